@@ -1,0 +1,20 @@
+# Interface targets that hide the difference between the two targets:
+#   win32api  - Win32, GDI, WGL, common dialogs, OpenGL 1.1 and GLU
+#   gui_entry - what a GUI executable links for its WinMain entry point
+
+add_library(win32api INTERFACE)
+add_library(gui_entry INTERFACE)
+
+if(WIN32)
+  target_link_libraries(win32api INTERFACE comdlg32 user32 gdi32 opengl32 glu32)
+  target_link_options(gui_entry INTERFACE -mwindows)
+else()
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+  # The layer's targets (platform, platform_entry) are defined in platform/.
+  target_link_libraries(win32api INTERFACE platform OpenGL::GL OpenGL::GLU)
+  target_link_libraries(gui_entry INTERFACE platform_entry)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra)
+endif()

@@ -1,0 +1,4 @@
+// Resource scripts include this for the user-interface constants.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,39 @@
+// Identifiers of md2stage's resources and menu commands.
+#pragma once
+
+// Icon, menu, accelerators, About box.
+#define IDI_MD2 128
+#define IDC_MD2 109          // menu 109 and accelerator table 109
+#define IDD_ABOUTBOX 103
+#define IDC_ABOUTICON 109    // the icon control of the About box
+
+// Menu and accelerator commands.
+#define IDM_ABOUT 104
+#define IDM_EXIT 105
+#define IDM_PAUSE 139
+#define IDM_INTERPOLATE 140
+#define IDM_LOADMODEL 142
+#define IDM_LOADSKIN 143
+#define IDM_NEXTANIM 144
+#define IDM_LOADWEAPON 149
+#define IDM_LOADWEAPONSKIN 150
+#define IDM_CLEARWEAPON 151
+#define IDM_WIREFRAME 152
+#define IDM_TEXTURES 153
+#define IDM_LIGHTING 154
+#define IDM_ZOOMOUT 155
+#define IDM_ZOOMIN 156
+#define IDM_RESETVIEW 157
+#define IDM_FLOOR 158
+#define IDM_FOG 159
+#define IDM_VSYNC 160
+#define IDM_ANIMINFO 162
+#define IDM_REFLECTION 164
+#define IDM_SHADOW 165
+
+// Embedded assets.
+#define IDR_FLOOR 166        // "PCX": floor texture
+#define IDR_MODELSKIN 167    // "PCX": default model skin
+#define IDR_MODEL 169        // "MD2": default model mesh
+#define IDR_WEAPON 170       // "MD2": default weapon mesh
+#define IDR_WEAPONSKIN 171   // "PCX": default weapon skin

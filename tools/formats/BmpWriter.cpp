@@ -1,0 +1,65 @@
+// BMP writer: BITMAPFILEHEADER (optional), BITMAPINFOHEADER, palette and the
+// uncompressed rows, bottom row first.
+#include "tools/formats/ByteWriter.h"
+#include "tools/formats/Formats.h"
+
+namespace formats {
+namespace {
+
+const uint32_t kFileHeaderSize = 14;
+const uint32_t kInfoHeaderSize = 40;
+const uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
+
+size_t RowBytes(const BmpImage& image)
+{
+    return (static_cast<size_t>(image.bitCount) * image.width + 7) / 8;
+}
+
+size_t StoredRowBytes(const BmpImage& image)
+{
+    size_t row = RowBytes(image);
+    return image.padRows ? (row + 3) / 4 * 4 : row;
+}
+
+} // namespace
+
+Bytes WriteBmp(const BmpImage& image)
+{
+    Bytes bytes;
+    ByteWriter out(bytes);
+    const int rows = image.height > 0 ? image.height : 0;
+    const size_t rowBytes = RowBytes(image);
+    const size_t storedRowBytes = StoredRowBytes(image);
+    const uint32_t pixelOffset = (image.fileHeader ? kFileHeaderSize : 0) + kInfoHeaderSize +
+                                 static_cast<uint32_t>(image.palette.size());
+    const uint32_t imageSize = static_cast<uint32_t>(storedRowBytes * rows);
+
+    if (image.fileHeader) {
+        out.U8('B');
+        out.U8('M');
+        out.U32(pixelOffset + imageSize);
+        out.U16(0);
+        out.U16(0);
+        out.U32(pixelOffset);
+    }
+    out.U32(kInfoHeaderSize);
+    out.I32(image.width);
+    out.I32(image.height);
+    out.U16(1); // planes
+    out.U16(static_cast<uint32_t>(image.bitCount));
+    out.U32(0); // uncompressed
+    out.U32(imageSize);
+    out.U32(kPixelsPerMetre);
+    out.U32(kPixelsPerMetre);
+    out.U32(static_cast<uint32_t>(image.palette.size() / 4)); // colours used
+    out.U32(0); // important colours
+    out.Span(image.palette, 0, image.palette.size());
+
+    for (int row = rows - 1; row >= 0; --row) {
+        out.Span(image.pixels, static_cast<size_t>(row) * rowBytes, rowBytes);
+        out.Zeros(storedRowBytes - rowBytes);
+    }
+    return bytes;
+}
+
+} // namespace formats

@@ -57,6 +57,7 @@
 // Button styles.
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L
+#define BN_CLICKED 0
 
 // Dialog and message box results.
 #define IDOK 1

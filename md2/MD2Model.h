@@ -1,0 +1,132 @@
+// MD2Model: one animated model of the MD2 format (ident "IDP2", version 8)
+// held in memory: every frame decoded to scene positions (Y up) with normals
+// computed from the triangles, the GL command strips and fans, and the named
+// sequences that the frame names spell.
+#pragma once
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace ondo {
+
+// The 68-byte file header, as read.
+struct MD2Header {
+    char ident[4];
+    int32_t version;
+    int32_t skinWidth;
+    int32_t skinHeight;
+    int32_t frameSize;
+    int32_t numSkins;
+    int32_t numVertices;
+    int32_t numTexCoords;
+    int32_t numTriangles;
+    int32_t numGLCommands; // length of the command list in 32-bit words
+    int32_t numFrames;
+    int32_t offsetSkins;
+    int32_t offsetTexCoords;
+    int32_t offsetTriangles;
+    int32_t offsetFrames;
+    int32_t offsetGLCommands;
+    int32_t offsetEnd;
+};
+
+// Texture coordinate in texels of the skin.
+struct MD2TexCoord {
+    int16_t s;
+    int16_t t;
+};
+
+struct MD2Triangle {
+    int16_t vertexIndex[3];
+    int16_t texCoordIndex[3];
+};
+
+struct MD2Vertex {
+    float position[3]; // scene units, Y up
+    float normal[3];   // unit length, or zero for a vertex without area around it
+};
+
+struct MD2Frame {
+    float scale[3];
+    float translate[3];
+    char name[16]; // not terminated when all 16 characters are used
+    MD2Vertex* vertices; // owned, numVertices entries
+};
+
+// A run of frames sharing a base name: the name without its trailing digits.
+struct MD2Sequence {
+    char name[20];
+    uint32_t firstFrame;
+    uint32_t lastFrame; // inclusive
+};
+
+// One triangle strip or fan of the GL command list.
+struct MD2GLCommand {
+    GLenum primitive; // GL_TRIANGLE_STRIP or GL_TRIANGLE_FAN
+    std::vector<std::array<float, 2>> texCoords; // s, t from 0 to 1 across the skin
+    std::vector<int32_t> vertexIndices;
+};
+
+class MD2Model {
+public:
+    MD2Model();
+    virtual ~MD2Model();
+    MD2Model(const MD2Model&) = delete;
+    MD2Model& operator=(const MD2Model&) = delete;
+
+    // Each returns 1 when loaded. A source that cannot be opened, or whose
+    // contents do not form a well-formed model, yields 0 and leaves the model
+    // as it was. Positions are multiplied by scale.
+    int LoadFromFile(const char* path, float scale);
+    int LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float scale);
+    int LoadFromMemory(const void* bytes, uint32_t byteCount, float scale);
+    void Clear();
+
+    uint32_t GetFrameCount() const;
+    // Writes the frame's name (out holds at least 17 characters); empty for no such frame.
+    void GetFrameName(uint32_t index, char* out) const;
+    uint32_t GetSequenceCount() const;
+    // index must be below GetSequenceCount().
+    void GetSequence(uint32_t index, MD2Sequence& out) const;
+    // Writes nothing for no such frame.
+    void GetBounds(uint32_t frameIndex, float min[3], float max[3]) const;
+    void SetLighting(uint32_t flag);
+
+    // Send a frame with the model's vertex count in immediate mode.
+    void DrawTriangles(const MD2Frame& frame) const;
+    void DrawGLCommands(const MD2Frame& frame) const;
+
+    // The source being loaded; set only while a load runs.
+    HANDLE fileHandle;
+    const BYTE* memoryBlock;
+    uint32_t memoryPosition;
+    uint32_t memorySize;
+
+    MD2Header header;
+    MD2Triangle* triangles;
+    MD2Frame* frames;
+    MD2TexCoord* texCoords;
+    char (*skins)[65];
+    std::vector<MD2GLCommand> glCommands;
+    MD2Sequence* sequences;
+    uint32_t sequenceCount;
+    uint32_t lightingEnabled;
+
+private:
+    int Load(float scale);
+    int ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset);
+    uint32_t SourceSize() const;
+    int ReadBlocks(float scale);
+    int ReadFrames(float scale);
+    void ReadGLCommands();
+    void BuildSequences();
+    void ComputeNormals(MD2Frame& frame);
+    void TakeContentOf(MD2Model& other);
+};
+
+} // namespace ondo

@@ -1,0 +1,17 @@
+// BmpLoader: decodes uncompressed Windows bitmaps (8, 24 or 32 bits per pixel
+// reach the upload; other depths decode and are refused there).
+#pragma once
+
+#include "textures/TextureLoader.h"
+
+namespace ondo {
+
+class BmpLoader : public TextureLoader {
+public:
+    // A stream of kind 0 (a resource) starts at the info header, as a bitmap
+    // resource does; any other stream starts with the file header.
+    int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
+               DWORD& bitsPerPixel) override;
+};
+
+} // namespace ondo

@@ -123,7 +123,7 @@ private:
     uint32_t SourceSize() const;
     int ReadBlocks(float scale);
     int ReadFrames(float scale);
-    void ReadGLCommands();
+    int ReadGLCommands();
     void BuildSequences();
     void ComputeNormals(MD2Frame& frame);
     void TakeContentOf(MD2Model& other);

@@ -1,0 +1,231 @@
+// MD2App's command table: every menu item, shortcut key and the accelerator
+// arrive here as a WM_COMMAND identifier. Each command changes state only;
+// the next frame shows the result. Also the file chooser of the load
+// commands, the swap interval behind V-Sync and the floor's refit.
+#include "viewer/MD2App.h"
+
+#include <commdlg.h>
+
+#include <cstdint>
+
+#include "viewer/ContextScope.h"
+#include "viewer/resources/resource.h"
+
+namespace {
+
+// Description and pattern pairs, the list closed by an empty string.
+const char meshFilter[] = "*.md2\0*.md2\0";
+const char skinFilter[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
+
+const DWORD pathBufferSize = 1024;
+
+const float zoomStep = 0.5f;
+const float resetDistance = 4.5f;
+const float resetPitch = 0.0f;
+const float resetYaw = -90.0f;
+const int highestSwapInterval = 3;
+
+typedef BOOL(WINAPI* SwapIntervalSetter)(int interval);
+typedef int(WINAPI* SwapIntervalGetter)(void);
+
+// wglGetProcAddress hands back a generic function pointer; the passage through
+// void(*)() says that the real type is known.
+template <typename Function>
+Function LookUpExtension(const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+}
+
+void Toggle(int& flag)
+{
+    flag = flag ? 0 : 1;
+}
+
+} // namespace
+
+int MD2App::OnCommand(WORD command, WORD notification)
+{
+    switch (command) {
+    case IDM_ABOUT:          ShowAbout(); break;
+    case IDM_EXIT:           CloseMainWindow(); break;
+    case IDM_PAUSE:          TogglePause(); break;
+    case IDM_INTERPOLATE:    ToggleInterpolation(); break;
+    case IDM_LOADMODEL:      ChooseModelMesh(); break;
+    case IDM_LOADSKIN:       ChooseModelSkin(); break;
+    case IDM_NEXTANIM:       SelectNextAnimation(); break;
+    case IDM_LOADWEAPON:     ChooseWeaponMesh(); break;
+    case IDM_LOADWEAPONSKIN: ChooseWeaponSkin(); break;
+    case IDM_CLEARWEAPON:    ClearWeapon(); break;
+    case IDM_WIREFRAME:      Toggle(wireframe); break;
+    case IDM_TEXTURES:       Toggle(textures); break;
+    case IDM_LIGHTING:       ToggleLighting(); break;
+    case IDM_ZOOMOUT:        Zoom(zoomStep); break;
+    case IDM_ZOOMIN:         Zoom(-zoomStep); break;
+    case IDM_RESETVIEW:      ResetView(); break;
+    case IDM_FLOOR:          Toggle(floorOn); break;
+    case IDM_FOG:            Toggle(fog); break;
+    case IDM_VSYNC:          CycleSwapInterval(); break;
+    case IDM_ANIMINFO:       Toggle(animInfo); break;
+    case IDM_REFLECTION:     Toggle(reflection); break;
+    case IDM_SHADOW:         Toggle(shadow); break;
+    default:                 return App::OnCommand(command, notification);
+    }
+    UpdateMenuChecks();
+    return 1;
+}
+
+void MD2App::CloseMainWindow()
+{
+    SendMessageA(window, WM_CLOSE, 0, 0);
+}
+
+void MD2App::TogglePause()
+{
+    modelAnim.SetPlaying(modelAnim.IsPlaying() ? 0 : 1);
+    weaponAnim.SetPlaying(modelAnim.IsPlaying());
+}
+
+void MD2App::ToggleInterpolation()
+{
+    modelAnim.SetInterpolate(modelAnim.IsInterpolating() ? 0 : 1);
+    weaponAnim.SetInterpolate(modelAnim.IsInterpolating());
+}
+
+// A new main mesh drops the weapon and both skins and puts the floor at its feet.
+void MD2App::ChooseModelMesh()
+{
+    char path[pathBufferSize];
+    char fileName[pathBufferSize];
+    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        return;
+    LoadModelFile(path, model, modelAnim);
+    weaponAnim.Bind(NULL);
+    weapon.Clear();
+    ReleaseSkin(modelSkin);
+    ReleaseSkin(weaponSkin);
+    FitFloorToModel();
+}
+
+void MD2App::ChooseModelSkin()
+{
+    char path[pathBufferSize];
+    char fileName[pathBufferSize];
+    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+        LoadSkinFile(path, modelSkin);
+}
+
+// Steps through the sequences 0, 1, ..., last, then all frames (-1), then 0 again.
+void MD2App::SelectNextAnimation()
+{
+    int32_t next = modelAnim.GetSequenceIndex() + 1;
+    if (static_cast<uint32_t>(next) >= model.GetSequenceCount())
+        next = -1;
+    modelAnim.SetSequence(next);
+    weaponAnim.SetSequence(next);
+}
+
+// A new weapon restarts both models at their first frame, without a skin.
+void MD2App::ChooseWeaponMesh()
+{
+    char path[pathBufferSize];
+    char fileName[pathBufferSize];
+    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        return;
+    LoadModelFile(path, weapon, weaponAnim);
+    modelAnim.SetSequence(-1);
+    weaponAnim.SetSequence(-1);
+    ReleaseSkin(weaponSkin);
+}
+
+void MD2App::ChooseWeaponSkin()
+{
+    char path[pathBufferSize];
+    char fileName[pathBufferSize];
+    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+        LoadSkinFile(path, weaponSkin);
+}
+
+// The weapon's mesh stays in memory; unbound, it is no longer drawn.
+void MD2App::ClearWeapon()
+{
+    weaponAnim.Bind(NULL);
+    ReleaseSkin(weaponSkin);
+}
+
+// A model drawn unlit need not blend its normals.
+void MD2App::ToggleLighting()
+{
+    Toggle(lighting);
+    model.SetLighting(lighting);
+    weapon.SetLighting(lighting);
+}
+
+void MD2App::Zoom(float distanceChange)
+{
+    cameraDistance += distanceChange;
+}
+
+void MD2App::ResetView()
+{
+    cameraDistance = resetDistance;
+    cameraPitch = resetPitch;
+    cameraYaw = resetYaw;
+}
+
+// The interval cycles 0, 1, 2, 3, 0.
+void MD2App::CycleSwapInterval()
+{
+    int interval = GetSwapInterval();
+    SetSwapInterval(interval >= highestSwapInterval ? 0 : interval + 1);
+}
+
+int MD2App::ChooseFile(HWND owner, const char* filter, char* path, char* fileName, DWORD size)
+{
+    path[0] = 0;
+    fileName[0] = 0;
+    OPENFILENAMEA request = {};
+    request.lStructSize = sizeof(request);
+    request.hwndOwner = owner;
+    request.hInstance = GetModuleHandleA(NULL);
+    request.lpstrFilter = filter;
+    request.lpstrCustomFilter = NULL;
+    request.nFilterIndex = 0;
+    request.lpstrFile = path;
+    request.nMaxFile = size;
+    request.lpstrFileTitle = fileName;
+    request.nMaxFileTitle = size;
+    request.lpstrInitialDir = NULL;
+    request.lpstrTitle = NULL;
+    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    request.lpstrDefExt = NULL;
+    return GetOpenFileNameA(&request);
+}
+
+int MD2App::GetSwapInterval()
+{
+    ContextScope context(deviceContext, renderContext);
+    SwapIntervalGetter getInterval = LookUpExtension<SwapIntervalGetter>("wglGetSwapIntervalEXT");
+    return getInterval ? getInterval() : 0;
+}
+
+void MD2App::SetSwapInterval(int interval)
+{
+    ContextScope context(deviceContext, renderContext);
+    SwapIntervalSetter setInterval = LookUpExtension<SwapIntervalSetter>("wglSwapIntervalEXT");
+    if (setInterval)
+        setInterval(interval);
+}
+
+// The floor goes to the lowest point of the main model's first frame (y = 0
+// for a model without frames) and the shadow matrix follows it.
+void MD2App::FitFloorToModel()
+{
+    float lowest[3] = {0.0f, 0.0f, 0.0f};
+    float highest[3] = {0.0f, 0.0f, 0.0f};
+    model.GetBounds(0, lowest, highest);
+    // A frame without vertices reports the bounds' start values, min above max.
+    if (lowest[1] > highest[1])
+        lowest[1] = 0.0f;
+    floorPlane = Plane(0.0f, 1.0f, 0.0f, lowest[1]);
+    floorPlane.BuildShadowMatrix(lightPosition, shadowMatrix);
+}

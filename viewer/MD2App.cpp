@@ -1,0 +1,202 @@
+// MD2App's state, window and pixel-format choices, OpenGL start-up, release
+// of its textures, and the menu's check marks.
+#include "viewer/MD2App.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <string>
+
+#include "textures/PcxLoader.h"
+#include "textures/TextureLoader.h"
+#include "viewer/resources/resource.h"
+
+namespace {
+
+const float floorHeightAtStart = -0.7f;
+
+const char* const accelerationQuestion =
+    "Hardware acceleration seems to be unavailable.\n"
+    "Try changing number of colours in screen settings.\n\n"
+    "GL_RENDERER = %s\nGL_VENDOR = %s\n\nContinue anyway?";
+
+// The strings OpenGL reports, or an empty text when it reports none.
+const char* GLText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+UINT CheckFlag(int on)
+{
+    return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED);
+}
+
+} // namespace
+
+bool IsSoftwareOpenGL(const char* vendor)
+{
+    if (!vendor)
+        return false;
+    std::string upper(vendor);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find("MICROSOFT CORPORATION") != std::string::npos;
+}
+
+MD2App::MD2App()
+    : cameraYaw(-90.0f),
+      cameraPitch(0.0f),
+      cameraDistance(0.0f),
+      floorPlane(),
+      shadowMatrix(),
+      lightPosition(),
+      wireframe(0),
+      textures(1),
+      shadow(1),
+      lighting(1),
+      floorOn(1),
+      fog(0),
+      animInfo(1),
+      reflection(1),
+      active(1),
+      modelSkin(0),
+      weaponSkin(0),
+      floorTexture(0),
+      frameRate(0.0f),
+      clientWidth(0),
+      clientHeight(0),
+      modelFrameName(),
+      modelSequenceName()
+{
+}
+
+// The members go in reverse order of construction; no OpenGL here, Shutdown
+// released the textures while the context existed.
+MD2App::~MD2App() {}
+
+void MD2App::DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y, int& width,
+                            int& height)
+{
+    App::DescribeWindow(windowClass, style, exStyle, x, y, width, height);
+    exStyle = WS_EX_CLIENTEDGE;
+    width = 350;
+    height = 500;
+}
+
+void MD2App::DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor)
+{
+    App::DescribePixelFormat(descriptor);
+    // The reflection and the shadow are confined to the floor by the stencil buffer.
+    descriptor.cStencilBits = 8;
+}
+
+void MD2App::SetFrameRate(float framesPerSecond)
+{
+    frameRate = framesPerSecond;
+}
+
+// Asks whether to go on when OpenGL runs in Microsoft's software renderer;
+// 0 when the user declines.
+int MD2App::ConfirmWithoutAcceleration()
+{
+    const char* renderer = GLText(GL_RENDERER);
+    const char* vendor = GLText(GL_VENDOR);
+    if (!IsSoftwareOpenGL(vendor))
+        return 1;
+    char message[1024];
+    snprintf(message, sizeof(message), accelerationQuestion, renderer, vendor);
+    return MessageBoxA(window, message, "Continue?", MB_YESNO | MB_ICONQUESTION) != IDNO;
+}
+
+int MD2App::Init()
+{
+    if (!ConfirmWithoutAcceleration())
+        return 0;
+
+    SetSwapInterval(1);
+
+    glEnable(GL_DEPTH_TEST);
+
+    const GLfloat specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+
+    floorTexture = ondo::PcxLoader().LoadFromResource(IDR_FLOOR, "PCX", GetModuleHandleA(NULL));
+
+    // A directional light from above the front right, and a warm one from behind.
+    lightPosition[0] = 3.0f;
+    lightPosition[1] = 4.0f;
+    lightPosition[2] = 2.0f;
+    lightPosition[3] = 0.0f;
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+
+    const GLfloat backLightPosition[4] = {-4.0f, 1.0f, -4.0f, 0.0f};
+    const GLfloat backLightDiffuse[4] = {2.0f, 1.5f, 1.0f, 1.0f};
+    glLightfv(GL_LIGHT1, GL_POSITION, backLightPosition);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, backLightDiffuse);
+    glEnable(GL_LIGHT1);
+
+    floorPlane = Plane(0.0f, 1.0f, 0.0f, floorHeightAtStart);
+    floorPlane.BuildShadowMatrix(lightPosition, shadowMatrix);
+
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+
+    SendMessageA(window, WM_COMMAND, IDM_RESETVIEW, 0);
+
+    glFogf(GL_FOG_DENSITY, 0.15f);
+    const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+
+    font.Build("ARIAL", 14, 400, 0);
+
+    LoadStartupAssets();
+
+    UpdateMenuChecks();
+    return 1;
+}
+
+// The four command-line paths when all are given, otherwise the embedded defaults.
+void MD2App::LoadStartupAssets()
+{
+    if (__argc >= 5) {
+        LoadModelFile(__argv[1], model, modelAnim);
+        LoadSkinFile(__argv[2], modelSkin);
+        LoadModelFile(__argv[3], weapon, weaponAnim);
+        LoadSkinFile(__argv[4], weaponSkin);
+        return;
+    }
+    HMODULE module = GetModuleHandleA(NULL);
+    LoadModelResource(IDR_MODEL, model, modelAnim, module);
+    modelSkin = ondo::PcxLoader().LoadFromResource(IDR_MODELSKIN, "PCX", module);
+    LoadModelResource(IDR_WEAPON, weapon, weaponAnim, module);
+    weaponSkin = ondo::PcxLoader().LoadFromResource(IDR_WEAPONSKIN, "PCX", module);
+}
+
+void MD2App::Shutdown()
+{
+    ondo::DeleteTexture(modelSkin);
+    ondo::DeleteTexture(weaponSkin);
+    ondo::DeleteTexture(floorTexture);
+}
+
+void MD2App::UpdateMenuChecks()
+{
+    HMENU menu = GetMenu(window);
+    if (!menu)
+        return;
+    CheckMenuItem(menu, IDM_PAUSE, CheckFlag(!modelAnim.IsPlaying()));
+    CheckMenuItem(menu, IDM_INTERPOLATE, CheckFlag(modelAnim.IsInterpolating() != 0));
+    CheckMenuItem(menu, IDM_WIREFRAME, CheckFlag(wireframe));
+    CheckMenuItem(menu, IDM_TEXTURES, CheckFlag(textures));
+    CheckMenuItem(menu, IDM_REFLECTION, CheckFlag(reflection));
+    CheckMenuItem(menu, IDM_SHADOW, CheckFlag(shadow));
+    CheckMenuItem(menu, IDM_LIGHTING, CheckFlag(lighting));
+    CheckMenuItem(menu, IDM_FLOOR, CheckFlag(floorOn));
+    CheckMenuItem(menu, IDM_FOG, CheckFlag(fog));
+    CheckMenuItem(menu, IDM_ANIMINFO, CheckFlag(animInfo));
+}

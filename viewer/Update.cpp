@@ -1,0 +1,124 @@
+// MD2App's work between two frames and its keyboard: the animation step, the
+// weapon following the main model's frame pair, the overlay's texts, the
+// camera turned by held arrow keys, and the single-key shortcuts that send
+// the menu's commands. There is no clock: every update moves by the same
+// amount, so speed follows the frame rate.
+#include "viewer/MD2App.h"
+
+#include <string.h>
+
+#include "viewer/resources/resource.h"
+
+namespace {
+
+const float animationStep = 0.1f;
+const float cameraTurn = 2.0f;
+const float pitchLimit = 90.0f;
+
+struct Shortcut {
+    WPARAM virtualKey;
+    WORD command;
+};
+
+const Shortcut shortcuts[] = {
+    {VK_PRIOR, IDM_ZOOMOUT},    {VK_NEXT, IDM_ZOOMIN},      {VK_HOME, IDM_RESETVIEW},
+    {'A', IDM_NEXTANIM},        {'F', IDM_FLOOR},           {'G', IDM_FOG},
+    {'I', IDM_INTERPOLATE},     {'L', IDM_LIGHTING},        {'N', IDM_ANIMINFO},
+    {'P', IDM_PAUSE},           {'R', IDM_REFLECTION},      {'S', IDM_SHADOW},
+    {'T', IDM_TEXTURES},        {'V', IDM_VSYNC},           {'W', IDM_WIREFRAME},
+};
+
+bool KeyHeld(int virtualKey)
+{
+    return GetKeyState(virtualKey) < 0;
+}
+
+} // namespace
+
+void SequenceLabel(const ondo::MD2Animator& animator, char label[17])
+{
+    const ondo::MD2Model* playing = animator.GetModel();
+    const int32_t index = animator.GetSequenceIndex();
+    if (!playing) {
+        strcpy(label, "-");
+    } else if (index == -1 || static_cast<uint32_t>(index) >= playing->GetSequenceCount()) {
+        strcpy(label, "[All]");
+    } else {
+        ondo::MD2Sequence sequence;
+        playing->GetSequence(static_cast<uint32_t>(index), sequence);
+        strncpy(label, sequence.name, 17);
+        label[16] = 0;
+    }
+}
+
+int MD2App::Update()
+{
+    const uint32_t previousFrame = modelAnim.GetCurrentFrame();
+    modelAnim.Advance(animationStep);
+
+    // The weapon blends the main model's frame pair; where the weapon has no
+    // such frames it keeps its last position and is left out of the picture.
+    uint32_t frame = 0;
+    float fraction = 0.0f;
+    modelAnim.GetFrameAndFraction(frame, fraction);
+    weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
+
+    if (frame != previousFrame) {
+        SequenceLabel(modelAnim, modelSequenceName);
+        model.GetFrameName(frame, modelFrameName);
+    }
+
+    if (active)
+        TurnCameraWithArrowKeys();
+    return 1;
+}
+
+// Left wins over Right and Up over Down; the pitch stays within ±90 degrees.
+void MD2App::TurnCameraWithArrowKeys()
+{
+    if (KeyHeld(VK_LEFT))
+        cameraYaw += cameraTurn;
+    else if (KeyHeld(VK_RIGHT))
+        cameraYaw -= cameraTurn;
+
+    if (KeyHeld(VK_UP))
+        cameraPitch += cameraTurn;
+    else if (KeyHeld(VK_DOWN))
+        cameraPitch -= cameraTurn;
+
+    if (cameraPitch > pitchLimit)
+        cameraPitch = pitchLimit;
+    else if (cameraPitch < -pitchLimit)
+        cameraPitch = -pitchLimit;
+}
+
+void MD2App::SendShortcutCommand(WPARAM virtualKey)
+{
+    for (const Shortcut& shortcut : shortcuts) {
+        if (shortcut.virtualKey == virtualKey) {
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(shortcut.command, 0), 0);
+            return;
+        }
+    }
+}
+
+LRESULT MD2App::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: {
+        // The client rectangle, not the size packed in lParam.
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        clientWidth = client.right - client.left;
+        clientHeight = client.bottom - client.top;
+        break;
+    }
+    case WM_ACTIVATEAPP:
+        active = static_cast<int>(wParam);
+        break;
+    case WM_KEYDOWN:
+        SendShortcutCommand(wParam);
+        break;
+    }
+    return App::WndProc(hwnd, message, wParam, lParam);
+}

@@ -8,6 +8,10 @@ add_library(gui_entry INTERFACE)
 if(WIN32)
   target_link_libraries(win32api INTERFACE comdlg32 user32 gdi32 opengl32 glu32)
   target_link_options(gui_entry INTERFACE -mwindows)
+  # windows.h's min/max macros would break std::min/std::max; the layer has none.
+  add_compile_definitions(NOMINMAX)
+  # Every executable carries its C++ runtime, so it needs no MinGW DLL beside it.
+  add_link_options(-static -static-libgcc -static-libstdc++)
 else()
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
   # The layer's targets (platform, platform_entry) are defined in platform/.

@@ -2,10 +2,28 @@
 # Registers a GoogleTest executable with CTest. Tests are listed when ctest
 # runs, so suites that need a display find the one scripts/test provides.
 include(GoogleTest)
-find_package(GTest QUIET)
+
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest is packaged for the target: build Debian's sources with the
+  # cross compiler (GTest::gtest, GTest::gtest_main, GTest::gmock, ...).
+  set(MD2_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources built for the target")
+  if(NOT EXISTS ${MD2_GOOGLETEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest sources not found in ${MD2_GOOGLETEST_SOURCE} (Debian package googletest)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(${MD2_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(WARNING "No emulator for the target (Wine): the tests are built but cannot run here")
+  endif()
+else()
+  find_package(GTest QUIET)
+endif()
 
 function(md2_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
+    # One CTest test per suite: each start of a Wine process costs far more
+    # than a test case does. The emulator is prepended to the command.
     add_test(NAME ${target} COMMAND ${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -6,6 +6,9 @@
 #define IDC_MD2 109          // menu 109 and accelerator table 109
 #define IDD_ABOUTBOX 103
 #define IDC_ABOUTICON 109    // the icon control of the About box
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)      // controls without an identifier; windows.h leaves it undefined
+#endif
 
 // Menu and accelerator commands.
 #define IDM_ABOUT 104

@@ -1,1 +1,9 @@
-target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/placeholder.cpp)
+# Files and process-wide calls over POSIX.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_handles.h
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/last_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/last_error.h
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp)

@@ -1,6 +1,8 @@
 // Parsed forms of the standard binary resource templates (MENU, ACCELERATORS,
 // DIALOG/DIALOGEX, GROUP_ICON/ICON), for the Qt half of the layer, which
-// builds real menus, accelerators, dialogs and icons from them.
+// builds real menus, accelerators, dialogs and icons from them. Texts are
+// UTF-8. Each parser checks every bound and leaves its output untouched when
+// it returns false.
 #pragma once
 
 #include <windows.h>

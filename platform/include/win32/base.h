@@ -33,6 +33,7 @@
 #define ERROR_HANDLE_EOF 38
 #define ERROR_FILE_EXISTS 80
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_MOD_NOT_FOUND 126
 #define ERROR_NEGATIVE_SEEK 131
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_INVALID_WINDOW_HANDLE 1400
@@ -130,6 +131,8 @@ void WINAPI SetLastError(DWORD error);
 
 // Module of the running executable; the layer has only this one module.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+
+#define INFINITE 0xFFFFFFFF
 
 DWORD WINAPI GetTickCount(void);
 void WINAPI Sleep(DWORD milliseconds);

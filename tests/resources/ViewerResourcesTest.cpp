@@ -77,8 +77,6 @@ TEST(ViewerResources, IconGroupIsTheIconFile)
     }
 }
 
-#ifndef _WIN32
-
 struct MenuRow {
     const char* text;
     UINT id;
@@ -220,7 +218,5 @@ TEST(ViewerResources, IconGroupHoldsA32And16Image)
         EXPECT_EQ(images[i].rgba.size(), static_cast<size_t>(sides[i] * sides[i] * 4));
     }
 }
-
-#endif // _WIN32
 
 } // namespace

@@ -1,0 +1,104 @@
+// Memory that a load takes stays within a small multiple of the file's size,
+// whatever the header claims. Every allocation of this test program passes
+// through the counting operator new below; only those made during a load
+// are counted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "tests/md2/Md2Fixtures.h"
+
+namespace {
+
+bool counting = false;
+size_t countedBytes = 0;
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (counting)
+        countedBytes += size;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+
+namespace {
+
+using formats::Bytes;
+using md2test::PatchInt32;
+
+size_t BytesTakenByLoad(const Bytes& bytes, int* result)
+{
+    ondo::MD2Model model;
+    countedBytes = 0;
+    counting = true;
+    *result = md2test::Load(model, bytes);
+    counting = false;
+    return countedBytes;
+}
+
+// The worst ratio of model memory to file bytes: a frame's 4-byte packed
+// vertex becomes a 24-byte MD2Vertex, a 16-byte GL command record a list
+// entry with two small arrays.
+const size_t kAllowedPerFileByte = 16;
+const size_t kAllowedFixed = 4096;
+
+struct Case {
+    const char* what;
+    Bytes bytes;
+};
+
+formats::Bytes ManyOneVertexCommands()
+{
+    formats::Md2Model file = md2test::SquareModel({"a"});
+    file.glCommands.assign(5000, {false, {{0, 0, 1}}});
+    return formats::WriteMd2(file);
+}
+
+formats::Bytes ManyEmptyFrames()
+{
+    formats::Md2Model file;
+    for (int i = 0; i < 5000; ++i)
+        file.frames.push_back({{1, 1, 1}, {0, 0, 0}, "f" + std::string(i % 2 ? "a" : "b"), {}});
+    return formats::WriteMd2(file);
+}
+
+formats::Bytes ClaimsHugeCounts()
+{
+    Bytes bytes = formats::WriteMd2(md2test::SquareModel({"a"}));
+    PatchInt32(bytes, formats::kMd2NumFrames, 1 << 24);
+    PatchInt32(bytes, formats::kMd2NumTriangles, 1 << 24);
+    return bytes;
+}
+
+formats::Bytes ManyVerticesNoFrames()
+{
+    Bytes bytes = formats::WriteMd2(md2test::SquareModel({}));
+    PatchInt32(bytes, formats::kMd2NumVertices, static_cast<int32_t>((bytes.size() - 40) / 4));
+    return bytes;
+}
+
+TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
+{
+    const Case cases[] = {
+        {"an ordinary model", formats::WriteMd2(md2test::SquareModel({"run1", "run2", "run3"}))},
+        {"many one-vertex GL commands", ManyOneVertexCommands()},
+        {"many frames of alternating names", ManyEmptyFrames()},
+        {"a header claiming huge counts", ClaimsHugeCounts()},
+        {"as many vertices as fit, no frames", ManyVerticesNoFrames()},
+    };
+    for (const Case& c : cases) {
+        int result = 0;
+        const size_t taken = BytesTakenByLoad(c.bytes, &result);
+        EXPECT_LE(taken, kAllowedPerFileByte * c.bytes.size() + kAllowedFixed)
+            << c.what << " (" << c.bytes.size() << " bytes, load returned " << result << ")";
+    }
+}
+
+} // namespace

@@ -12,6 +12,13 @@ if(WIN32)
   add_compile_definitions(NOMINMAX)
   # Every executable carries its C++ runtime, so it needs no MinGW DLL beside it.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Float arithmetic in SSE registers, rounded to 32 bits at every step as on
+    # x86-64; the x87 default keeps excess precision, so that accumulated frame
+    # positions drift from their float values. Windows calls back (window and
+    # dialog procedures) with a 4-byte aligned stack, hence -mstackrealign.
+    add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+  endif()
 else()
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
   # The layer's targets (platform, platform_entry) are defined in platform/.

@@ -16,6 +16,17 @@ public:
     bool Byte(uint8_t& value);
     bool Word(uint16_t& value);
     bool DWord(uint32_t& value);
+#ifdef _WIN32
+    // Win32's DWORD is unsigned long there, a type apart from uint32_t.
+    bool DWord(unsigned long& value)
+    {
+        uint32_t read = 0;
+        if (!DWord(read))
+            return false;
+        value = read;
+        return true;
+    }
+#endif
     bool Short(int16_t& value);
     // A NUL-terminated UTF-16 string.
     bool String(std::string& text);

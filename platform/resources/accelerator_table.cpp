@@ -19,7 +19,7 @@ bool ParseAcceleratorTable(const uint8_t* data, size_t size, std::vector<Acceler
     std::vector<AcceleratorEntry> parsed;
     // A table without the end flag ends with its last complete entry.
     while (reader.Remaining() >= kEntrySize) {
-        WORD flags, key, command, padding;
+        WORD flags = 0, key = 0, command = 0, padding = 0;
         reader.Word(flags);
         reader.Word(key);
         reader.Word(command);

@@ -147,7 +147,7 @@ bool ReadGroupIds(const ResourceBytes& group, std::vector<WORD>& ids)
     if (reader.Remaining() / kGroupEntrySize < count)
         return false;
     for (WORD i = 0; i < count; ++i) {
-        WORD id;
+        WORD id = 0;
         reader.Skip(kGroupEntrySize - sizeof(WORD));
         reader.Word(id);
         ids.push_back(id);

@@ -47,7 +47,7 @@ std::vector<ResourceRecord> ParseResImage(const uint8_t* data, size_t size)
     size_t offset = 0;
     while (data && size - offset >= kFixedHeaderSize + kHeaderTailSize) {
         TemplateReader fixed(data + offset, size - offset);
-        uint32_t dataSize, headerSize;
+        uint32_t dataSize = 0, headerSize = 0;
         fixed.DWord(dataSize);
         fixed.DWord(headerSize);
         if (headerSize < kFixedHeaderSize + kHeaderTailSize || headerSize > size - offset ||

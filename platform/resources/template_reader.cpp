@@ -66,7 +66,7 @@ bool TemplateReader::Word(uint16_t& value)
     return true;
 }
 
-bool TemplateReader::DWord(uint32_t& value)
+bool TemplateReader::ReadDWord(uint32_t& value)
 {
     if (Remaining() < 4)
         return false;

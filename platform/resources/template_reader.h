@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace layer {
 
@@ -15,7 +16,16 @@ public:
 
     bool Byte(uint8_t& value);
     bool Word(uint16_t& value);
-    bool DWord(uint32_t& value);
+    // Any unsigned 32-bit type: DWORD is unsigned long on Win32.
+    template <typename T, typename = std::enable_if_t<std::is_unsigned<T>::value && sizeof(T) == 4>>
+    bool DWord(T& value)
+    {
+        uint32_t read;
+        if (!ReadDWord(read))
+            return false;
+        value = read;
+        return true;
+    }
 #ifdef _WIN32
     // Win32's DWORD is unsigned long there, a type apart from uint32_t.
     bool DWord(unsigned long& value)
@@ -41,6 +51,8 @@ public:
     size_t Remaining() const { return size_ - position_; }
 
 private:
+    bool ReadDWord(uint32_t& value);
+
     const uint8_t* data_;
     size_t size_;
     size_t position_ = 0;

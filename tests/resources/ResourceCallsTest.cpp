@@ -24,7 +24,7 @@ struct FoundCase {
     const char* file; // the file the script embeds under that name and type
 };
 
-TEST(FindResource, FindsByIntegerOrStringNameAndType)
+TEST(ResourceLookup, FindsByIntegerOrStringNameAndType)
 {
     const FoundCase cases[] = {
         {"integer id, string type", MAKEINTRESOURCEA(IDR_SAMPLE), "MD2", "sample.bin"},
@@ -43,7 +43,7 @@ TEST(FindResource, FindsByIntegerOrStringNameAndType)
     }
 }
 
-TEST(FindResource, InlineDataKeepsItsBytes)
+TEST(ResourceLookup, InlineDataKeepsItsBytes)
 {
     const Bytes expected = {'a', 'b', 'c', 0x43, 0x44};
     EXPECT_EQ(ResourceBytes(MAKEINTRESOURCEA(IDR_INLINE), RT_RCDATA), expected);
@@ -56,7 +56,7 @@ struct MissingCase {
     DWORD error;
 };
 
-TEST(FindResource, MissingNameOrTypeFails)
+TEST(ResourceLookup, MissingNameOrTypeFails)
 {
     const MissingCase cases[] = {
         {"unknown id", MAKEINTRESOURCEA(999), "MD2", ERROR_RESOURCE_NAME_NOT_FOUND},
@@ -74,7 +74,7 @@ TEST(FindResource, MissingNameOrTypeFails)
     }
 }
 
-TEST(FindResource, NullModuleMeansTheExecutable)
+TEST(ResourceLookup, NullModuleMeansTheExecutable)
 {
     HRSRC viaNull = FindResourceA(NULL, MAKEINTRESOURCEA(IDR_SAMPLE), "MD2");
     HRSRC viaHandle = FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDR_SAMPLE), "MD2");

@@ -26,17 +26,6 @@ public:
         value = read;
         return true;
     }
-#ifdef _WIN32
-    // Win32's DWORD is unsigned long there, a type apart from uint32_t.
-    bool DWord(unsigned long& value)
-    {
-        uint32_t read = 0;
-        if (!DWord(read))
-            return false;
-        value = read;
-        return true;
-    }
-#endif
     bool Short(int16_t& value);
     // A NUL-terminated UTF-16 string.
     bool String(std::string& text);

@@ -26,6 +26,10 @@
 
 #ifndef RC_INVOKED
 
+// The module is NULL or GetModuleHandleA(NULL), the executable; names and
+// types are integer ids (MAKEINTRESOURCEA), "#id", or strings matched without
+// regard to case. The bytes stay in place for the life of the process, so
+// FreeResource has nothing to do.
 HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
 LPVOID WINAPI LockResource(HGLOBAL resourceData);

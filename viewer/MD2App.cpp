@@ -145,6 +145,10 @@ int MD2App::Init()
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
+    // The visible floor blends with this function too, which otherwise only the
+    // stencil mask pass sets: a frame drawn with both reflection and shadow off
+    // before any other would show an opaque floor.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     SendMessageA(window, WM_COMMAND, IDM_RESETVIEW, 0);
 

@@ -1,0 +1,229 @@
+// The per-frame update and the keyboard: animation step, the weapon following
+// the main model's frames, the overlay's texts and labels, the camera turned
+// by held arrow keys, the client size, activation, and the shortcut keys.
+#include "tests/viewer/ViewerHarness.h"
+
+#include <string>
+
+#include "tests/viewer/Fixtures.h"
+#include "viewer/resources/resource.h"
+
+namespace {
+
+class UpdateTest : public ViewerTest {
+protected:
+    fixtures::TempDir files;
+    std::string modelPath;  // 10 frames: idle01..idle04, wave01..wave06
+    std::string weaponPath; // 6 frames
+
+    void SetUp() override
+    {
+        const fixtures::Box body = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
+        const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
+        modelPath = files.Write(
+            "body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"idle", 4}, {"wave", 6}}))));
+        weaponPath =
+            files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"w", 6}}))));
+    }
+
+    void StartWithFixtures()
+    {
+        ASSERT_EQ(1, Start());
+        LoadModel(modelPath);
+        LoadWeapon(weaponPath);
+    }
+};
+
+TEST_F(UpdateTest, AdvancesByATenthAndNamesTheFrameWhenItChanges)
+{
+    StartWithFixtures();
+    const char* const names[] = {"idle01", "idle02", "idle03", "idle04", "wave01",
+                                 "wave02", "wave03", "wave04", "wave05", "wave06"};
+    uint32_t frame = app->modelAnim.GetCurrentFrame();
+    float position = app->modelAnim.framePosition;
+    int changes = 0;
+    for (int update = 0; update < 150; ++update) {
+        const std::string sequenceBefore = app->modelSequenceName;
+        const std::string frameBefore = app->modelFrameName;
+        EXPECT_EQ(1, app->Update());
+        const uint32_t now = app->modelAnim.GetCurrentFrame();
+        if (now > frame || (frame == 9 && now == 0)) {
+            ++changes;
+            EXPECT_STREQ(names[now], app->modelFrameName) << "update " << update;
+            EXPECT_STREQ("[All]", app->modelSequenceName) << "update " << update;
+        } else {
+            EXPECT_EQ(frame, now) << "update " << update;
+            EXPECT_EQ(frameBefore, app->modelFrameName) << "the texts change only with the frame";
+            EXPECT_EQ(sequenceBefore, app->modelSequenceName);
+        }
+        if (now != 0 || frame != 9) {
+            EXPECT_NEAR(position + 0.1f, app->modelAnim.framePosition, 1e-4) << "update " << update;
+        }
+        frame = now;
+        position = app->modelAnim.framePosition;
+    }
+    // 150 updates of 0.1: frames 1 to 9, the wrap to 0, then 1 to 4 or 5.
+    EXPECT_GE(changes, 14);
+    EXPECT_LE(changes, 15);
+}
+
+TEST_F(UpdateTest, PausedAnimationKeepsFrameAndTexts)
+{
+    StartWithFixtures();
+    for (int i = 0; i < 25; ++i)
+        app->Update();
+    Command(IDM_PAUSE);
+    const float position = app->modelAnim.framePosition;
+    const std::string name = app->modelFrameName;
+    for (int i = 0; i < 30; ++i)
+        app->Update();
+    EXPECT_EQ(position, app->modelAnim.framePosition);
+    EXPECT_EQ(name, app->modelFrameName);
+}
+
+TEST_F(UpdateTest, SequenceLabelNamesTheChosenSequence)
+{
+    StartWithFixtures();
+    Command(IDM_NEXTANIM);
+    Command(IDM_NEXTANIM); // "wave", frames 4 to 9
+    for (int i = 0; i < 12; ++i)
+        app->Update();
+    EXPECT_STREQ("wave", app->modelSequenceName);
+    EXPECT_STREQ("wave02", app->modelFrameName);
+}
+
+TEST_F(UpdateTest, WeaponFollowsUntilItsFramesRunOut)
+{
+    StartWithFixtures();
+    // The weapon has frames 0 to 5: it blends the model's pair (F, F + 1)
+    // while both exist, then keeps its last position until the model wraps.
+    bool lagged = false, followedAfterWrap = false;
+    for (int update = 0; update < 110; ++update) {
+        app->Update();
+        uint32_t frame = 0;
+        float fraction = 0;
+        app->modelAnim.GetFrameAndFraction(frame, fraction);
+        const uint32_t next = app->modelAnim.GetNextFrame();
+        if (frame < 6 && next < 6) {
+            EXPECT_NEAR(app->modelAnim.framePosition, app->weaponAnim.framePosition, 1e-5) << "update " << update;
+            followedAfterWrap = followedAfterWrap || lagged;
+        } else {
+            lagged = true;
+            EXPECT_EQ(4u, app->weaponAnim.GetCurrentFrame()) << "update " << update << " at model frame " << frame;
+            EXPECT_GT(app->weaponAnim.framePosition, 4.5f);
+        }
+    }
+    EXPECT_TRUE(lagged);
+    EXPECT_TRUE(followedAfterWrap);
+}
+
+TEST_F(UpdateTest, WeaponFollowsAPausedModel)
+{
+    StartWithFixtures();
+    for (int i = 0; i < 23; ++i)
+        app->Update();
+    Command(IDM_PAUSE);
+    app->weaponAnim.Interpolate(0, 1, 0.0f); // knocked out of step
+    app->Update();
+    EXPECT_NEAR(app->modelAnim.framePosition, app->weaponAnim.framePosition, 1e-5);
+}
+
+TEST_F(UpdateTest, UnboundMainAnimatorChangesNothing)
+{
+    StartWithFixtures();
+    for (int i = 0; i < 12; ++i)
+        app->Update();
+    const std::string name = app->modelFrameName;
+    const std::string label = app->modelSequenceName;
+    app->modelAnim.Bind(NULL);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(1, app->Update());
+    EXPECT_EQ(name, app->modelFrameName);
+    EXPECT_EQ(label, app->modelSequenceName);
+}
+
+TEST(SequenceLabel, DashAllOrTheSequenceName)
+{
+    ondo::MD2Animator animator;
+    char label[17] = "untouched";
+    SequenceLabel(animator, label);
+    EXPECT_STREQ("-", label) << "no model";
+
+    fixtures::TempDir files;
+    const fixtures::Box box = {{0, 0, 0}, {1, 1, 1}};
+    ondo::MD2Model model;
+    const std::string longName = "abcdefghijklmnop"; // 16 characters: the longest a frame name holds
+    const std::string path =
+        files.Write("m.md2", formats::WriteMd2(fixtures::BoxModel(box, {"stand01", "stand02", longName})));
+    ASSERT_EQ(1, model.LoadFromFile(path.c_str(), 0.03f));
+    animator.Bind(&model);
+    SequenceLabel(animator, label);
+    EXPECT_STREQ("[All]", label);
+    animator.SetSequence(0);
+    SequenceLabel(animator, label);
+    EXPECT_STREQ("stand", label);
+    animator.SetSequence(1);
+    SequenceLabel(animator, label);
+    EXPECT_EQ(longName, std::string(label));
+}
+
+TEST_F(UpdateTest, SizeIsReadFromTheClientRectangle)
+{
+    ASSERT_EQ(1, Start());
+    MoveWindow(app->window, 0, 0, 420, 380, FALSE);
+    SendMessageA(app->window, WM_SIZE, 0, MAKELPARAM(1, 1)); // the packed size is not used
+    RECT client = {};
+    GetClientRect(app->window, &client);
+    EXPECT_EQ(client.right - client.left, app->clientWidth);
+    EXPECT_EQ(client.bottom - client.top, app->clientHeight);
+    EXPECT_GT(app->clientWidth, 1);
+}
+
+TEST_F(UpdateTest, ActivationFollowsWmActivateApp)
+{
+    ASSERT_EQ(1, Start());
+    EXPECT_EQ(1, app->active);
+    SendMessageA(app->window, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(0, app->active);
+    SendMessageA(app->window, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(1, app->active);
+}
+
+TEST_F(UpdateTest, ShortcutKeysSendTheirCommands)
+{
+    ASSERT_EQ(1, Start());
+    const struct {
+        WPARAM key;
+        WORD command;
+    } keys[] = {
+        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN},      {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
+        {'F', IDM_FLOOR},        {'G', IDM_FOG},             {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
+        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},           {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
+        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},           {'W', IDM_WIREFRAME},
+    };
+    for (const auto& k : keys) {
+        app->commands.clear();
+        Key(k.key);
+        EXPECT_EQ(std::vector<WORD>{k.command}, app->commands) << "key 0x" << std::hex << k.key;
+    }
+    const WPARAM unmapped[] = {'Q', 'X', 'B', 'C', '1', VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_END,
+                               VK_RETURN, VK_ESCAPE, VK_SPACE};
+    for (WPARAM key : unmapped) {
+        app->commands.clear();
+        Key(key);
+        EXPECT_TRUE(app->commands.empty()) << "key 0x" << std::hex << key;
+    }
+    app->SetSwapInterval(1);
+}
+
+TEST_F(UpdateTest, ShortcutChangesStateBeforeTheKeyMessageReturns)
+{
+    ASSERT_EQ(1, Start());
+    Key('W');
+    EXPECT_EQ(1, app->wireframe);
+    EXPECT_TRUE(Checked(IDM_WIREFRAME));
+    Key('W');
+    EXPECT_EQ(0, app->wireframe) << "a repeated key toggles again";
+}
+
+} // namespace

@@ -196,9 +196,20 @@ TEST_F(CommandTest, ClearWeaponUnbindsItAndReleasesItsSkin)
     EXPECT_EQ(NULL, app->weaponAnim.GetModel());
     EXPECT_EQ(0u, app->weaponAnim.IsPlaying());
     EXPECT_EQ(0u, app->weaponSkin);
-    EXPECT_EQ(147u, app->weapon.GetFrameCount()) << "the mesh stays in memory";
+    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount()) << "the mesh stays in memory";
     EXPECT_NE(0u, app->modelSkin);
     ExpectCheckMarksMatchState("clear weapon");
+}
+
+TEST_F(CommandTest, AboutBoxIsModal)
+{
+    ASSERT_EQ(1, Start());
+    app->fog = 1; // behind the menu's back
+    PostMessageA(app->window, RecordingViewer::closeDialogMessage, 0, reinterpret_cast<LPARAM>("About"));
+    Command(IDM_ABOUT);
+    ASSERT_NE(static_cast<HWND>(NULL), app->dialogSeen) << "the About box ran its own message loop";
+    EXPECT_FALSE(IsWindow(app->dialogSeen)) << "OK closed it before the command returned";
+    EXPECT_TRUE(Checked(IDM_FOG)) << "the command refreshed the marks";
 }
 
 TEST_F(CommandTest, ExitDestroysTheWindowAndPostsQuit)

@@ -77,8 +77,9 @@ TEST_F(StartupTest, StateAfterStartUp)
     EXPECT_NE(0u, app->modelSkin);
     EXPECT_NE(0u, app->weaponSkin);
     EXPECT_NE(0u, app->font.listBase);
-    EXPECT_EQ(164u, app->model.GetFrameCount()) << "the default model";
-    EXPECT_EQ(147u, app->weapon.GetFrameCount()) << "the default weapon";
+    ASSERT_GT(EmbeddedFrameCount(IDR_MODEL), 0u);
+    EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount()) << "the default model";
+    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount()) << "the default weapon";
     EXPECT_EQ(&app->model, app->modelAnim.GetModel());
     EXPECT_EQ(&app->weapon, app->weaponAnim.GetModel());
     EXPECT_EQ(-1, app->modelAnim.GetSequenceIndex());
@@ -186,8 +187,8 @@ TEST_F(CommandLineTest, FivePathsUseTheFirstFour)
 TEST_F(CommandLineTest, ThreePathsAreIgnored)
 {
     ASSERT_EQ(1, Start({modelPath, modelSkinPath, weaponPath}));
-    EXPECT_EQ(164u, app->model.GetFrameCount());
-    EXPECT_EQ(147u, app->weapon.GetFrameCount());
+    EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount());
+    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount());
     EXPECT_NE(0u, app->modelSkin);
 }
 

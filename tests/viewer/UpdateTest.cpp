@@ -167,6 +167,71 @@ TEST(SequenceLabel, DashAllOrTheSequenceName)
     EXPECT_EQ(longName, std::string(label));
 }
 
+class ArrowKeyTest : public UpdateTest {
+protected:
+    void TearDown() override
+    {
+        for (BYTE key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+            if (GetKeyState(key) < 0)
+                SetKeyHeld(key, false);
+        UpdateTest::TearDown();
+    }
+
+    // Holds the keys, runs updates, releases them.
+    void HoldDuringUpdates(std::vector<BYTE> keys, int updates)
+    {
+        for (BYTE key : keys)
+            ASSERT_TRUE(SetKeyHeld(key, true)) << "key 0x" << std::hex << int(key) << " never went down";
+        for (int i = 0; i < updates; ++i)
+            app->Update();
+        for (BYTE key : keys)
+            ASSERT_TRUE(SetKeyHeld(key, false)) << "key 0x" << std::hex << int(key) << " never went up";
+    }
+};
+
+TEST_F(ArrowKeyTest, HeldArrowsTurnTheCameraWhileActive)
+{
+    ASSERT_EQ(1, Start());
+    const struct {
+        std::vector<BYTE> keys;
+        int active;
+        float yaw;   // change per update
+        float pitch; // change per update
+    } cases[] = {
+        {{VK_LEFT}, 1, 2, 0},           {{VK_RIGHT}, 1, -2, 0},        {{VK_UP}, 1, 0, 2},
+        {{VK_DOWN}, 1, 0, -2},          {{VK_LEFT, VK_RIGHT}, 1, 2, 0}, {{VK_UP, VK_DOWN}, 1, 0, 2},
+        {{VK_LEFT, VK_DOWN}, 1, 2, -2}, {{VK_LEFT, VK_UP}, 0, 0, 0},   {{}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Command(IDM_RESETVIEW);
+        app->cameraPitch = 10.0f;
+        const float framePosition = app->modelAnim.framePosition;
+        for (BYTE key : c.keys)
+            ASSERT_TRUE(SetKeyHeld(key, true));
+        SendMessageA(app->window, WM_ACTIVATEAPP, c.active, 0);
+        for (int i = 0; i < 5; ++i)
+            app->Update();
+        SendMessageA(app->window, WM_ACTIVATEAPP, 1, 0);
+        for (BYTE key : c.keys)
+            ASSERT_TRUE(SetKeyHeld(key, false));
+        const std::string name = std::to_string(c.keys.size()) + " keys, active " + std::to_string(c.active);
+        EXPECT_EQ(-90.0f + 5 * c.yaw, app->cameraYaw) << name;
+        EXPECT_EQ(10.0f + 5 * c.pitch, app->cameraPitch) << name;
+        EXPECT_NE(framePosition, app->modelAnim.framePosition) << "the animation advances either way, " << name;
+    }
+}
+
+TEST_F(ArrowKeyTest, PitchStopsAtNinetyAndYawHasNoBounds)
+{
+    ASSERT_EQ(1, Start());
+    HoldDuringUpdates({VK_UP}, 60);
+    EXPECT_EQ(90.0f, app->cameraPitch);
+    HoldDuringUpdates({VK_DOWN}, 100);
+    EXPECT_EQ(-90.0f, app->cameraPitch);
+    HoldDuringUpdates({VK_LEFT}, 180);
+    EXPECT_EQ(270.0f, app->cameraYaw) << "-90 plus 360, not brought back into a range";
+}
+
 TEST_F(UpdateTest, SizeIsReadFromTheClientRectangle)
 {
     ASSERT_EQ(1, Start());

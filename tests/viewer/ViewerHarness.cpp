@@ -78,6 +78,13 @@ void Picture::SavePpm(const std::string& path) const
     std::fclose(file);
 }
 
+uint32_t EmbeddedFrameCount(WORD id)
+{
+    ondo::MD2Model model;
+    model.LoadFromResource(MAKEINTRESOURCEA(id), "MD2", GetModuleHandleA(NULL), 0.03f);
+    return model.GetFrameCount();
+}
+
 void DrainMessages()
 {
     MSG msg;
@@ -198,4 +205,24 @@ void ViewerTest::LoadModel(const std::string& path)
 void ViewerTest::LoadWeapon(const std::string& path)
 {
     app->LoadModelFile(path.c_str(), app->weapon, app->weaponAnim);
+}
+
+bool ViewerTest::SetKeyHeld(BYTE virtualKey, bool held)
+{
+    if (!IsWindowVisible(app->window))
+        ShowWindow(app->window, SW_SHOWNORMAL);
+    const bool extended = virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN;
+    keybd_event(virtualKey, 0, (held ? 0 : KEYEVENTF_KEYUP) | (extended ? KEYEVENTF_EXTENDEDKEY : 0), 0);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if ((GetKeyState(virtualKey) < 0) == held)
+            return true;
+        Sleep(1);
+    }
+    return false;
 }

@@ -41,15 +41,31 @@ struct Pixel {
     int y;
 };
 
-// The viewer, recording every command that reaches it.
+// The viewer, recording every command that reaches it. Posted before a modal
+// dialog opens, closeDialogMessage reaches it from the dialog's own loop and
+// presses OK in the dialog with the given caption.
 class RecordingViewer : public MD2App {
 public:
+    static const UINT closeDialogMessage = WM_APP + 1;
+
     std::vector<WORD> commands;
+    HWND dialogSeen = NULL;
 
     int OnCommand(WORD command, WORD notification) override
     {
         commands.push_back(command);
         return MD2App::OnCommand(command, notification);
+    }
+
+    LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == closeDialogMessage) {
+            dialogSeen = FindWindowA(NULL, reinterpret_cast<const char*>(lParam));
+            if (dialogSeen)
+                SendMessageA(dialogSeen, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return 0;
+        }
+        return MD2App::WndProc(hwnd, message, wParam, lParam);
     }
 };
 
@@ -75,8 +91,17 @@ protected:
     void LoadModel(const std::string& path);
     void LoadWeapon(const std::string& path);
 
+    // Presses (held) or releases a key through the system's keyboard input, then
+    // dispatches messages until the thread's key state shows it, for at most
+    // five seconds. The window is shown for the keys to reach it.
+    bool SetKeyHeld(BYTE virtualKey, bool held);
+
     void MakeCurrent();
     void Release();
 };
 
 void DrainMessages();
+
+// Frame count of an embedded MD2 resource of the test executable, as the
+// viewer loads it (169: default model, 170: default weapon).
+uint32_t EmbeddedFrameCount(WORD id);

@@ -1,2 +1,57 @@
-target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/placeholder.cpp)
-target_sources(platform_entry PRIVATE ${CMAKE_CURRENT_LIST_DIR}/placeholder_entry.cpp)
+# The Qt half of the layer: windows, message queue, menus, dialogs, GL
+# contexts and fonts. The entry point (main) is its own target.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/accelerators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/activation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/activation.h
+  ${CMAKE_CURRENT_LIST_DIR}/ansi_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ansi_text.h
+  ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/application.h
+  ${CMAKE_CURRENT_LIST_DIR}/client_area.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client_area.h
+  ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/default_procedure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_contexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_contexts.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/font_bitmaps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_fonts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_objects.h
+  ${CMAKE_CURRENT_LIST_DIR}/handle_table.h
+  ${CMAKE_CURRENT_LIST_DIR}/icons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icons.h
+  ${CMAKE_CURRENT_LIST_DIR}/key_codes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_codes.h
+  ${CMAKE_CURRENT_LIST_DIR}/keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/keyboard.h
+  ${CMAKE_CURRENT_LIST_DIR}/menu_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus.h
+  ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_queue.h
+  ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modal_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/painting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/painting.h
+  ${CMAKE_CURRENT_LIST_DIR}/pixel_formats.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seams.h
+  ${CMAKE_CURRENT_LIST_DIR}/swap_control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/swap_control.h
+  ${CMAKE_CURRENT_LIST_DIR}/timers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timers.h
+  ${CMAKE_CURRENT_LIST_DIR}/wgl_contexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgl_contexts.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_classes.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_object.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_object.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_queries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_widgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_widgets.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows.cpp)
+target_sources(platform_entry PRIVATE ${CMAKE_CURRENT_LIST_DIR}/entry.cpp)

@@ -35,6 +35,16 @@
 #define VARIABLE_PITCH 2
 #define FF_DONTCARE 0
 
+// Stock objects.
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+
+#define ERROR_INVALID_PIXEL_FORMAT 2000
+
 #ifndef RC_INVOKED
 
 typedef struct tagPIXELFORMATDESCRIPTOR {
@@ -92,5 +102,6 @@ HDC WINAPI CreateCompatibleDC(HDC dc);
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 BOOL WINAPI DeleteDC(HDC dc);
+HGDIOBJ WINAPI GetStockObject(int index);
 
 #endif // RC_INVOKED

@@ -1,0 +1,27 @@
+// The keyboard: Qt's key events on top-level windows become key messages,
+// the thread's key state follows the key messages it retrieves (GetKeyState),
+// and keybd_event feeds synthetic keys through Qt like real ones.
+#pragma once
+
+#include <windows.h>
+
+class QApplication;
+
+namespace layer {
+
+struct InputMessage;
+
+// Takes key events from every window of the application; those of top-level
+// Win32 windows become messages, dialogs and menus keep theirs.
+void InstallKeyboardFilter(QApplication* application);
+
+void NoteKeyMessageRetrieved(const InputMessage& input);
+
+// The character TranslateMessage makes of a key with the current key state.
+char CharacterOfKey(BYTE virtualKey);
+
+// The top-level window keybd_event types into when Qt knows no focus.
+void NoteActiveWindow(HWND window);
+HWND ActiveWindow();
+
+} // namespace layer

@@ -1,0 +1,10 @@
+// The update region of a window (kept as one rectangle) behind WM_PAINT.
+#pragma once
+
+#include <windows.h>
+
+namespace layer {
+
+void InvalidateWholeClient(HWND window, bool erase);
+
+} // namespace layer

@@ -1,1 +1,0 @@
-// Replaced by the Qt half of the layer.

@@ -1,0 +1,80 @@
+// Qt events of a top-level window become its messages: expose invalidates,
+// resizing and moving report WM_SIZE and WM_MOVE, closing asks with SC_CLOSE.
+#include "window_widgets.h"
+
+#include <QCloseEvent>
+#include <QExposeEvent>
+
+#include "client_area.h"
+#include "painting.h"
+
+namespace layer {
+
+const char* const windowHandleProperty = "win32Window";
+
+QSurfaceFormat FixedSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSwapInterval(1);
+    return format;
+}
+
+ClientSurface::ClientSurface(HWND window) : window(window)
+{
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(FixedSurfaceFormat());
+    setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
+}
+
+void ClientSurface::exposeEvent(QExposeEvent*)
+{
+    if (isExposed())
+        InvalidateWholeClient(window, true);
+}
+
+void ClientSurface::resizeEvent(QResizeEvent*)
+{
+    ReportClientGeometry(window);
+}
+
+TopLevelWidget::TopLevelWidget(HWND window) : window(window)
+{
+    setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
+}
+
+void TopLevelWidget::closeEvent(QCloseEvent* event)
+{
+    // The window procedure decides; DefWindowProcA turns this into WM_CLOSE.
+    event->ignore();
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void TopLevelWidget::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ReportClientGeometry(window);
+}
+
+void TopLevelWidget::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    ReportClientGeometry(window);
+}
+
+void TopLevelWidget::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        ReportClientGeometry(window);
+}
+
+} // namespace layer

@@ -1,0 +1,44 @@
+// The Qt widgets behind a top-level Win32 window: a main window whose menu
+// bar is the window's menu, and an OpenGL QWindow as its client area. They
+// turn Qt's events into the window's messages.
+#pragma once
+
+#include <windows.h>
+
+#include <QMainWindow>
+#include <QWindow>
+
+namespace layer {
+
+// Widget property that holds the HWND of the window a Qt top-level shows.
+extern const char* const windowHandleProperty;
+
+QSurfaceFormat FixedSurfaceFormat();
+
+class ClientSurface : public QWindow {
+public:
+    explicit ClientSurface(HWND window);
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    HWND window;
+};
+
+class TopLevelWidget : public QMainWindow {
+public:
+    explicit TopLevelWidget(HWND window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    HWND window;
+};
+
+} // namespace layer

@@ -1,0 +1,165 @@
+// Drawing a frame, captured with OpenGL's feedback mode: window coordinates
+// equal scene x and y under the orthographic projection set up here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "md2/MD2Animator.h"
+#include "tests/md2/Md2Fixtures.h"
+#include "tests/support/GLContext.h"
+
+namespace {
+
+using testsupport::FeedbackPolygon;
+using testsupport::FeedbackVertex;
+
+class MD2DrawingTest : public testsupport::GLContextTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::GLContextTest::SetUp();
+        glViewport(0, 0, 256, 256);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 256, 0, 256, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    void LoadAndBind(const formats::Bytes& bytes)
+    {
+        ASSERT_EQ(md2test::Load(model, bytes), 1);
+        animator.Bind(&model);
+    }
+
+    std::vector<FeedbackPolygon> Drawn()
+    {
+        return testsupport::CaptureFeedback([&] { animator.Draw(); });
+    }
+
+    ondo::MD2Model model;
+    ondo::MD2Animator animator;
+};
+
+// A polygon's corners as (x, y) pairs, sorted, for comparing strips whose
+// vertex order within a triangle OpenGL may choose.
+std::vector<std::pair<float, float>> Corners(const FeedbackPolygon& polygon)
+{
+    std::vector<std::pair<float, float>> corners;
+    for (const FeedbackVertex& v : polygon.vertices)
+        corners.push_back({v.x, v.y});
+    std::sort(corners.begin(), corners.end());
+    return corners;
+}
+
+TEST_F(MD2DrawingTest, GLCommandsDrawAsStripsAndFans)
+{
+    formats::Md2Model file = md2test::SquareModel({"a"});
+    file.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}, {1, 1, 2}}},
+                       {true, {{0.5f, 0.25f, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}}};
+    LoadAndBind(formats::WriteMd2(file));
+    const auto polygons = Drawn();
+    ASSERT_EQ(polygons.size(), 4u);
+    using Corner = std::pair<float, float>;
+    EXPECT_EQ(Corners(polygons[0]), (std::vector<Corner>{{0, 0}, {0, 10}, {10, 0}}));
+    EXPECT_EQ(Corners(polygons[1]), (std::vector<Corner>{{0, 10}, {10, 0}, {10, 10}}));
+    EXPECT_EQ(Corners(polygons[2]), (std::vector<Corner>{{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_EQ(Corners(polygons[3]), (std::vector<Corner>{{0, 0}, {0, 10}, {10, 10}}));
+    // Texture coordinates are the stored floats; the strip's vertex (10, 10) has (1, 1).
+    for (const FeedbackVertex& v : polygons[1].vertices) {
+        if (v.x == 10 && v.y == 10) {
+            EXPECT_EQ(v.texS, 1.0f);
+            EXPECT_EQ(v.texT, 1.0f);
+        }
+    }
+    for (const FeedbackVertex& v : polygons[2].vertices) {
+        if (v.x == 0 && v.y == 0) {
+            EXPECT_EQ(v.texS, 0.5f);
+            EXPECT_EQ(v.texT, 0.25f);
+        }
+    }
+}
+
+TEST_F(MD2DrawingTest, WithoutGLCommandsTrianglesDrawWithTexelsOverSkinSize)
+{
+    formats::Bytes bytes = formats::WriteMd2(md2test::SquareModel({"a"}));
+    md2test::PatchInt32(bytes, formats::kMd2NumGLCommands, 0);
+    LoadAndBind(bytes);
+    const auto polygons = Drawn();
+    ASSERT_EQ(polygons.size(), 2u);
+    const struct {
+        float x, y, s, t;
+    } expected[2][3] = {{{0, 0, 0, 0}, {10, 0, 1, 0}, {10, 10, 1, 1}}, {{0, 0, 0, 0}, {10, 10, 1, 1}, {0, 10, 0, 1}}};
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(polygons[p].vertices.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            const FeedbackVertex& v = polygons[p].vertices[k];
+            EXPECT_EQ(v.x, expected[p][k].x) << "triangle " << p << ", corner " << k;
+            EXPECT_EQ(v.y, expected[p][k].y) << "triangle " << p << ", corner " << k;
+            EXPECT_EQ(v.texS, expected[p][k].s) << "triangle " << p << ", corner " << k;
+            EXPECT_EQ(v.texT, expected[p][k].t) << "triangle " << p << ", corner " << k;
+        }
+    }
+}
+
+TEST_F(MD2DrawingTest, ZeroSkinSizeGivesFiniteTextureCoordinates)
+{
+    formats::Md2Model file = md2test::SquareModel({"a"});
+    file.skinWidth = 0;
+    file.skinHeight = 0;
+    file.glCommands.clear();
+    file.terminateGLCommands = false;
+    LoadAndBind(formats::WriteMd2(file));
+    const auto polygons = Drawn();
+    ASSERT_EQ(polygons.size(), 2u);
+    for (const FeedbackPolygon& polygon : polygons) {
+        for (const FeedbackVertex& v : polygon.vertices) {
+            EXPECT_TRUE(std::isfinite(v.texS));
+            EXPECT_TRUE(std::isfinite(v.texT));
+        }
+    }
+}
+
+TEST_F(MD2DrawingTest, FrameDrawnFollowsTheInterpolationSwitch)
+{
+    LoadAndBind(formats::WriteMd2(md2test::SquareModel({"a1", "a2", "a3"})));
+    const struct {
+        uint32_t interpolate;
+        float leftEdge; // x of the square's left edge
+    } cases[] = {{0, 10.0f}, {1, 15.0f}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(animator.Interpolate(1, 2, 0.5f), 1);
+        animator.SetInterpolate(c.interpolate);
+        const auto polygons = Drawn();
+        ASSERT_FALSE(polygons.empty());
+        float left = 1e9f;
+        for (const FeedbackPolygon& polygon : polygons)
+            for (const FeedbackVertex& v : polygon.vertices)
+                left = std::min(left, v.x);
+        EXPECT_EQ(left, c.leftEdge) << "interpolate " << c.interpolate;
+    }
+}
+
+TEST_F(MD2DrawingTest, NothingIsDrawnWithoutAModelOrFrames)
+{
+    EXPECT_TRUE(Drawn().empty()) << "never bound";
+
+    LoadAndBind(formats::WriteMd2(md2test::SquareModel({"a"})));
+    animator.Bind(nullptr);
+    EXPECT_TRUE(Drawn().empty()) << "unbound again";
+
+    LoadAndBind(formats::WriteMd2(md2test::SquareModel({})));
+    EXPECT_TRUE(Drawn().empty()) << "model without frames";
+}
+
+TEST_F(MD2DrawingTest, AnnouncedButEmptyCommandListDrawsNothing)
+{
+    formats::Md2Model file = md2test::SquareModel({"a"});
+    file.glCommands.clear(); // the list is the closing 0 alone, one word
+    LoadAndBind(formats::WriteMd2(file));
+    ASSERT_GT(model.header.numGLCommands, 0);
+    EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace

@@ -20,7 +20,7 @@ menu_brightness=$(convert "$work/shot.png" -crop "$((width - 20))x8+10+4" -color
 echo "window ${width}x${height}, menu strip brightness $menu_brightness"
 awk -v b="$menu_brightness" 'BEGIN { exit !(b > 0.5) }' || { echo "FAIL: no menu bar at the top"; exit 1; }
 
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+q
+xdotool windowfocus --sync "$window" key --clearmodifiers alt+q
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

@@ -2,12 +2,13 @@
 // glGetTexLevelParameteriv, loads from files and DeleteTexture.
 #include <gtest/gtest.h>
 
+#include "tests/support/GLContext.h"
+
 #include <GL/glu.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/support/GLContext.h"
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"

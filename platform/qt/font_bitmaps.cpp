@@ -156,8 +156,11 @@ BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
     for (DWORD i = 0; i < count; ++i) {
         Glyph glyph = Rasterise(CharacterOfCode(first + i), qtFont, canvas, ascent);
         glNewList(listBase + i, GL_COMPILE);
+        // Mesa drops the advance of a listed glBitmap without an image, so an
+        // empty glyph (the space) still passes a pointer.
+        static const GLubyte noPixels = 0;
         glBitmap(glyph.width, glyph.height, glyph.xOrigin, glyph.yOrigin, glyph.advance, 0.0f,
-                 glyph.rows.empty() ? nullptr : glyph.rows.data());
+                 glyph.rows.empty() ? &noPixels : glyph.rows.data());
         glEndList();
     }
     glPopClientAttrib();

@@ -245,22 +245,22 @@ TEST_F(PictureTest, OverlayLinesFollowAnimInfo)
     const Picture shown = RenderPicture();
     EXPECT_STREQ("Frame # : 2 / 9", MD2App::overlayText) << "the last line formatted";
     for (int baseline : baselines)
-        EXPECT_GT(shown.CountBrighter(5, baseline - 10, 120, 12, 200), 15) << "line with baseline " << baseline;
+        EXPECT_GT(shown.CountBrighter(5, baseline - 8, 120, 9, 200), 15) << "line with baseline " << baseline;
     EXPECT_EQ(0, shown.CountBrighter(0, 0, 4, 60, 200)) << "left margin";
 
     app->animInfo = 0;
     const Picture hidden = RenderPicture();
     for (int baseline : baselines)
-        EXPECT_EQ(0, hidden.CountBrighter(5, baseline - 10, 120, 12, 200)) << "line with baseline " << baseline;
+        EXPECT_EQ(0, hidden.CountBrighter(5, baseline - 8, 120, 9, 200)) << "line with baseline " << baseline;
 
     // Without a model only the frame rate is shown.
     app->animInfo = 1;
     app->modelAnim.Bind(NULL);
     const Picture rateOnly = RenderPicture();
     EXPECT_STREQ("59.9 fps", MD2App::overlayText);
-    EXPECT_GT(rateOnly.CountBrighter(5, 7, 120, 12, 200), 15);
+    EXPECT_GT(rateOnly.CountBrighter(5, 9, 120, 9, 200), 15);
     for (int baseline : {29, 41, 53})
-        EXPECT_EQ(0, rateOnly.CountBrighter(5, baseline - 10, 120, 12, 200)) << "line with baseline " << baseline;
+        EXPECT_EQ(0, rateOnly.CountBrighter(5, baseline - 8, 120, 9, 200)) << "line with baseline " << baseline;
 }
 
 TEST_F(PictureTest, WeaponIsDrawnOnlyWhenItsFrameEqualsTheModels)

@@ -211,6 +211,9 @@ bool ViewerTest::SetKeyHeld(BYTE virtualKey, bool held)
 {
     if (!IsWindowVisible(app->window))
         ShowWindow(app->window, SW_SHOWNORMAL);
+#ifdef _WIN32
+    SetForegroundWindow(app->window); // system input goes to the foreground window
+#endif
     const bool extended = virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN;
     keybd_event(virtualKey, 0, (held ? 0 : KEYEVENTF_KEYUP) | (extended ? KEYEVENTF_EXTENDEDKEY : 0), 0);
     const DWORD start = GetTickCount();

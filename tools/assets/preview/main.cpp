@@ -6,7 +6,9 @@
 //   md2preview solve <frame> <side> <grip x y z> <blade x y z>   (chest frame)
 #include "tools/assets/Character.h"
 #include "tools/assets/ModelSkin.h"
+#include "tools/assets/Floor.h"
 #include "tools/assets/Models.h"
+#include "tools/assets/WeaponSkin.h"
 #include "tools/assets/Animation.h"
 #include "tools/assets/preview/Scene.h"
 
@@ -85,6 +87,15 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "skin")
         return WriteImagePpm(assets::BuildModelSkin(assets::BuildCharacter()), argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "floor") {
+        formats::PcxImage floor = assets::BuildFloor();
+        FILE* f = std::fopen(argv[2], "wb");
+        std::fprintf(f, "P6\n%d %d\n255\n", floor.width, floor.height);
+        std::fwrite(floor.pixels.data(), 1, floor.pixels.size(), f);
+        return std::fclose(f) == 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "weaponskin")
+        return WriteImagePpm(assets::BuildWeaponSkin(assets::BuildSword()), argv[2]) ? 0 : 1;
     if (argc == 2 && std::string(argv[1]) == "stats") {
         assets::Models m = assets::BuildModels();
         for (const formats::Md2Model* md : {&m.model, &m.weapon}) {
@@ -117,6 +128,11 @@ int main(int argc, char** argv)
     preview::Texture skin = preview::TextureFromIndexed(skinImage);
     preview::SceneInput in;
     in.modelSkin = &skin;
+    formats::PcxImage weaponImage = assets::BuildWeaponSkin(assets::BuildSword());
+    preview::Texture weaponSkin = preview::TextureFromIndexed(weaponImage);
+    in.weaponSkin = &weaponSkin;
+    preview::Texture floor = preview::TextureFromRgb(assets::BuildFloor());
+    in.floor = &floor;
     in.model = &models.model;
     in.weapon = &models.weapon;
     preview::DrawScene(raster, in, std::atoi(argv[2]));

@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QTimer>
 
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +72,13 @@ void DestroyApplication()
     delete QCoreApplication::instance();
 }
 
+// Qt keeps its per-thread data in thread-local storage, which goes before
+// atexit handlers run; a thread-local made after the QApplication goes
+// before that data, so the layer releases its Qt objects from here.
+struct ApplicationRelease {
+    ~ApplicationRelease() { DestroyApplication(); }
+};
+
 QTimer& WakeTimer()
 {
     static QTimer* timer = nullptr;
@@ -110,7 +116,8 @@ QApplication* EnsureApplication()
     SubstituteWindowsFaces();
     InstallKeyboardFilter(application);
     WatchApplicationState(application);
-    std::atexit(DestroyApplication);
+    thread_local ApplicationRelease release;
+    (void)release;
     return application;
 }
 

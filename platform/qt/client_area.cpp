@@ -70,14 +70,19 @@ void LayOutClientArea(Window& window)
 {
     if (!window.widget || !window.clientWidget)
         return;
-    // A hidden widget gets no layout pass of its own, so lay it out here.
-    if (QLayout* layout = window.widget->layout())
-        layout->setGeometry(window.widget->rect());
-    QWidget* holder = window.clientWidget->parentWidget();
-    if (holder && holder != window.widget && holder->layout())
-        holder->layout()->setGeometry(holder->contentsRect());
-    if (window.surface && window.surface->geometry() != QRect(QPoint(0, 0), window.clientWidget->size()))
-        window.surface->setGeometry(QRect(QPoint(0, 0), window.clientWidget->size()));
+    // A hidden widget gets no layout pass of its own: run one, menu bar first.
+    if (!window.widget->isVisible()) {
+        QWidget* holder = window.clientWidget->parentWidget();
+        for (QWidget* widget : {window.widget.data(), holder}) {
+            if (widget && widget->layout()) {
+                widget->layout()->invalidate();
+                widget->layout()->activate();
+            }
+        }
+    }
+    QRect client(QPoint(0, 0), window.clientWidget->size());
+    if (window.surface && window.surface->geometry() != client)
+        window.surface->setGeometry(client);
 }
 
 RECT ClientRect(const Window& window)

@@ -46,6 +46,32 @@ void ClientSurface::resizeEvent(QResizeEvent*)
     ReportClientGeometry(window);
 }
 
+SurfaceKeeper::SurfaceKeeper(QWidget* holder, QWindow* surface) : QObject(holder), holder(holder), surface(surface)
+{
+    holder->installEventFilter(this);
+}
+
+bool SurfaceKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == holder) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            surface->setGeometry(QRect(QPoint(0, 0), holder->size()));
+            break;
+        case QEvent::Show:
+            surface->setGeometry(QRect(QPoint(0, 0), holder->size()));
+            surface->show();
+            break;
+        case QEvent::Hide:
+            surface->hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 TopLevelWidget::TopLevelWidget(HWND window) : window(window)
 {
     setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));

@@ -27,6 +27,21 @@ private:
     HWND window;
 };
 
+// Keeps the OpenGL surface on the widget that holds it: same size, shown and
+// hidden with it. The surface is made native before the window is first
+// shown, so Qt's container does not manage it.
+class SurfaceKeeper : public QObject {
+public:
+    SurfaceKeeper(QWidget* holder, QWindow* surface);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* holder;
+    QWindow* surface;
+};
+
 class TopLevelWidget : public QMainWindow {
 public:
     explicit TopLevelWidget(HWND window);

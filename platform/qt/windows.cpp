@@ -88,6 +88,7 @@ void BuildTopLevel(Window& window, const WindowClass& windowClass, int x, int y,
     window.surface->setParent(container->windowHandle());
     window.surface->setGeometry(QRect(QPoint(0, 0), container->size()));
     window.surface->create();
+    new SurfaceKeeper(container, window.surface);
 }
 
 bool SendsGeometryAtCreation(const Window& window)

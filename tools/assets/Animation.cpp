@@ -251,16 +251,16 @@ std::vector<Key> JumpKeys()
             SetArm(p, L, 140, 25, 0, 30, 0, 0, 0, 30);
         }),
         K(2, [&](Pose& p) { // top of the jump, knees tucked
-            feet(p, 4.5, -15);
-            p[kRootZ] = 10; p[kRootPitch] = 6; p[kHeadNod] = 5;
-            SetArm(p, R, 70, 45, 0, 80, 0, 10, -30, 100);
-            SetArm(p, L, 80, 50, 0, 50, 0, 0, 0, 40);
+            feet(p, 3.0, -15);
+            p[kRootZ] = 8; p[kRootPitch] = 6; p[kHeadNod] = 5;
+            SetArm(p, R, 35, 70, 0, 45, 0, 10, -30, 100);
+            SetArm(p, L, 35, 75, 0, 35, 0, 0, 0, 40);
         }),
         K(3, [&](Pose& p) {
-            feet(p, 3.5, -20);
-            p[kRootZ] = 6.5; p[kRootPitch] = 4;
-            SetArm(p, R, 45, 40, 0, 70, 0, 10, -30, 100);
-            SetArm(p, L, 50, 50, 0, 40, 0, 0, 0, 40);
+            feet(p, 2.5, -20);
+            p[kRootZ] = 5.5; p[kRootPitch] = 4;
+            SetArm(p, R, 35, 55, 0, 55, 0, 10, -30, 100);
+            SetArm(p, L, 40, 60, 0, 40, 0, 0, 0, 40);
         }),
         K(4, [&](Pose& p) { // landing, knees absorbing
             feet(p, 0, 0);
@@ -490,35 +490,35 @@ std::vector<Key> DeathKeys()
             SetArm(p, R, 40, 40, -10, 30, 0, 0, 0, 10);
         }),
         K(17, [&](Pose& p) {
-            p[kRootYaw] = 80; p[kRootPitch] = -80; p[kChestBend] = -4; p[kHeadNod] = -12;
+            p[kRootYaw] = 80; p[kRootPitch] = -80; p[kRootY] = 4; p[kChestBend] = -4; p[kHeadNod] = -12;
             SetLegAngles(p, R, 20, 8, 40, -20);
             SetLegAngles(p, L, 30, 10, 55, -20);
             SetArm(p, L, 40, 50, 0, 35, 0, 0, 0, 20);
             SetArm(p, R, 45, 50, -10, 35, 0, 0, 0, 10);
         }),
         K(19, [&](Pose& p) { // flat on the back
-            p[kRootYaw] = 88; p[kRootPitch] = -92; p[kChestBend] = 4; p[kHeadNod] = 8; p[kHeadTurn] = 10;
+            p[kRootYaw] = 88; p[kRootPitch] = -92; p[kRootY] = 4; p[kChestBend] = 4; p[kHeadNod] = 8; p[kHeadTurn] = 10;
             SetLegAngles(p, R, 12, 10, 14, -30);
             SetLegAngles(p, L, 22, 12, 30, -30);
             SetArm(p, L, 12, 48, 0, 25, 0, 0, 0, 20);
             SetArm(p, R, 15, 52, -10, 30, 0, 0, 0, 10);
         }),
         K(20.5, [&](Pose& p) { // a small rebound
-            p[kRootYaw] = 89; p[kRootPitch] = -86; p[kChestBend] = 8; p[kHeadNod] = 14; p[kHeadTurn] = 10;
+            p[kRootYaw] = 89; p[kRootPitch] = -86; p[kRootY] = 4; p[kChestBend] = 8; p[kHeadNod] = 14; p[kHeadTurn] = 10;
             SetLegAngles(p, R, 16, 10, 20, -30);
             SetLegAngles(p, L, 26, 12, 36, -30);
             SetArm(p, L, 18, 50, 0, 30, 0, 0, 0, 20);
             SetArm(p, R, 20, 54, -10, 35, 0, 0, 0, 10);
         }),
         K(22, [&](Pose& p) {
-            p[kRootYaw] = 90; p[kRootPitch] = -92; p[kChestBend] = 2; p[kHeadNod] = 4; p[kHeadTurn] = 30;
+            p[kRootYaw] = 90; p[kRootPitch] = -92; p[kRootY] = 4; p[kChestBend] = 2; p[kHeadNod] = 4; p[kHeadTurn] = 30;
             SetLegAngles(p, R, 10, 10, 10, -35);
             SetLegAngles(p, L, 20, 12, 26, -35);
             SetArm(p, L, 8, 48, 0, 22, 0, 0, 0, 20);
             SetArm(p, R, 10, 52, -10, 25, 0, 0, 0, 10);
         }),
         K(28, [&](Pose& p) {
-            p[kRootYaw] = 90; p[kRootPitch] = -92; p[kChestBend] = 2; p[kHeadNod] = 4; p[kHeadTurn] = 34;
+            p[kRootYaw] = 90; p[kRootPitch] = -92; p[kRootY] = 4; p[kChestBend] = 2; p[kHeadNod] = 4; p[kHeadTurn] = 34;
             SetLegAngles(p, R, 10, 10, 10, -35);
             SetLegAngles(p, L, 18, 14, 22, -35);
             SetArm(p, L, 6, 48, 0, 20, 0, 0, 0, 20);

@@ -103,12 +103,19 @@ void AddTorso(Character& c)
         {-10.0, 4.2, 5.7, 0.25, 0, kChest, kSpine, 0.45},
         {-6.0, 3.55, 5.0, 0.0, 0, kSpine, kPelvis, 0.5},  // belt
         {-3.0, 4.0, 5.9, 0.0, 0, kPelvis, kPelvis, 0},    // hips
-        {-0.5, 4.1, 6.1, 0.0, 0, kPelvis, kPelvis, 0},    // hem of the tabard
+        {2.2, 5.0, 6.9, 0.0, 0, kPelvis, kPelvis, 0},     // hem of the tabard
     };
-    LoftVertices v = AddAxisPart(c, kPartTorso, f, rings, -18.6, 1.2, EllipseSection(8, 1, 1), kTorsoRect);
+    LoftVertices v = AddAxisPart(c, kPartTorso, f, rings, -18.6, -0.4, EllipseSection(8, 1, 1), kTorsoRect);
     auto& verts = c.mesh.Vertices();
     verts[v.rings[1][4]].rest.x += 0.5; // ridge of the breastplate
     verts[v.rings[2][4]].rest.x += 0.3;
+    // The hem of the tabard partly follows the thighs, so a raised knee lifts
+    // the cloth in front of it instead of passing through.
+    const double follow[8] = {0, 0.4, 0.25, 0.45, 0, 0.45, 0.25, 0.4};
+    for (int j = 0; j < 8; ++j) {
+        MeshVertex& hem = verts[v.rings[5][j]];
+        hem.influence = {kPelvis, j < 4 ? kThighR : kThighL, follow[j]};
+    }
 }
 
 void AddArm(Character& c, Side side)

@@ -314,7 +314,7 @@ Texel PaintLeg(const At& a)
         double front = std::fabs(a.WrapDx(0.5));
         if (front < 14.0) {
             if (front > 13.0) return T(kDarkSteel, 0.2);
-            double s = PlateShade(a, 0.02, knee - 0.03, 0.55) + 0.12 * (1 - front / 13.0);
+            double s = PlateShade(a, 0.02, knee - 0.03, 0.48) + 0.12 * (1 - front / 13.0);
             if (front < 0.8) s = 0.9;
             if (std::fabs(front - 11.0) < 1.3 && Rivet(0, std::fmod(a.py, 9.0) - 4.5, 1.2, shade)) return T(kSteel, shade);
             return T(kSteel, s);
@@ -324,7 +324,7 @@ Texel PaintLeg(const At& a)
     // Greave: steel round the shin, ridge down the front, brass trim on top.
     if (Trim(a, greaveTop + 0.01, 2.0, t)) return t;
     if (a.v > ankle + 0.03) return T(kDarkLeather, 0.3);
-    double s = PlateShade(a, greaveTop + 0.01, ankle, 0.56) + 0.08 * (1 - std::fabs(a.WrapDx(0.5)) / 32.0);
+    double s = PlateShade(a, greaveTop + 0.01, ankle, 0.48) + 0.08 * (1 - std::fabs(a.WrapDx(0.5)) / 32.0);
     double ridge = std::fabs(a.WrapDx(0.5));
     if (ridge < 0.9) s = 0.93;
     else if (ridge < 2.0) s -= 0.12;

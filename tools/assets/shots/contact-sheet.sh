@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Renders docs/startup.png and docs/contact-sheet.png with the viewer itself:
-#   tools/assets/shots/contact-sheet.sh <md2shots binary> <docs folder>
+# Renders the contact sheet of the default model with the viewer itself:
+#   tools/assets/shots/contact-sheet.sh <md2shots binary> <out.png>
 # Needs an X display (Xvfb is fine) and ImageMagick.
 set -euo pipefail
 shots=$1
-docs=$2
+out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$shots" "$work"
-convert "$work/startup.ppm" -depth 8 "$docs/startup.png"
 
 # One row per sequence, six frames each, labelled with the frame's name.
 cells=()
@@ -25,4 +24,4 @@ montage "${cells[@]}" -tile 6x -geometry +3+3 -background '#202020' -fill '#d0d0
 convert "$work/sheet.png" -background '#202020' -fill white -font Liberation-Sans-Bold -pointsize 16 \
     -gravity north -splice 0x28 -annotate +0+6 \
     'md2stage default model: stand, run, attack, pain, jump, flip, salute, taunt, wave, point, death' \
-    -depth 8 "$docs/contact-sheet.png"
+    -depth 8 "$out"

@@ -1,7 +1,6 @@
 // md2shots: pictures of the default assets drawn by the viewer itself, in a
 // hidden window with its OpenGL context, read back before the swap.
-//   md2shots <folder>   writes startup.ppm (the first frames after start-up)
-//                       and frame-<nnn>-<name>.ppm for the contact sheet
+//   md2shots <folder>   writes frame-<nnn>-<name>.ppm for the contact sheet
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -61,14 +60,9 @@ int main(int argc, char** argv)
         return 1;
     }
     SendMessageA(viewer.window, WM_SIZE, 0, 0); // a hidden window gets no size message of its own
-    viewer.SetFrameRate(60.0f);
 
-    // Start-up: a little over a second of updates, as the running program shows it.
-    for (int i = 0; i < 75; ++i) viewer.Update();
     wglMakeCurrent(viewer.deviceContext, viewer.renderContext);
-    viewer.Render();
-    bool ok = SavePicture(folder + "/startup.ppm");
-
+    bool ok = true;
     // The sheet looks at the figure from a little to its left and above.
     viewer.animInfo = 0;
     viewer.cameraYaw = -62.0f;

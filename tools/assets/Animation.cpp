@@ -539,7 +539,7 @@ Pose GuardPose()
     p[kChestBend] = -2;
     p[kHeadNod] = -1;
     // Sword arm: forearm forward, the blade held up and angled outwards.
-    SetArm(p, R, 12, 18, -5, 58, 0, 12, -30, 100);
+    SetArm(p, R, 16, 15, -5, 34, 0, -4, -22, 100);
     // Free arm relaxed, slightly away from the body.
     SetArm(p, L, 6, 10, 0, 18, 0, 0, -5, 55);
     return p;

@@ -2,6 +2,7 @@
 
 #include "tools/assets/Keyframes.h"
 
+#include <cassert>
 #include <cstdio>
 #include <functional>
 
@@ -561,6 +562,7 @@ std::vector<NamedPose> BuildAnimation()
     AddKeyed(out, "wave", 11, WaveKeys());
     AddKeyed(out, "point", 12, PointKeys());
     AddKeyed(out, "death", 29, DeathKeys(), std::vector<double>(29, 0.0));
+    assert(out.size() == static_cast<size_t>(kModelFrameCount) && "the sequences must add up to the model's frame count");
     return out;
 }
 

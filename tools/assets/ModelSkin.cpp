@@ -104,7 +104,7 @@ bool Trim(const At& a, double v0, double h, Texel& out)
 
 Texel PaintHead(const At& a)
 {
-    const double dome = a.Row(0), rim = a.Row(1), brow = a.Row(2), nose = a.Row(3), jaw = a.Row(4), neck = a.Row(5);
+    const double rim = a.Row(1), brow = a.Row(2), nose = a.Row(3), jaw = a.Row(4), neck = a.Row(5);
     double shade;
     // Helmet: polished dome, ridge over the crown, rivets above a brass rim.
     if (a.v < rim - 0.012) {
@@ -113,7 +113,6 @@ Texel PaintHead(const At& a)
         if (ridge < 1.0) s = 0.95;
         else if (ridge < 2.0) s -= 0.15;
         if (RivetRow(a, rim - 0.06, 16, 1.3, shade)) return T(kSteel, shade);
-        (void)dome;
         return T(kSteel, s);
     }
     if (a.v < rim + 0.03) {
@@ -180,7 +179,7 @@ Texel PaintHead(const At& a)
 Texel PaintTorso(const At& a)
 {
     const double shoulders = a.Row(0), chest = a.Row(1), lowChest = a.Row(2), belt = a.Row(3), hips = a.Row(4),
-                 crotch = a.Row(5);
+                 hem = a.Row(5);
     double shade;
     Texel t;
     const double plateBottom = belt - 0.045;
@@ -224,8 +223,8 @@ Texel PaintTorso(const At& a)
         return T(kDarkLeather, s + 0.1);
     }
     // Tabard skirt: red cloth in folds, split at front and back, gold hem.
-    if (Trim(a, crotch - 0.03, 2.0, t)) return t;
-    if (a.v > crotch) return T(kRedCloth, 0.18);
+    if (Trim(a, hem - 0.03, 2.0, t)) return t;
+    if (a.v > hem) return T(kRedCloth, 0.18);
     double split = std::min(std::fabs(a.WrapDx(0.5)), std::fabs(a.WrapDx(0.0)));
     double s = ClothShade(a, 10, 23) - 0.18 * Clamp(1 - a.Dy(belt + 0.05) / 5.0, 0, 1);
     if (split < 0.8 && a.v > hips - 0.02) return T(kRedCloth, 0.1);
@@ -294,10 +293,9 @@ Texel PaintHand(const At& a)
 
 Texel PaintLeg(const At& a)
 {
-    const double top = a.Row(0), thigh = a.Row(1), knee = a.Row(2), calf = a.Row(3), ankle = a.Row(4);
+    const double knee = a.Row(2), calf = a.Row(3), ankle = a.Row(4);
     double shade;
     Texel t;
-    (void)top; (void)thigh;
     // Knee cop on the front.
     double kx = a.WrapDx(0.5), ky = a.Dy(knee);
     double kr = std::sqrt(kx * kx + ky * ky * 1.4);

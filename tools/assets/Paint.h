@@ -73,11 +73,4 @@ double ValueNoise(double x, double y, uint32_t seed, int period = 0);
 // Sum of octaves, each twice the frequency at half the weight; in [0, 1).
 double Fractal(double x, double y, uint32_t seed, int octaves, int period = 0);
 
-// Distance-based helpers for painting shapes.
-inline double Band(double x, double centre, double halfWidth)
-{
-    double d = std::fabs(x - centre);
-    return d < halfWidth ? 1.0 : 0.0;
-}
-
 } // namespace assets

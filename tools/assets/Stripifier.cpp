@@ -25,11 +25,12 @@ struct Adjacency {
         used.assign(triangles.size(), false);
     }
 
-    // The unused triangle holding the directed edge a -> b, or -1.
-    int Across(Corner a, Corner b, const std::vector<bool>& taken) const
+    // The triangle holding the directed edge a -> b that is neither used nor
+    // taken (when given), or -1.
+    int Across(Corner a, Corner b, const std::vector<bool>* taken = nullptr) const
     {
         auto it = byDirectedEdge.find({a, b});
-        if (it == byDirectedEdge.end() || used[it->second] || taken[it->second]) return -1;
+        if (it == byDirectedEdge.end() || used[it->second] || (taken && (*taken)[it->second])) return -1;
         return it->second;
     }
 
@@ -43,10 +44,9 @@ struct Adjacency {
 
     int FreeNeighbours(int t) const
     {
-        std::vector<bool> none(used.size(), false);
         int count = 0;
         for (int k = 0; k < 3; ++k)
-            if (Across(corners[t][(k + 1) % 3], corners[t][k], none) >= 0) ++count;
+            if (Across(corners[t][(k + 1) % 3], corners[t][k]) >= 0) ++count;
         return count;
     }
 };
@@ -70,7 +70,7 @@ Run GrowStrip(const Adjacency& adj, int seed, int rotation)
         Corner a = run.corners[n - 2], b = run.corners[n - 1];
         // The last triangle has the edge a -> b when its index is even.
         bool even = (run.triangles.size() - 1) % 2 == 0;
-        int next = even ? adj.Across(b, a, taken) : adj.Across(a, b, taken);
+        int next = even ? adj.Across(b, a, &taken) : adj.Across(a, b, &taken);
         if (next < 0) break;
         run.corners.push_back(adj.Third(next, a, b));
         run.triangles.push_back(next);
@@ -90,7 +90,7 @@ Run GrowFan(const Adjacency& adj, int seed, int rotation)
     std::vector<int> before;
     std::vector<Corner> beforeCorners;
     for (;;) {
-        int prev = adj.Across(first, centre, taken);
+        int prev = adj.Across(first, centre, &taken);
         if (prev < 0) break;
         Corner earlier = adj.Third(prev, centre, first);
         before.push_back(prev);
@@ -108,7 +108,7 @@ Run GrowFan(const Adjacency& adj, int seed, int rotation)
     run.triangles.push_back(seed);
     for (;;) {
         Corner last = run.corners.back();
-        int next = adj.Across(centre, last, taken);
+        int next = adj.Across(centre, last, &taken);
         if (next < 0) break;
         run.corners.push_back(adj.Third(next, centre, last));
         run.triangles.push_back(next);

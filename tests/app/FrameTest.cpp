@@ -92,11 +92,13 @@ public:
     }
 };
 
+// Handles what is queued, so no test sees another's messages. Dispatching
+// matters: a WM_PAINT taken without BeginPaint would come back forever.
 void DrainQueue()
 {
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-    }
+    for (int i = 0; i < 1000 && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE); ++i)
+        DispatchMessageA(&msg);
 }
 
 // A context of the test's own on a hidden window, to see what the frame

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# End to end: four command-line paths load the model mesh, model skin, weapon
+# mesh and weapon skin: a red box in the middle, a blue box at its left.
+set -euo pipefail
+source "$(dirname "$0")/viewer_lib.sh"
+fixtures=$2
+"$fixtures" "$WORK" || fail "could not write the fixture files"
+
+start_viewer "$1" "$WORK/box.md2" "$WORK/red.pcx" "$WORK/blade.md2" "$WORK/blue.bmp"
+shot boxes
+width=$(width_of boxes)
+height=$(height_of boxes)
+
+# patch <x share> <y share>: a 12 by 12 region around that point of the client area.
+patch() { echo "12x12+$(awk -v s="$1" -v w="$width" 'BEGIN { print int(s * w) - 6 }')+$(awk -v s="$2" -v h="$height" 'BEGIN { print int(s * h) - 6 }')"; }
+
+model=$(patch 0.5 0.5)
+weapon=$(patch 0.21 0.58)
+read -r mr mg mb < <(echo "$(mean boxes "$model" r) $(mean boxes "$model" g) $(mean boxes "$model" b)")
+read -r wr wg wb < <(echo "$(mean boxes "$weapon" r) $(mean boxes "$weapon" g) $(mean boxes "$weapon" b)")
+echo "model patch rgb $mr $mg $mb, weapon patch rgb $wr $wg $wb"
+greater "$mr" 0.2 && greater "$mr" "$(awk -v g="$mg" -v b="$mb" 'BEGIN { print 3 * (g > b ? g : b) }')" \
+    || fail "the model from the command line is not the red box"
+greater "$wb" 0.2 && greater "$wb" "$(awk -v r="$wr" -v g="$wg" 'BEGIN { print 3 * (r > g ? r : g) }')" \
+    || fail "the weapon from the command line is not the blue box"
+
+quit_with_alt_q
+echo "PASS: the four command-line paths load model, skin, weapon and weapon skin"

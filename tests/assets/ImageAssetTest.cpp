@@ -10,6 +10,7 @@
 #include "tools/assets/Weapon.h"
 #include "tools/assets/WeaponSkin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,30 +116,21 @@ TEST(ImageAssetTest, ImageMagickDecodesTheGeneratorsPixels)
 }
 #endif
 
-// Mean absolute difference between neighbouring columns (or rows) a and b.
-double Step(const formats::PcxImage& image, int a, int b, bool columns)
+// The texture repeats 4 x 4 times on the floor: the pattern beyond each edge
+// of the tile (which the generator can paint) must be the tile itself again.
+TEST(ImageAssetTest, FloorPatternRunsOnAcrossTheTileEdges)
 {
-    double sum = 0;
-    for (int i = 0; i < image.width; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            int pa = columns ? (i * image.width + a) : (a * image.width + i);
-            int pb = columns ? (i * image.width + b) : (b * image.width + i);
-            sum += std::abs(image.pixels[pa * 3 + k] - image.pixels[pb * 3 + k]);
+    const int n = assets::kFloorSize;
+    int mismatches = 0;
+    for (int along = 0; along < n; ++along) {
+        for (int depth = -8; depth < 8; ++depth) {
+            const int inside = (depth + n) % n;
+            mismatches += assets::FloorTexel(n + depth, along) != assets::FloorTexel(inside, along);
+            mismatches += assets::FloorTexel(along, n + depth) != assets::FloorTexel(along, inside);
+            mismatches += assets::FloorTexel(depth - n, along) != assets::FloorTexel(inside, along);
         }
     }
-    return sum / (3.0 * image.width);
-}
-
-TEST(ImageAssetTest, FloorTilesWithoutASeam)
-{
-    formats::PcxImage floor = assets::BuildFloor();
-    for (bool columns : {true, false}) {
-        double interior = 0;
-        for (int i = 0; i + 1 < floor.width; ++i) interior += Step(floor, i, i + 1, columns);
-        interior /= floor.width - 1;
-        // The step across the wrap is no larger than a typical step inside.
-        EXPECT_LT(Step(floor, floor.width - 1, 0, columns), 2.0 * interior) << (columns ? "columns" : "rows");
-    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ImageAssetTest, IconGroupHoldsBothSizesIn256Colours)

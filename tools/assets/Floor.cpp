@@ -29,11 +29,14 @@ struct Stone {
     double width, height;
 };
 
+int Wrap(int v) { return ((v % kFloorSize) + kFloorSize) % kFloorSize; }
+
 Stone StoneAt(int x, int y)
 {
+    y = Wrap(y);
     int course = y / kCourseHeight;
     const Course& c = kCourses[course];
-    int local = ((x - c.offset) % kFloorSize + kFloorSize) % kFloorSize;
+    int local = Wrap(x - c.offset);
     int start = 0;
     for (int i = 0; i < c.count; ++i) {
         if (local < start + c.widths[i])
@@ -56,7 +59,7 @@ Rgb FloorColour(int x, int y)
 
     // Surface: tileable fractal noise plus fine speckle.
     double n = Fractal(x / 16.0, y / 16.0, 211, 4, kFloorSize / 16);
-    double speckle = HashUnit(x, y, 213) - 0.5;
+    double speckle = HashUnit(Wrap(x), Wrap(y), 213) - 0.5;
     double value = bright * (0.8 + 0.35 * (n - 0.5) * 2 * 0.5) + 0.05 * speckle;
 
     // Edges: mortar gap, then a bevel lit from the top left.
@@ -66,7 +69,7 @@ Rgb FloorColour(int x, int y)
     double cornerX = std::min(left, right), cornerY = std::min(top, bottom);
     if (cornerX < 4 && cornerY < 4) edge = std::min(edge, 4 - std::sqrt((4 - cornerX) * (4 - cornerX) + (4 - cornerY) * (4 - cornerY)));
     edge += 1.6 * (Fractal(x / 4.0, y / 4.0, 209, 2, kFloorSize / 4) - 0.5);
-    if (edge < 1.5) return Mix({0.16, 0.15, 0.14}, {0.26, 0.24, 0.22}, HashUnit(x, y, 215));
+    if (edge < 1.5) return Mix({0.16, 0.15, 0.14}, {0.26, 0.24, 0.22}, HashUnit(Wrap(x), Wrap(y), 215));
     if (edge < 4.0) {
         double bevel = (edge - 1.5) / 2.5;
         double lit = (std::min(left, top) < std::min(right, bottom)) ? 0.12 : -0.2;
@@ -91,6 +94,13 @@ Rgb FloorColour(int x, int y)
 
 } // namespace
 
+std::array<uint8_t, 3> FloorTexel(int x, int y)
+{
+    Rgb c = FloorColour(x, y);
+    auto byte = [](double channel) { return static_cast<uint8_t>(RoundToLong(Clamp(channel, 0, 1) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
 formats::PcxImage BuildFloor()
 {
     formats::PcxImage image;
@@ -99,9 +109,7 @@ formats::PcxImage BuildFloor()
     image.planes = 3;
     for (int y = 0; y < kFloorSize; ++y) {
         for (int x = 0; x < kFloorSize; ++x) {
-            Rgb c = FloorColour(x, y);
-            for (double channel : {c.r, c.g, c.b})
-                image.pixels.push_back(static_cast<uint8_t>(RoundToLong(Clamp(channel, 0, 1) * 255)));
+            for (uint8_t channel : FloorTexel(x, y)) image.pixels.push_back(channel);
         }
     }
     return image;

@@ -37,8 +37,13 @@ ClientSurface::ClientSurface(HWND window) : window(window)
 
 void ClientSurface::exposeEvent(QExposeEvent*)
 {
-    if (isExposed())
-        InvalidateWholeClient(window, true);
+    if (!isExposed())
+        return;
+    if (mappingExposePending) {
+        mappingExposePending = false;
+        return;
+    }
+    InvalidateWholeClient(window, true);
 }
 
 void ClientSurface::resizeEvent(QResizeEvent*)

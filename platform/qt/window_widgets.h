@@ -18,6 +18,9 @@ QSurfaceFormat FixedSurfaceFormat();
 class ClientSurface : public QWindow {
 public:
     explicit ClientSurface(HWND window);
+    // ShowWindow has invalidated the client area already; the expose that
+    // the window system sends for the mapping adds nothing.
+    void ExpectMappingExpose() { mappingExposePending = true; }
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -25,6 +28,7 @@ protected:
 
 private:
     HWND window;
+    bool mappingExposePending = false;
 };
 
 // Keeps the OpenGL surface on the widget that holds it: same size, shown and

@@ -299,8 +299,11 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
         NoteActiveWindow(handle);
         ActivateApplication();
     }
-    if (show && !wasVisible)
+    if (show && !wasVisible) {
         InvalidateWholeClient(handle, true);
+        if (window->surface)
+            window->surface->ExpectMappingExpose();
+    }
     // An overlapped window's first WM_SIZE and WM_MOVE come with its first showing.
     if (show && window->reportedSize.cx < 0)
         StartGeometryReports(handle);

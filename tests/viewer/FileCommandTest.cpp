@@ -127,6 +127,21 @@ TEST_F(FileCommandTest, UnopenableModelMeshKeepsTheOldModelAndRunsTheFlow)
     ExpectMainMeshFlow(-0.9f);
 }
 
+// The dialog asks for existing files only: a missing one ends it like a
+// cancel, so nothing is loaded or dropped.
+TEST_F(FileCommandTest, MissingModelMeshIsRefusedByTheDialog)
+{
+    ASSERT_EQ(1, Start());
+    const GLuint modelSkin = app->modelSkin;
+    const uint32_t modelFrames = app->model.GetFrameCount();
+    Choose(IDM_LOADMODEL, files.Path("missing.md2"));
+    EXPECT_EQ(modelFrames, app->model.GetFrameCount());
+    EXPECT_EQ(&app->weapon, app->weaponAnim.GetModel()) << "the weapon stays";
+    EXPECT_EQ(modelSkin, app->modelSkin);
+    EXPECT_NE(0u, app->weaponSkin);
+    EXPECT_EQ(-0.7f, app->floorPlane.d);
+}
+
 TEST_F(FileCommandTest, MalformedModelMeshKeepsTheOldModelAndRunsTheFlow)
 {
     ASSERT_EQ(1, Start());

@@ -170,7 +170,7 @@ Texel PaintHead(const At& a)
     bool beard = fy > mouthY + 1.7 && chinX * chinX + chinY * chinY < 1.0;
     bool sideburn = std::fabs(fx) > halfFace - 2.5 && fy > eyeY + 1.5;
     if (moustache || beard || sideburn) {
-        double hair = 0.5 + 0.12 * SinDeg(fx * 95 + fy * 30) + 0.15 * Grain(a, 5, 0.7, 2);
+        double hair = 0.64 + 0.12 * SinDeg(fx * 95 + fy * 30) + 0.15 * Grain(a, 5, 0.7, 2);
         return T(kHair, hair);
     }
     return T(kSkin, s);

@@ -117,6 +117,31 @@ TEST_F(UpdateTest, WeaponFollowsUntilItsFramesRunOut)
     EXPECT_TRUE(followedAfterWrap);
 }
 
+// The default weapon is shorter than the default model: it waits between its
+// last two frames while the model plays on, and follows again after the wrap.
+TEST_F(UpdateTest, DefaultWeaponWaitsForTheModelToWrap)
+{
+    ASSERT_EQ(1, Start());
+    const uint32_t modelFrames = app->model.GetFrameCount();
+    const uint32_t weaponFrames = app->weapon.GetFrameCount();
+    ASSERT_GT(modelFrames, weaponFrames + 1);
+    bool waited = false, wrapped = false;
+    for (uint32_t update = 0; update < 12 * modelFrames && !wrapped; ++update) {
+        const uint32_t before = app->modelAnim.GetCurrentFrame();
+        app->Update();
+        const uint32_t frame = app->modelAnim.GetCurrentFrame();
+        if (frame >= weaponFrames) {
+            waited = true;
+            EXPECT_EQ(weaponFrames - 2, app->weaponAnim.GetCurrentFrame()) << "model frame " << frame;
+        } else if (waited && frame < before) {
+            wrapped = true;
+            EXPECT_EQ(frame, app->weaponAnim.GetCurrentFrame()) << "after the wrap";
+        }
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(wrapped);
+}
+
 TEST_F(UpdateTest, WeaponFollowsAPausedModel)
 {
     StartWithFixtures();

@@ -130,7 +130,7 @@ void PumpEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void WaitForEvents(std::chrono::steady_clock::time_point deadline)
+void WaitForEvents(std::chrono::steady_clock::time_point deadline, bool takeInput)
 {
     EnsureApplication();
     QTimer& wake = WakeTimer();
@@ -139,7 +139,10 @@ void WaitForEvents(std::chrono::steady_clock::time_point deadline)
                                                                                std::chrono::steady_clock::now());
         wake.start(static_cast<int>(std::max<long long>(0, remaining.count())));
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (!takeInput)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
     wake.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

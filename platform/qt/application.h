@@ -14,8 +14,9 @@ QApplication* EnsureApplication();
 
 // Delivers the pending Qt events without waiting.
 void PumpEvents();
-// Waits until a Qt event arrives or the deadline passes, then delivers what came.
-void WaitForEvents(std::chrono::steady_clock::time_point deadline);
+// Waits until a Qt event arrives or the deadline passes, then delivers what
+// came; without `takeInput` the keyboard's events stay queued in Qt.
+void WaitForEvents(std::chrono::steady_clock::time_point deadline, bool takeInput = true);
 // Wakes a thread that waits in WaitForEvents.
 void WakeEventLoop(QThread* thread);
 

@@ -19,6 +19,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_bitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_fonts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_pixels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_objects.h
   ${CMAKE_CURRENT_LIST_DIR}/handle_table.h
   ${CMAKE_CURRENT_LIST_DIR}/icons.cpp

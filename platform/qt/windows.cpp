@@ -91,6 +91,18 @@ void BuildTopLevel(Window& window, const WindowClass& windowClass, int x, int y,
     new SurfaceKeeper(container, window.surface);
 }
 
+// On Win32 a shown window is on the screen when ShowWindow returns; the X
+// server maps it a little later. Wait for that (briefly), so that what is
+// drawn right after ShowWindow reaches the screen. Input stays queued in Qt.
+void WaitUntilOnScreen(const Window& window)
+{
+    if (!window.surface || !window.widget || window.widget->isMinimized())
+        return;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (window.surface && !window.surface->isExposed() && std::chrono::steady_clock::now() < deadline)
+        WaitForEvents(deadline, false);
+}
+
 bool SendsGeometryAtCreation(const Window& window)
 {
     // An overlapped window reports its size when first shown; pop-ups and
@@ -251,6 +263,8 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
 
     QWidget* widget = window->kind == WindowKind::TopLevel ? window->widget.data() : nullptr;
     bool activates = false;
+    if (show && !wasVisible && window->surface)
+        window->surface->ExpectMappingExpose();
     switch (showCommand) {
     case SW_HIDE:
         if (widget)
@@ -301,8 +315,7 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
     }
     if (show && !wasVisible) {
         InvalidateWholeClient(handle, true);
-        if (window->surface)
-            window->surface->ExpectMappingExpose();
+        WaitUntilOnScreen(*window);
     }
     // An overlapped window's first WM_SIZE and WM_MOVE come with its first showing.
     if (show && window->reportedSize.cx < 0)

@@ -45,6 +45,13 @@
 
 #define ERROR_INVALID_PIXEL_FORMAT 2000
 
+// Colours.
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+#define CLR_INVALID 0xFFFFFFFF
+
 #ifndef RC_INVOKED
 
 typedef struct tagPIXELFORMATDESCRIPTOR {
@@ -103,5 +110,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 BOOL WINAPI DeleteDC(HDC dc);
 HGDIOBJ WINAPI GetStockObject(int index);
+// The colour on the screen at a point of a window DC's client area.
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 #endif // RC_INVOKED

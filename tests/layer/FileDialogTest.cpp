@@ -1,0 +1,123 @@
+// GetOpenFileNameA driven from the keyboard: a typed name of an existing
+// file fills the path and file-name buffers; with OFN_FILEMUSTEXIST a
+// missing one is refused with a warning; Esc cancels.
+#include "tests/layer/LayerTest.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char* const title = "Pick a mesh";
+
+// One entry per tick once the dialog is up: text to type, or a key.
+struct Step {
+    std::string text;
+    BYTE key;
+};
+std::vector<Step>* steps = nullptr;
+size_t nextStep = 0;
+
+void Type(const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z')
+            PressKey(static_cast<BYTE>(c - 'a' + 'A'));
+        else if (c >= '0' && c <= '9')
+            PressKey(static_cast<BYTE>(c));
+        else if (c == '.')
+            PressKey(VK_OEM_PERIOD);
+    }
+}
+
+void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!steps || nextStep >= steps->size() || !FindWindowA(NULL, title))
+        return;
+    const Step& step = (*steps)[nextStep++];
+    if (!step.text.empty())
+        Type(step.text);
+    else
+        PressKey(step.key);
+}
+
+class FileDialogTest : public LayerTest {
+protected:
+    std::filesystem::path directory;
+    char path[1024] = {};
+    char name[1024] = {};
+    OPENFILENAMEA request = {};
+
+    void SetUp() override
+    {
+        LayerTest::SetUp();
+        directory = std::filesystem::temp_directory_path() / ("layer_file_dialog_" + std::to_string(GetTickCount()));
+        std::filesystem::create_directories(directory);
+        std::ofstream(directory / "model.md2") << "IDP2";
+        std::ofstream(directory / "notes.txt") << "text";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(directory);
+        steps = nullptr;
+        LayerTest::TearDown();
+    }
+
+    BOOL Open(DWORD flags, std::vector<Step> script)
+    {
+        HWND owner = CreateShownWindow();
+        static std::string initialDirectory;
+        initialDirectory = directory.string();
+        request = OPENFILENAMEA{};
+        request.lStructSize = sizeof(request);
+        request.hwndOwner = owner;
+        request.hInstance = GetModuleHandleA(NULL);
+        request.lpstrFilter = "*.md2\0*.md2\0";
+        request.lpstrFile = path;
+        request.nMaxFile = sizeof(path);
+        request.lpstrFileTitle = name;
+        request.nMaxFileTitle = sizeof(name);
+        request.lpstrInitialDir = initialDirectory.c_str();
+        request.lpstrTitle = title;
+        request.Flags = flags;
+        steps = &script;
+        nextStep = 0;
+        UINT_PTR ticker = SetTimer(NULL, 0, 250, DriveDialog);
+        BOOL chosen = GetOpenFileNameA(&request);
+        KillTimer(NULL, ticker);
+        steps = nullptr;
+        return chosen;
+    }
+};
+
+TEST_F(FileDialogTest, TypedNameOfAnExistingFileFillsBothBuffers)
+{
+    ASSERT_TRUE(Open(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, {{"model.md2", 0}, {"", VK_RETURN}}));
+    EXPECT_TRUE(std::filesystem::equivalent(directory / "model.md2", std::filesystem::path(path))) << path;
+    EXPECT_STREQ("model.md2", name);
+    EXPECT_STREQ("model.md2", path + request.nFileOffset);
+    EXPECT_STREQ("md2", path + request.nFileExtension);
+    EXPECT_EQ(0u, CommDlgExtendedError());
+}
+
+TEST_F(FileDialogTest, MissingFileIsRefusedOnlyWhenItMustExist)
+{
+    // Enter on the name, Enter on the warning, Esc on the dialog.
+    EXPECT_FALSE(Open(OFN_FILEMUSTEXIST, {{"missing.md2", 0}, {"", VK_RETURN}, {"", VK_RETURN}, {"", VK_ESCAPE}}));
+    EXPECT_EQ(0u, CommDlgExtendedError()) << "the user cancelled";
+
+    ASSERT_TRUE(Open(0, {{"missing.md2", 0}, {"", VK_RETURN}}));
+    EXPECT_STREQ("missing.md2", name);
+}
+
+TEST_F(FileDialogTest, EscapeCancels)
+{
+    EXPECT_FALSE(Open(OFN_FILEMUSTEXIST, {{"", VK_ESCAPE}}));
+    EXPECT_EQ(0u, CommDlgExtendedError());
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The fixture of the layer's conformance tests: a window class whose
+// procedure records every message and lets a test answer chosen ones, and
+// bounded message pumps to wait with. Win32 calls only, so that the same
+// tests run against real Win32.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+struct Received {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+    static const char* const className;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    HWND CreateTestWindow(DWORD style = WS_OVERLAPPEDWINDOW, DWORD exStyle = 0, int width = 240, int height = 180,
+                          LPVOID param = NULL);
+    // Shown, in the foreground, painted once and with its queue drained.
+    HWND CreateShownWindow(DWORD style = WS_OVERLAPPEDWINDOW, int width = 240, int height = 180);
+
+    // `message` goes to `handler` instead of DefWindowProcA.
+    void On(UINT message, std::function<LRESULT(HWND, WPARAM, LPARAM)> handler);
+
+    int Count(UINT message) const;
+    std::vector<UINT> MessagesOf(HWND window) const;
+
+    // Dispatches messages until `done` holds; false when `milliseconds` pass first.
+    bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
+    // Dispatches the messages there are now.
+    void PumpPending();
+
+    std::vector<Received> received;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LayerTest* current;
+    std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> handlers;
+    std::vector<HWND> windows;
+};
+
+// Presses and releases keys as a user would.
+void PressKey(BYTE virtualKey);
+void HoldKey(BYTE virtualKey);
+void ReleaseKey(BYTE virtualKey);

@@ -125,7 +125,8 @@ Texel PaintHead(const At& a)
     if (!inFace) {
         // Mail coif round the face and down the neck, shadowed under the rim.
         double s = MailShade(a) - 0.25 * Clamp(1 - a.Dy(rim) / 6.0, 0, 1);
-        if (face < halfFace + 1.2 && a.v > rim) s = 0.12; // leather edge round the face
+        if (a.v > jaw + 0.02) s -= 0.3 * Clamp(1 - a.Dy(jaw + 0.02) / 5.0, 0, 1) * (face < 20 ? 1 : 0); // under the chin
+        else if (face < halfFace + 1.2 && a.v > rim) s = 0.12; // leather edge round the face
         return T(kMail, s);
     }
     const double fx = a.WrapDx(0.5); // + towards the character's left

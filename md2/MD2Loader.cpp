@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "md2/MD2Model.h"
+#include "md2/MD2Normals.h"
 
 namespace ondo {
 namespace {
@@ -21,6 +22,8 @@ const uint32_t kSkinNameSize = 64;
 const uint32_t kFrameHeaderSize = 40;
 const uint32_t kPackedVertexSize = 4;
 const uint32_t kGLVertexSize = 12;
+// How much of a file's frames one read fetches, rounded down to whole frames.
+const uint32_t kFileReadBytes = 256 * 1024;
 
 // A block of count records lies inside a source of sourceSize bytes. An empty
 // block is legal wherever its offset points.
@@ -67,22 +70,72 @@ bool TrianglesInside(const MD2Triangle* triangles, const MD2Header& header)
     return true;
 }
 
-// Position of packed vertex bytes in the scene: the file's Z is the scene's
-// Y and the file's Y its negative Z, rounded to single precision once.
-void DecodeVertex(const BYTE* packed, const MD2Frame& frame, double scale, MD2Vertex& vertex)
+// Scene coordinates of the 256 values of one packed byte on one file axis:
+// byte x fileScale + fileTranslate, times scale, rounded to single precision
+// once. The scene's Y is the file's Z and its Z the file's negative Y.
+struct AxisTable {
+    float coordinate[256];
+    bool allFinite;
+};
+
+void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, double scale)
 {
-    const double x = packed[0] * static_cast<double>(frame.scale[0]) + frame.translate[0];
-    const double y = packed[1] * static_cast<double>(frame.scale[1]) + frame.translate[1];
-    const double z = packed[2] * static_cast<double>(frame.scale[2]) + frame.translate[2];
-    vertex.position[0] = static_cast<float>(scale * x);
-    vertex.position[1] = static_cast<float>(scale * z);
-    vertex.position[2] = static_cast<float>(-scale * y);
+    table.allFinite = true;
+    for (int byte = 0; byte < 256; ++byte) {
+        table.coordinate[byte] = static_cast<float>(scale * (byte * fileScale + fileTranslate));
+        table.allFinite &= static_cast<bool>(std::isfinite(table.coordinate[byte]));
+    }
 }
 
-bool PositionFinite(const MD2Vertex& vertex)
+bool PositionFinite(const float* position)
 {
-    return std::isfinite(vertex.position[0]) && std::isfinite(vertex.position[1]) &&
-           std::isfinite(vertex.position[2]);
+    return std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]);
+}
+
+// Below this many vertices a frame is decoded vertex by vertex; from it on,
+// one table per axis of the 256 byte values costs less.
+const uint32_t kTableDecodeVertices = 256;
+
+// Positions of a frame's packed vertices in the scene. False when one of
+// them is not finite.
+bool DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
+{
+    MD2Vertex* vertices = frame.vertices;
+    if (vertexCount < kTableDecodeVertices) {
+        const double fileScale[3] = {frame.scale[0], frame.scale[1], frame.scale[2]};
+        const double fileTranslate[3] = {frame.translate[0], frame.translate[1], frame.translate[2]};
+        for (uint32_t v = 0; v < vertexCount; ++v, packed += kPackedVertexSize) {
+            const double x = packed[0] * fileScale[0] + fileTranslate[0];
+            const double y = packed[1] * fileScale[1] + fileTranslate[1];
+            const double z = packed[2] * fileScale[2] + fileTranslate[2];
+            float* position = vertices[v].position;
+            position[0] = static_cast<float>(scale * x);
+            position[1] = static_cast<float>(scale * z);
+            position[2] = static_cast<float>(-scale * y);
+            if (!PositionFinite(position))
+                return false;
+        }
+        return true;
+    }
+
+    AxisTable sceneX, sceneY, sceneZ;
+    FillAxisTable(sceneX, frame.scale[0], frame.translate[0], scale);
+    FillAxisTable(sceneY, frame.scale[2], frame.translate[2], scale);
+    FillAxisTable(sceneZ, frame.scale[1], frame.translate[1], -scale);
+    for (uint32_t v = 0; v < vertexCount; ++v, packed += kPackedVertexSize) {
+        float* position = vertices[v].position;
+        position[0] = sceneX.coordinate[packed[0]];
+        position[1] = sceneY.coordinate[packed[2]];
+        position[2] = sceneZ.coordinate[packed[1]];
+    }
+    if (sceneX.allFinite && sceneY.allFinite && sceneZ.allFinite)
+        return true;
+    // A value that is not finite rejects the frame only where a vertex uses it.
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        if (!PositionFinite(vertices[v].position))
+            return false;
+    }
+    return true;
 }
 
 int32_t ReadInt32(const BYTE* at)
@@ -204,10 +257,8 @@ int MD2Model::ReadBlocks(float scale)
         }
     }
 
-    if (!ReadFrames(scale))
-        return 0;
-    BuildSequences();
-
+    // The triangles come before the frames so that each frame's normals are
+    // computed right after its positions, while they are still in the cache.
     triangles = new MD2Triangle[header.numTriangles]();
     ReadSource(triangles, sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
     texCoords = new MD2TexCoord[header.numTexCoords]();
@@ -215,36 +266,56 @@ int MD2Model::ReadBlocks(float scale)
     if (!TrianglesInside(triangles, header))
         return 0;
 
+    if (!ReadFrames(scale))
+        return 0;
+    BuildSequences();
+
     if (header.numGLCommands != 0 && !ReadGLCommands())
         return 0;
-
-    for (int32_t i = 0; i < header.numFrames; ++i)
-        ComputeNormals(frames[i]);
     return 1;
 }
 
+// A memory source is decoded where it lies; a file is read a run of whole
+// frames at a time into one buffer. HeaderFits has checked that every frame
+// lies inside the source.
 int MD2Model::ReadFrames(float scale)
 {
+    const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
     const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
-    frames = new MD2Frame[header.numFrames]();
-    std::vector<BYTE> packed(static_cast<size_t>(kPackedVertexSize) * vertexCount);
+    const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
+    frames = new MD2Frame[frameCount]();
+    FrameNormals normals(triangles, static_cast<uint32_t>(header.numTriangles), vertexCount);
 
-    DWORD bytesRead = 0;
-    for (int32_t i = 0; i < header.numFrames; ++i) {
-        MD2Frame& frame = frames[i];
-        BYTE frameHeader[kFrameHeaderSize];
-        ReadSource(frameHeader, kFrameHeaderSize, &bytesRead, i == 0 ? header.offsetFrames : -1);
-        ReadSource(packed.data(), static_cast<DWORD>(packed.size()), &bytesRead, -1);
-        std::memcpy(frame.scale, frameHeader, sizeof frame.scale);
-        std::memcpy(frame.translate, frameHeader + 12, sizeof frame.translate);
-        std::memcpy(frame.name, frameHeader + 24, sizeof frame.name);
+    uint32_t framesPerRead = kFileReadBytes / frameBytes;
+    if (framesPerRead == 0)
+        framesPerRead = 1;
+    if (framesPerRead > frameCount)
+        framesPerRead = frameCount;
+    std::vector<BYTE> buffer(memoryBlock ? 0 : static_cast<size_t>(framesPerRead) * frameBytes);
 
-        frame.vertices = new MD2Vertex[vertexCount]();
-        for (uint32_t v = 0; v < vertexCount; ++v) {
-            DecodeVertex(&packed[kPackedVertexSize * v], frame, scale, frame.vertices[v]);
-            if (!PositionFinite(frame.vertices[v]))
-                return 0;
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        const BYTE* stored;
+        if (memoryBlock) {
+            stored = memoryBlock + static_cast<uint32_t>(header.offsetFrames) + static_cast<size_t>(i) * frameBytes;
+        } else {
+            const uint32_t slot = i % framesPerRead;
+            if (slot == 0) {
+                const uint32_t run = frameCount - i < framesPerRead ? frameCount - i : framesPerRead;
+                DWORD bytesRead = 0;
+                ReadSource(buffer.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
+            }
+            stored = buffer.data() + static_cast<size_t>(slot) * frameBytes;
         }
+
+        MD2Frame& frame = frames[i];
+        std::memcpy(frame.scale, stored, sizeof frame.scale);
+        std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
+        std::memcpy(frame.name, stored + 24, sizeof frame.name);
+        // Every field is written below: the positions here, the normals next.
+        frame.vertices = new MD2Vertex[vertexCount];
+        if (!DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale))
+            return 0;
+        normals.Compute(frame.vertices);
     }
     return 1;
 }

@@ -125,7 +125,6 @@ private:
     int ReadFrames(float scale);
     int ReadGLCommands();
     void BuildSequences();
-    void ComputeNormals(MD2Frame& frame);
     void TakeContentOf(MD2Model& other);
 };
 

@@ -1,57 +1,71 @@
-// Vertex normals of a frame: the sum of the unnormalised normals of the
-// triangles around each vertex, scaled to unit length, all in single precision.
-#include <cmath>
-
-#include "md2/MD2Model.h"
+// Vertex normals of decoded frames, gathered vertex by vertex from the
+// normals of their triangles.
+#include "md2/MD2Normals.h"
 
 namespace ondo {
 namespace {
 
-void Accumulate(float* normal, const float* add)
+// The sum of the normals of a vertex's triangles, from zero, in triangle order.
+Xyz SumOfCorners(const Xyz* triangleNormals, const uint32_t* first, const uint32_t* end)
 {
-    normal[0] += add[0];
-    normal[1] += add[1];
-    normal[2] += add[2];
-}
-
-// A vertex without area around it (or whose sum does not scale to a finite
-// unit vector) gets the zero normal.
-void Normalise(float* normal)
-{
-    const float inverseLength =
-        1.0f / std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    float unit[3] = {normal[0] * inverseLength, normal[1] * inverseLength, normal[2] * inverseLength};
-    if (!std::isfinite(unit[0]) || !std::isfinite(unit[1]) || !std::isfinite(unit[2]))
-        unit[0] = unit[1] = unit[2] = 0.0f;
-    normal[0] = unit[0];
-    normal[1] = unit[1];
-    normal[2] = unit[2];
+    Xyz sum = ZeroXyz();
+    for (const uint32_t* corner = first; corner != end; ++corner)
+        sum = sum + triangleNormals[*corner];
+    return sum;
 }
 
 } // namespace
 
-void MD2Model::ComputeNormals(MD2Frame& frame)
+FrameNormals::FrameNormals(const MD2Triangle* triangles, uint32_t triangleCount, uint32_t vertexCount)
+    : triangles_(triangles),
+      triangleCount_(triangleCount),
+      vertexCount_(vertexCount),
+      firstCorner_(static_cast<size_t>(vertexCount) + 1, 0),
+      cornerTriangle_(static_cast<size_t>(triangleCount) * 3),
+      triangleNormals_(triangleCount)
 {
-    const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
-    MD2Vertex* vertices = frame.vertices;
-    for (uint32_t i = 0; i < vertexCount; ++i)
-        vertices[i].normal[0] = vertices[i].normal[1] = vertices[i].normal[2] = 0.0f;
+    // Counting sort of the corners by vertex; it keeps them in triangle order.
+    for (uint32_t i = 0; i < triangleCount; ++i) {
+        for (int k = 0; k < 3; ++k)
+            ++firstCorner_[static_cast<size_t>(triangles[i].vertexIndex[k]) + 1];
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        firstCorner_[v + 1] += firstCorner_[v];
+    std::vector<uint32_t> next(firstCorner_.begin(), firstCorner_.end() - 1);
+    for (uint32_t i = 0; i < triangleCount; ++i) {
+        for (int k = 0; k < 3; ++k)
+            cornerTriangle_[next[static_cast<size_t>(triangles[i].vertexIndex[k])]++] = i;
+    }
+}
 
-    for (uint32_t i = 0; i < static_cast<uint32_t>(header.numTriangles); ++i) {
-        const int16_t* index = triangles[i].vertexIndex;
-        const float* p0 = vertices[index[0]].position;
-        const float* p1 = vertices[index[1]].position;
-        const float* p2 = vertices[index[2]].position;
-        const float u[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-        const float v[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-        const float n[3] = {v[1] * u[2] - v[2] * u[1], v[2] * u[0] - v[0] * u[2], v[0] * u[1] - v[1] * u[0]};
-        Accumulate(vertices[index[0]].normal, n);
-        Accumulate(vertices[index[1]].normal, n);
-        Accumulate(vertices[index[2]].normal, n);
+void FrameNormals::Compute(MD2Vertex* vertices)
+{
+    // n = v x u with u = P2 - P0 and v = P2 - P1, not normalised, so that
+    // larger triangles weigh more.
+    Xyz* triangleNormal = triangleNormals_.data();
+    for (uint32_t i = 0; i < triangleCount_; ++i) {
+        const int16_t* index = triangles_[i].vertexIndex;
+        const Xyz p0 = PositionOf(vertices[index[0]]);
+        const Xyz p1 = PositionOf(vertices[index[1]]);
+        const Xyz p2 = PositionOf(vertices[index[2]]);
+        triangleNormal[i] = Cross(p2 - p1, p2 - p0);
     }
 
-    for (uint32_t i = 0; i < vertexCount; ++i)
-        Normalise(vertices[i].normal);
+    // Four vertices at a time, so that their normalisations run side by side.
+    const uint32_t* corner = cornerTriangle_.data();
+    uint32_t v = 0;
+    for (; v + 4 <= vertexCount_; v += 4) {
+        Xyz sums[4];
+        for (int lane = 0; lane < 4; ++lane)
+            sums[lane] =
+                SumOfCorners(triangleNormal, corner + firstCorner_[v + lane], corner + firstCorner_[v + lane + 1]);
+        UnitOrZero4(sums);
+        for (int lane = 0; lane < 4; ++lane)
+            Store(sums[lane], vertices[v + lane].normal);
+    }
+    for (; v < vertexCount_; ++v)
+        Store(UnitOrZero(SumOfCorners(triangleNormal, corner + firstCorner_[v], corner + firstCorner_[v + 1])),
+              vertices[v].normal);
 }
 
 } // namespace ondo

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "md2/MD2Model.h"
+#include "md2/MD2Sequences.h"
 
 namespace ondo {
 namespace {
@@ -18,6 +18,8 @@ std::string BaseName(const MD2Frame& frame)
     return std::string(frame.name, length);
 }
 
+} // namespace
+
 uint32_t CountSequences(const MD2Frame* frames, uint32_t frameCount)
 {
     uint32_t count = 0;
@@ -31,14 +33,8 @@ uint32_t CountSequences(const MD2Frame* frames, uint32_t frameCount)
     return count;
 }
 
-} // namespace
-
-void MD2Model::BuildSequences()
+void FillSequences(const MD2Frame* frames, uint32_t frameCount, MD2Sequence* sequences)
 {
-    const uint32_t frameCount = GetFrameCount();
-    sequenceCount = CountSequences(frames, frameCount);
-    sequences = new MD2Sequence[sequenceCount]();
-
     uint32_t next = 0;
     std::string previous;
     for (uint32_t i = 0; i < frameCount; ++i) {
@@ -52,8 +48,16 @@ void MD2Model::BuildSequences()
         }
         previous = base;
     }
-    if (sequenceCount > 0)
-        sequences[sequenceCount - 1].lastFrame = frameCount - 1;
+    if (next > 0)
+        sequences[next - 1].lastFrame = frameCount - 1;
+}
+
+void MD2Model::BuildSequences()
+{
+    const uint32_t frameCount = GetFrameCount();
+    sequenceCount = CountSequences(frames, frameCount);
+    sequences = new MD2Sequence[sequenceCount]();
+    FillSequences(frames, frameCount, sequences);
 }
 
 } // namespace ondo

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "graveyard.h"
 #include "window_object.h"
 
 namespace layer {
@@ -15,6 +16,7 @@ void SetApplicationActive(bool active)
     if (active == applicationActive)
         return;
     applicationActive = active;
+    QtHandlerScope scope;
     for (const std::shared_ptr<Window>& window : AllWindowObjects()) {
         if (window->kind == WindowKind::TopLevel && !window->destroying)
             SendMessageA(window->handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);

@@ -14,8 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "keyboard.h"
 #include "activation.h"
+#include "graveyard.h"
+#include "keyboard.h"
 
 namespace layer {
 namespace {
@@ -125,9 +126,7 @@ void PumpEvents()
 {
     EnsureApplication();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Widgets of destroyed windows are deleted later, once no Qt handler of
-    // theirs is running; at the top level that is now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteBuried();
 }
 
 void WaitForEvents(std::chrono::steady_clock::time_point deadline, bool takeInput)
@@ -144,7 +143,7 @@ void WaitForEvents(std::chrono::steady_clock::time_point deadline, bool takeInpu
         flags |= QEventLoop::ExcludeUserInputEvents;
     QCoreApplication::processEvents(flags);
     wake.stop();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteBuried();
 }
 
 void WakeEventLoop(QThread* thread)

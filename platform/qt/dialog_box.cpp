@@ -16,6 +16,7 @@
 #include "ansi_text.h"
 #include "application.h"
 #include "dialogs.h"
+#include "graveyard.h"
 #include "icons.h"
 #include "message_queue.h"
 #include "window_classes.h"
@@ -99,6 +100,7 @@ protected:
     // Enter presses the focused push button or else the default one; Esc is IDCANCEL.
     void keyPressEvent(QKeyEvent* event) override
     {
+        QtHandlerScope scope;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             std::shared_ptr<Window> window = FindWindowObject(dialog);
             if (!window || !window->dialog)
@@ -121,6 +123,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
+        QtHandlerScope scope;
         SendMessageA(dialog, WM_CLOSE, 0, 0);
     }
 };
@@ -169,6 +172,7 @@ QWidget* ControlWidget(const DialogItemTemplate& item, HINSTANCE instance, HWND 
         HWND controlHandle = control->handle;
         int id = item.id;
         QObject::connect(button, &QPushButton::clicked, button, [dialog, controlHandle, id]() {
+            QtHandlerScope scope;
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(controlHandle));
         });
         return button;

@@ -15,6 +15,7 @@
 #include "ansi_text.h"
 #include "application.h"
 #include "dialogs.h"
+#include "graveyard.h"
 #include "seams.h"
 #include "window_object.h"
 
@@ -108,6 +109,7 @@ public:
         if (!path.isEmpty() && !QFileInfo(path).isDir()) {
             QString problem = ChoiceProblem(path, flags);
             if (!problem.isEmpty()) {
+                QtHandlerScope scope;
                 MessageBoxA(box, ToAnsi(problem).c_str(), ToAnsi(windowTitle()).c_str(),
                             MB_OK | MB_ICONEXCLAMATION);
                 return;

@@ -12,6 +12,7 @@
 #include "ansi_text.h"
 #include "application.h"
 #include "dialogs.h"
+#include "graveyard.h"
 #include "seams.h"
 #include "window_object.h"
 
@@ -76,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Escape) {
+            QtHandlerScope scope;
             SendMessageA(box, WM_CLOSE, 0, 0);
             return;
         }
@@ -84,6 +86,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
+        QtHandlerScope scope;
         SendMessageA(box, WM_CLOSE, 0, 0);
     }
 };
@@ -128,7 +131,10 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         QPushButton* button = widget->addButton(QString::fromLatin1(buttons[i].text), buttons[i].role);
         int id = buttons[i].id;
         QObject::connect(button, &QPushButton::clicked, widget,
-                         [box, id]() { SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); });
+                         [box, id]() {
+                             QtHandlerScope scope;
+                             SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+                         });
         if (i == defaultIndex)
             widget->setDefaultButton(button);
         state.commands.push_back(id);

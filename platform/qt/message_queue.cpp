@@ -184,21 +184,18 @@ std::chrono::steady_clock::time_point NextTimerDue()
     return next;
 }
 
-void ForgetWindowMessages(MessageQueue& owner, HWND window)
+void ForgetWindowMessages(MessageQueue& queue, HWND window)
 {
-    {
-        MessageQueue* queue = &owner;
-        std::lock_guard<std::mutex> guard(queue->lock);
-        auto posted = std::remove_if(queue->posted.begin(), queue->posted.end(),
-                                     [&](const MSG& msg) { return msg.hwnd == window; });
-        queue->posted.erase(posted, queue->posted.end());
-        auto input = std::remove_if(queue->input.begin(), queue->input.end(),
-                                    [&](const InputMessage& message) { return message.msg.hwnd == window; });
-        queue->input.erase(input, queue->input.end());
-        auto timers = std::remove_if(queue->timers.begin(), queue->timers.end(),
-                                     [&](const Timer& timer) { return timer.window == window; });
-        queue->timers.erase(timers, queue->timers.end());
-    }
+    std::lock_guard<std::mutex> guard(queue.lock);
+    auto posted = std::remove_if(queue.posted.begin(), queue.posted.end(),
+                                 [&](const MSG& msg) { return msg.hwnd == window; });
+    queue.posted.erase(posted, queue.posted.end());
+    auto input = std::remove_if(queue.input.begin(), queue.input.end(),
+                                [&](const InputMessage& message) { return message.msg.hwnd == window; });
+    queue.input.erase(input, queue.input.end());
+    auto timers = std::remove_if(queue.timers.begin(), queue.timers.end(),
+                                 [&](const Timer& timer) { return timer.window == window; });
+    queue.timers.erase(timers, queue.timers.end());
 }
 
 } // namespace layer

@@ -20,6 +20,8 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/font_bitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_pixels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graveyard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graveyard.h
   ${CMAKE_CURRENT_LIST_DIR}/gdi_objects.h
   ${CMAKE_CURRENT_LIST_DIR}/handle_table.h
   ${CMAKE_CURRENT_LIST_DIR}/icons.cpp

@@ -6,6 +6,7 @@
 #include <QExposeEvent>
 
 #include "client_area.h"
+#include "graveyard.h"
 #include "painting.h"
 
 namespace layer {
@@ -48,6 +49,7 @@ void ClientSurface::exposeEvent(QExposeEvent*)
 
 void ClientSurface::resizeEvent(QResizeEvent*)
 {
+    QtHandlerScope scope;
     ReportClientGeometry(window);
 }
 
@@ -86,26 +88,31 @@ void TopLevelWidget::closeEvent(QCloseEvent* event)
 {
     // The window procedure decides; DefWindowProcA turns this into WM_CLOSE.
     event->ignore();
+    QtHandlerScope scope;
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void TopLevelWidget::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    QtHandlerScope scope;
     ReportClientGeometry(window);
 }
 
 void TopLevelWidget::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    QtHandlerScope scope;
     ReportClientGeometry(window);
 }
 
 void TopLevelWidget::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        QtHandlerScope scope;
         ReportClientGeometry(window);
+    }
 }
 
 } // namespace layer

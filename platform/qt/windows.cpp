@@ -12,6 +12,7 @@
 #include "ansi_text.h"
 #include "client_area.h"
 #include "device_contexts.h"
+#include "graveyard.h"
 #include "icons.h"
 #include "keyboard.h"
 #include "menus.h"
@@ -146,10 +147,8 @@ void ReleaseWindow(HWND handle)
     if (window->menu && !(window->style & WS_CHILD))
         DestroyMenu(window->menu);
     ReleaseWindowDeviceContext(*window);
-    if (window->widget && window->kind != WindowKind::Control) {
-        window->widget->hide();
-        window->widget->deleteLater();
-    }
+    if (window->widget && window->kind != WindowKind::Control)
+        Bury(window->widget);
     RemoveWindowObject(handle);
 }
 

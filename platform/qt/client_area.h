@@ -11,6 +11,8 @@ struct Window;
 // Lays the window's widgets out for their current size and gives the OpenGL
 // surface the size of the client area, so that a hidden window can be drawn.
 void LayOutClientArea(Window& window);
+// The client rectangle from the last layout: empty while minimized.
+RECT ClientRect(const Window& window);
 
 // Sends WM_SIZE and WM_MOVE for what changed since the last report, once the
 // window reports its geometry at all.

@@ -20,19 +20,19 @@ using namespace layer;
 
 namespace {
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char* text;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type)
+std::vector<BoxButton> ButtonsOf(UINT type)
 {
-    const ButtonSpec ok = {IDOK, "OK", QMessageBox::AcceptRole};
-    const ButtonSpec cancel = {IDCANCEL, "Cancel", QMessageBox::RejectRole};
-    const ButtonSpec yes = {IDYES, "&Yes", QMessageBox::YesRole};
-    const ButtonSpec no = {IDNO, "&No", QMessageBox::NoRole};
-    const ButtonSpec retry = {IDRETRY, "&Retry", QMessageBox::AcceptRole};
+    const BoxButton ok = {IDOK, "OK", QMessageBox::AcceptRole};
+    const BoxButton cancel = {IDCANCEL, "Cancel", QMessageBox::RejectRole};
+    const BoxButton yes = {IDYES, "&Yes", QMessageBox::YesRole};
+    const BoxButton no = {IDNO, "&No", QMessageBox::NoRole};
+    const BoxButton retry = {IDRETRY, "&Retry", QMessageBox::AcceptRole};
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {ok, cancel};
@@ -125,7 +125,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
     widget->setTextFormat(Qt::PlainText);
     widget->setText(FromAnsi(text));
     widget->setIcon(IconOf(type));
-    std::vector<ButtonSpec> buttons = ButtonsOf(type);
+    std::vector<BoxButton> buttons = ButtonsOf(type);
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
     for (size_t i = 0; i < buttons.size(); ++i) {
         QPushButton* button = widget->addButton(QString::fromLatin1(buttons[i].text), buttons[i].role);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client_area.h"
 #include "device_contexts.h"
 #include "painting.h"
 #include "window_object.h"

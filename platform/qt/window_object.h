@@ -80,6 +80,5 @@ std::vector<std::shared_ptr<Window>> AllWindowObjects();
 std::shared_ptr<Window> WindowOfWidget(const QWidget* widget);
 
 bool IsDescendant(HWND ancestor, HWND window);
-RECT ClientRect(const Window& window);
 
 } // namespace layer

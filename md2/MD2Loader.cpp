@@ -10,6 +10,7 @@
 
 #include "md2/MD2Model.h"
 #include "md2/MD2Normals.h"
+#include "md2/Xyz.h"
 
 namespace ondo {
 namespace {
@@ -78,6 +79,28 @@ struct AxisTable {
     bool allFinite;
 };
 
+#ifdef ONDO_SSE2
+// Two byte values at a time, with the same double-precision steps.
+void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, double scale)
+{
+    const __m128d fileScales = _mm_set1_pd(fileScale);
+    const __m128d fileTranslates = _mm_set1_pd(fileTranslate);
+    const __m128d scales = _mm_set1_pd(scale);
+    const __m128d two = _mm_set1_pd(2.0);
+    __m128d bytes = _mm_set_pd(1.0, 0.0);
+    for (int byte = 0; byte < 256; byte += 2, bytes = _mm_add_pd(bytes, two)) {
+        const __m128d file = _mm_add_pd(_mm_mul_pd(bytes, fileScales), fileTranslates);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&table.coordinate[byte]), _mm_cvtpd_ps(_mm_mul_pd(scales, file)));
+    }
+    // x - x is 0 exactly when x is finite.
+    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int byte = 0; byte < 256; byte += 4) {
+        const __m128 coordinates = _mm_loadu_ps(&table.coordinate[byte]);
+        finite = _mm_and_ps(finite, _mm_cmpeq_ps(_mm_sub_ps(coordinates, coordinates), _mm_setzero_ps()));
+    }
+    table.allFinite = _mm_movemask_ps(finite) == 15;
+}
+#else
 void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, double scale)
 {
     table.allFinite = true;
@@ -86,6 +109,7 @@ void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, dou
         table.allFinite &= static_cast<bool>(std::isfinite(table.coordinate[byte]));
     }
 }
+#endif
 
 bool PositionFinite(const float* position)
 {
@@ -322,46 +346,57 @@ int MD2Model::ReadFrames(float scale)
 
 // Reads strips and fans up to a count of 0, a count that cannot be read in
 // full, or a command whose vertex records run past the end of the source.
-// A vertex index outside the frame's vertices rejects the file.
+// A vertex index outside the frame's vertices rejects the file. The list is
+// parsed where a memory source holds it; a file's rest is read in one go.
 int MD2Model::ReadGLCommands()
 {
-    const uint64_t sourceSize = SourceSize();
-    uint64_t position = static_cast<uint32_t>(header.offsetGLCommands);
-    std::vector<BYTE> records;
-
-    BYTE countBytes[4];
+    const uint32_t offset = static_cast<uint32_t>(header.offsetGLCommands);
+    const uint32_t sourceSize = SourceSize();
+    if (memoryBlock)
+        return ParseGLCommands(memoryBlock + offset, sourceSize - offset);
+    std::vector<BYTE> rest(sourceSize - offset);
     DWORD bytesRead = 0;
-    ReadSource(countBytes, sizeof countBytes, &bytesRead, header.offsetGLCommands);
-    position += bytesRead;
-    while (bytesRead == sizeof countBytes) {
-        const int32_t count = ReadInt32(countBytes);
-        if (count == 0)
-            break;
-        const uint64_t vertexCount = count < 0 ? -static_cast<int64_t>(count) : count;
-        const uint64_t recordBytes = vertexCount * kGLVertexSize;
-        if (recordBytes > sourceSize - position)
-            break;
-        records.resize(static_cast<size_t>(recordBytes));
-        ReadSource(records.data(), static_cast<DWORD>(recordBytes), &bytesRead, -1);
-        position += bytesRead;
-        if (bytesRead != recordBytes)
-            break;
+    ReadSource(rest.data(), static_cast<DWORD>(rest.size()), &bytesRead, header.offsetGLCommands);
+    return ParseGLCommands(rest.data(), bytesRead);
+}
 
+int MD2Model::ParseGLCommands(const BYTE* list, uint32_t size)
+{
+    // The bytes of each command's count and records, up to the end of the list.
+    auto next = [list, size](uint32_t at, int32_t& count, uint32_t& vertexCount) {
+        if (size - at < sizeof(int32_t))
+            return false;
+        count = ReadInt32(list + at);
+        if (count == 0)
+            return false;
+        const uint64_t vertices = count < 0 ? -static_cast<int64_t>(count) : count;
+        if (vertices * kGLVertexSize > size - at - sizeof(int32_t))
+            return false;
+        vertexCount = static_cast<uint32_t>(vertices);
+        return true;
+    };
+
+    // Counted first, so that the list is allocated once.
+    int32_t count = 0;
+    uint32_t vertexCount = 0;
+    size_t commandCount = 0;
+    for (uint32_t at = 0; next(at, count, vertexCount); at += sizeof(int32_t) + vertexCount * kGLVertexSize)
+        ++commandCount;
+    glCommands.reserve(commandCount);
+
+    for (uint32_t at = 0; next(at, count, vertexCount); at += sizeof(int32_t) + vertexCount * kGLVertexSize) {
         MD2GLCommand command;
         command.primitive = count > 0 ? GL_TRIANGLE_STRIP : GL_TRIANGLE_FAN;
-        command.texCoords.resize(static_cast<size_t>(vertexCount));
-        command.vertexIndices.resize(static_cast<size_t>(vertexCount));
-        for (size_t j = 0; j < vertexCount; ++j) {
-            const BYTE* record = &records[kGLVertexSize * j];
+        command.texCoords.resize(vertexCount);
+        command.vertexIndices.resize(vertexCount);
+        const BYTE* record = list + at + sizeof(int32_t);
+        for (uint32_t j = 0; j < vertexCount; ++j, record += kGLVertexSize) {
             command.texCoords[j] = {ReadFloat(record), ReadFloat(record + 4)};
             command.vertexIndices[j] = ReadInt32(record + 8);
             if (!IndexInside(command.vertexIndices[j], header.numVertices))
                 return 0;
         }
         glCommands.push_back(std::move(command));
-
-        ReadSource(countBytes, sizeof countBytes, &bytesRead, -1);
-        position += bytesRead;
     }
     return 1;
 }

@@ -124,6 +124,7 @@ private:
     int ReadBlocks(float scale);
     int ReadFrames(float scale);
     int ReadGLCommands();
+    int ParseGLCommands(const BYTE* list, uint32_t size);
     void BuildSequences();
     void TakeContentOf(MD2Model& other);
 };

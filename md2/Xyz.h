@@ -10,13 +10,13 @@
 #include "md2/MD2Model.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define ONDO_XYZ_SSE 1
+#define ONDO_SSE2 1
 #include <emmintrin.h>
 #endif
 
 namespace ondo {
 
-#ifdef ONDO_XYZ_SSE
+#ifdef ONDO_SSE2
 
 struct Xyz {
     __m128 lanes;

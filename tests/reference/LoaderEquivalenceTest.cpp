@@ -73,6 +73,13 @@ struct Case {
     formats::Bytes bytes;
 };
 
+formats::Bytes UnterminatedCommandList()
+{
+    formats::Md2Model model = refmodels::Random(17, 6, 40, 60);
+    model.terminateGLCommands = false; // the list is the file's last block
+    return formats::WriteMd2(model);
+}
+
 std::vector<Case> Cases()
 {
     return {
@@ -85,6 +92,7 @@ std::vector<Case> Cases()
         {"one frame without triangles", formats::WriteMd2(refmodels::Random(5, 1, 30, 0))},
         {"no vertices", formats::WriteMd2(refmodels::Random(9, 4, 0, 0))},
         {"no frames", formats::WriteMd2(refmodels::Random(13, 0, 40, 70))},
+        {"a GL command list that ends with the file, without its 0", UnterminatedCommandList()},
     };
 }
 

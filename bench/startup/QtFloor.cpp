@@ -1,0 +1,46 @@
+// The floor of the start-up benchmark: the least a Qt 6 program does to put
+// one OpenGL frame in a window with a menu bar, as md2stage's window is made
+// (a main window, a menu bar, an OpenGL QWindow as its client area, the same
+// surface format), then it clears and swaps once.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QWidget>
+#include <QWindow>
+
+#include <GL/gl.h>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+
+    QMainWindow window;
+    window.setWindowTitle("MD2");
+    window.menuBar()->addMenu("&MD2");
+    QWindow* surface = new QWindow;
+    surface->setSurfaceType(QSurface::OpenGLSurface);
+    surface->setFormat(format);
+    window.setCentralWidget(QWidget::createWindowContainer(surface, &window));
+    window.resize(350, 500);
+    window.show();
+
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create() || !context.makeCurrent(surface))
+        return 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    context.swapBuffers(surface);
+    return 0;
+}

@@ -1,0 +1,122 @@
+# Prints the performance table (Markdown) from Google Benchmark JSON files:
+#   awk -f bench/table.awk results/*.json
+# Every figure is the median over the run's repetitions. Times are shown in
+# microseconds or milliseconds; a ratio is ours over the peer or floor, and
+# "met" compares it with the target where one is set.
+
+function key(name) {
+    sub(/\/iterations:[0-9]+/, "", name)
+    sub(/\/manual_time$/, "", name)
+    sub(/\/real_time$/, "", name)
+    return name
+}
+
+function unquote(text) {
+    gsub(/^[ \t]*"|",?[ \t]*$/, "", text)
+    return text
+}
+
+function number(text) {
+    gsub(/[ ,]/, "", text)
+    return text + 0
+}
+
+function toMicroseconds(value, unit) {
+    if (unit == "ns") return value / 1000
+    if (unit == "ms") return value * 1000
+    if (unit == "s") return value * 1000000
+    return value
+}
+
+/^      "run_name":/ { run = key(unquote(substr($0, index($0, ":") + 1))) }
+/^      "aggregate_name":/ { aggregate = unquote(substr($0, index($0, ":") + 1)) }
+/^      "real_time":/ { realTime = number(substr($0, index($0, ":") + 1)) }
+/^      "time_unit":/ {
+    unit = unquote(substr($0, index($0, ":") + 1))
+    if (aggregate == "median") { time[run] = toMicroseconds(realTime, unit); seen[run] = 1 }
+}
+/^      "(frames|fps|ratio|retained_bytes|required_bytes|sequences)":/ {
+    name = $1; gsub(/[":]/, "", name)
+    if (aggregate == "median") counter[run, name] = number(substr($0, index($0, ":") + 1))
+}
+/^    }/ { aggregate = "" }
+
+function shown(us) {
+    if (us == "") return "—"
+    if (us >= 10000) return sprintf("%.1f ms", us / 1000)
+    if (us >= 1000) return sprintf("%.2f ms", us / 1000)
+    if (us >= 10) return sprintf("%.0f µs", us)
+    return sprintf("%.2f µs", us)
+}
+
+# One line: what, ours, the other figure and its name, the ratio, the target.
+function row(what, ours, other, otherName, target,    ratio, verdict) {
+    if (!(ours in seen)) return
+    ratio = "—"; verdict = ""
+    if (other in seen && time[other] > 0) {
+        ratio = sprintf("%.2f", time[ours] / time[other])
+        if (target != "") verdict = (time[ours] / time[other] <= target + 0) ? " (met)" : " (not met)"
+    }
+    printf "| %s | %s | %s | %s | %s%s |\n", what, shown(time[ours]), (other in seen) ? shown(time[other]) " " otherName : "—", ratio, (target == "" ? "" : "≤ " target), verdict
+}
+
+function header(title, otherTitle) {
+    printf "\n**%s**\n\n| what | ours | %s | ratio | target |\n|---|---|---|---|---|\n", title, otherTitle
+}
+
+END {
+    split("model weapon 200x500 1000x2000", models, " ")
+    label["model"] = "default model (164 × 318)"; label["weapon"] = "default weapon (147 × 91)"
+    label["200x500"] = "synthetic 200 × 500"; label["1000x2000"] = "synthetic 1000 × 2000 × 3996"
+    target["model"] = "0.5"; target["1000x2000"] = "0.5"
+
+    header("MD2 full load (all frames decoded, normals, sequences, GL commands)", "peer")
+    for (i = 1; i <= 4; ++i) {
+        m = models[i]
+        row(label[m] ", from file", "load/" m "/ours/file", "load/" m "/irrlicht/file", "Irrlicht getMesh", target[m])
+        row(label[m] ", from resource or memory", "load/" m "/ours/resource", "load/" m "/irrlicht/file", "Irrlicht getMesh", "")
+        row(label[m] ", from file vs assimp (one frame only)", "load/" m "/ours/file", "load/" m "/assimp/file", "assimp ReadFile", "")
+    }
+
+    header("Parts of a load, and the animator", "plain loop")
+    for (i = 1; i <= 4; ++i) {
+        m = models[i]
+        row("normals of all frames, " label[m], "normals/" m "/ours", "normals/" m "/plain-loop", "triangle by triangle", "")
+    }
+    for (i = 1; i <= 4; ++i) {
+        m = models[i]
+        row("sequences, " label[m], "sequences/" m "/ours", "", "", "")
+    }
+    row("update (Advance 0.1 with its blend), default model", "update/model/ours", "update/model/plain-loop", "plain blend", "")
+    row("update, synthetic 1000 × 2000", "update/1000x2000/ours", "update/1000x2000/plain-loop", "plain blend", "")
+    row("update of both animators (model Advance, weapon Interpolate)", "update/scene/ours", "", "", "")
+
+    big = "memory/1000x2000/ours"
+    if (big in seen) {
+        printf "\n**Retained memory after loading the 1000 × 2000 model**\n\n| what | bytes | ratio | target |\n|---|---|---|---|\n"
+        printf "| ours, heap in use after the load | %.0f | %.4f of required | ≤ 1.05 %s |\n", counter[big, "retained_bytes"], counter[big, "ratio"], counter[big, "ratio"] <= 1.05 ? "(met)" : "(not met)"
+        printf "| required: frames × vertices × 24 + GL command lists | %.0f | | |\n", counter[big, "required_bytes"]
+        if ("memory/1000x2000/irrlicht" in seen)
+            printf "| Irrlicht, heap in use after getMesh | %.0f | %.2f of required | |\n", counter["memory/1000x2000/irrlicht", "retained_bytes"], counter["memory/1000x2000/irrlicht", "retained_bytes"] / counter[big, "required_bytes"]
+    }
+
+    header("Textures and font", "floor")
+    split("256 1024", sides, " ")
+    for (i = 1; i <= 2; ++i) {
+        s = sides[i]
+        row("PCX " s " × " s " (8-bit, palette), decode + upload", "texture/pcx-" s "/ours", "texture/rgb-" s "/upload-only", "upload alone", "")
+        row("BMP " s " × " s " (24-bit), decode + upload", "texture/bmp-" s "/ours", "texture/rgb-" s "/upload-only", "upload alone", "")
+    }
+    row("font build (ARIAL 14, 255 glyphs)", "font/build/ours", "", "", "")
+
+    header("Frame of the default scene, 350 × 500, swap interval 0 (time per frame)", "floor")
+    row("Update + Render + swap", "render/scene/ours", "render/scene/clear-and-swap", "clear and swap", "1.5")
+    split("overlay reflection shadow floor lighting textures", passes, " ")
+    for (i = 1; i <= 6; ++i)
+        row("the same without " passes[i], "render/scene-without-" passes[i] "/ours", "render/scene/clear-and-swap", "clear and swap", "")
+    if ("render/scene/ours" in seen)
+        printf "\nFrames per second: ours %.0f, clear and swap %.0f.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear-and-swap", "fps"]
+
+    header("Start-up: process start to the first buffer swap", "floor")
+    row("md2stage", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")
+}

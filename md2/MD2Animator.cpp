@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "md2/Xyz.h"
+
 namespace ondo {
 namespace {
 
@@ -18,6 +20,38 @@ uint32_t FrameOf(float position)
 }
 
 float Blend(float from, float to, float t) { return from + t * (to - from); }
+
+static_assert(sizeof(MD2Vertex) == 6 * sizeof(float), "MD2Vertex is six floats without padding");
+
+// Positions and normals: the vertices as one run of floats, blended four at a
+// time where SSE is available, with the same single-precision steps.
+void BlendVertices(const MD2Vertex* from, const MD2Vertex* to, MD2Vertex* blend, uint32_t vertexCount, float t)
+{
+    const float* a = from[0].position;
+    const float* b = to[0].position;
+    float* out = blend[0].position;
+    const size_t count = static_cast<size_t>(vertexCount) * 6;
+    size_t i = 0;
+#ifdef ONDO_SSE2
+    const __m128 weight = _mm_set1_ps(t);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 start = _mm_loadu_ps(a + i);
+        const __m128 change = _mm_sub_ps(_mm_loadu_ps(b + i), start);
+        _mm_storeu_ps(out + i, _mm_add_ps(start, _mm_mul_ps(weight, change)));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = Blend(a[i], b[i], t);
+}
+
+// Positions only: the normals of the blend keep what they hold.
+void BlendPositions(const MD2Vertex* from, const MD2Vertex* to, MD2Vertex* blend, uint32_t vertexCount, float t)
+{
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        for (int axis = 0; axis < 3; ++axis)
+            blend[i].position[axis] = Blend(from[i].position[axis], to[i].position[axis], t);
+    }
+}
 
 } // namespace
 
@@ -109,15 +143,10 @@ int MD2Animator::Interpolate(uint32_t a, uint32_t b, float t)
     const uint32_t vertexCount = static_cast<uint32_t>(boundModel->header.numVertices);
     const MD2Vertex* from = boundModel->frames[a].vertices;
     const MD2Vertex* to = boundModel->frames[b].vertices;
-    MD2Vertex* blend = blendFrame.vertices;
-    const bool blendNormals = boundModel->lightingEnabled != 0;
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        for (int axis = 0; axis < 3; ++axis) {
-            if (blendNormals)
-                blend[i].normal[axis] = Blend(from[i].normal[axis], to[i].normal[axis], t);
-            blend[i].position[axis] = Blend(from[i].position[axis], to[i].position[axis], t);
-        }
-    }
+    if (boundModel->lightingEnabled)
+        BlendVertices(from, to, blendFrame.vertices, vertexCount, t);
+    else
+        BlendPositions(from, to, blendFrame.vertices, vertexCount, t);
     framePosition = static_cast<float>(a) + t;
     return 1;
 }

@@ -35,7 +35,7 @@ function toMicroseconds(value, unit) {
     unit = unquote(substr($0, index($0, ":") + 1))
     if (aggregate == "median") { time[run] = toMicroseconds(realTime, unit); seen[run] = 1 }
 }
-/^      "(frames|fps|ratio|retained_bytes|required_bytes|sequences)":/ {
+/^      "(frames|fps|ratio|retained_bytes|required_bytes|sequences|allocations)":/ {
     name = $1; gsub(/[":]/, "", name)
     if (aggregate == "median") counter[run, name] = number(substr($0, index($0, ":") + 1))
 }
@@ -115,7 +115,7 @@ END {
     for (i = 1; i <= 6; ++i)
         row("the same without " passes[i], "render/scene-without-" passes[i] "/ours", "render/scene/clear-and-swap", "clear and swap", "")
     if ("render/scene/ours" in seen)
-        printf "\nFrames per second: ours %.0f, clear and swap %.0f.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear-and-swap", "fps"]
+        printf "\nFrames per second: ours %.0f, clear and swap %.0f. Allocations (operator new) in Update and Render: %.0f per frame.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear-and-swap", "fps"], counter["render/scene/ours", "allocations"]
 
     header("Start-up: process start to the first buffer swap", "floor")
     row("md2stage", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")

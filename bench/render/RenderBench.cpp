@@ -7,10 +7,31 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "viewer/MD2App.h"
+
+// Allocations through operator new while the viewer's Update and Render run:
+// the frame itself allocates nothing.
+namespace {
+bool countingAllocations = false;
+uint64_t allocationsCounted = 0;
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -46,7 +67,9 @@ void DispatchPending()
 void DrawFrame()
 {
     wglMakeCurrent(viewer->deviceContext, viewer->renderContext);
+    countingAllocations = true;
     viewer->Render();
+    countingAllocations = false;
     SwapBuffers(viewer->deviceContext);
     wglMakeCurrent(NULL, NULL);
     ++viewer->frameCount;
@@ -57,12 +80,18 @@ void DrawFrame()
 void SceneFrame(benchmark::State& state)
 {
     viewer->clearOnly = false;
+    allocationsCounted = 0;
     for (auto _ : state) {
         DispatchPending();
-        if (viewer->Update())
+        countingAllocations = true;
+        const int draw = viewer->Update();
+        countingAllocations = false;
+        if (draw)
             DrawFrame();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocationsCounted), benchmark::Counter::kAvgIterations);
 }
 
 // The scene with one of its passes switched off, to show what each costs.

@@ -20,6 +20,14 @@ struct ImageSize {
     LONG height;
 };
 
+// What LoadFromStream uploads: a decoded image whose pixels cover its size.
+struct DecodedImage {
+    std::vector<BYTE> pixels;
+    std::vector<BYTE> palette;
+    ImageSize size = {0, 0};
+    DWORD bitsPerPixel = 0;
+};
+
 class TextureLoader {
 public:
     // Decodes an image into pixels (top row first, rows tightly packed; 24-bit
@@ -28,6 +36,10 @@ public:
     // Receives both arrays empty; nonzero on success.
     virtual int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette,
                        ImageSize& size, DWORD& bitsPerPixel) = 0;
+
+    // Decode, then check that the size is positive and the pixels cover it;
+    // nonzero on success. Makes no OpenGL call.
+    int DecodeImage(Stream& stream, DecodedImage& image);
 
     // Each returns the new texture's name, or 0 on failure. A context must be current.
     GLuint LoadFromStream(Stream& stream);

@@ -1,0 +1,27 @@
+// The operations the fuzz targets run on arbitrary bytes, shared by the
+// libFuzzer programs and by the regression suite that replays the inputs
+// they found. Each runs the input the way md2stage would and checks what must
+// hold for any input; a broken rule aborts with a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+// MD2Model from memory (as a resource is read) and from a file, over a model
+// that was already loaded; then what the viewer does with a loaded model.
+void LoadModel(const uint8_t* data, size_t size);
+
+// PcxLoader::Decode over resource-like and file-like memory and a real file.
+void DecodePcx(const uint8_t* data, size_t size);
+
+// BmpLoader::Decode in the same three ways.
+void DecodeBmp(const uint8_t* data, size_t size);
+
+// Decode, then everything the upload does before OpenGL sees the pixels.
+// data[0] picks the decoder (bit 0: BMP) and the stream kind (bit 1: resource),
+// data[1] the maximum texture size (1 << data[1] % 15); the image follows.
+void PrepareTexture(const uint8_t* data, size_t size);
+
+} // namespace fuzz

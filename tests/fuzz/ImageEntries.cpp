@@ -1,0 +1,91 @@
+// Fuzzing the PCX and BMP decoders: the input is decoded from memory that
+// behaves as a resource, from memory that behaves as a file, and from a real
+// file through FileStream. The file and file-like decodes must agree, and any
+// image a decoder accepts must be one the upload can take as it stands.
+#include <vector>
+
+#include "streams/FileStream.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzEntries.h"
+#include "tests/fuzz/ScratchFile.h"
+#include "tests/support/MemoryStream.h"
+#include "textures/BmpLoader.h"
+#include "textures/PcxLoader.h"
+
+namespace fuzz {
+namespace {
+
+struct Decoded {
+    int result = 0;
+    std::vector<BYTE> pixels;
+    std::vector<BYTE> palette;
+    ondo::ImageSize size = {-7, -7};
+    DWORD bitsPerPixel = 0;
+
+    bool operator==(const Decoded& other) const
+    {
+        return result == other.result && pixels == other.pixels && palette == other.palette &&
+               size.width == other.size.width && size.height == other.size.height &&
+               bitsPerPixel == other.bitsPerPixel;
+    }
+};
+
+Decoded DecodeFrom(ondo::TextureLoader& loader, ondo::Stream& stream)
+{
+    Decoded decoded;
+    decoded.result = loader.Decode(stream, decoded.pixels, decoded.palette, decoded.size, decoded.bitsPerPixel);
+    return decoded;
+}
+
+Decoded DecodeMemory(ondo::TextureLoader& loader, const uint8_t* data, size_t size, int kind)
+{
+    testsupport::MemoryStream stream(std::vector<BYTE>(data, data + size), kind);
+    return DecodeFrom(loader, stream);
+}
+
+Decoded DecodeFile(ondo::TextureLoader& loader, const uint8_t* data, size_t size)
+{
+    ondo::FileStream stream;
+    FUZZ_CHECK(stream.Open(WriteScratchFile(data, size).c_str()));
+    return DecodeFrom(loader, stream);
+}
+
+// An accepted image has a positive size and, at a depth the upload takes,
+// exactly the pixels its size and depth say (the rows of other depths are
+// truncated to whole bytes, and the upload refuses them).
+void CheckDecoded(const Decoded& decoded, bool paletteOf256)
+{
+    FUZZ_CHECK(decoded.result == 0 || decoded.result == 1);
+    if (!decoded.result)
+        return;
+    FUZZ_CHECK(decoded.size.width > 0 && decoded.size.height > 0);
+    const uint64_t expected = static_cast<uint64_t>(decoded.size.width) * static_cast<uint64_t>(decoded.size.height) *
+                              decoded.bitsPerPixel / 8;
+    const DWORD bits = decoded.bitsPerPixel;
+    if (bits == 8 || bits == 24 || bits == 32)
+        FUZZ_CHECK(decoded.pixels.size() == expected);
+    FUZZ_CHECK(decoded.palette.size() % 4 == 0);
+    if (paletteOf256)
+        FUZZ_CHECK(decoded.palette.empty() || decoded.palette.size() == 256 * 4);
+}
+
+template <typename Loader>
+void DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256)
+{
+    Loader loader;
+    CheckDecoded(DecodeMemory(loader, data, size, ondo::Stream::kindResource), paletteOf256);
+    const Decoded fileLike = DecodeMemory(loader, data, size, ondo::Stream::kindFile);
+    CheckDecoded(fileLike, paletteOf256);
+    FUZZ_CHECK(DecodeFile(loader, data, size) == fileLike);
+}
+
+} // namespace
+
+void DecodePcx(const uint8_t* data, size_t size)
+{
+    DecodeEveryWay<ondo::PcxLoader>(data, size, true);
+}
+
+void DecodeBmp(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::BmpLoader>(data, size, false); }
+
+} // namespace fuzz

@@ -1,0 +1,87 @@
+// Replays the fuzz entries outside libFuzzer: every seed must be accepted by
+// its loader and pass its entry's checks, and every input kept in
+// regressions/ must pass them too (an entry aborts on a broken rule).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "md2/MD2Model.h"
+#include "tests/fuzz/FuzzEntries.h"
+#include "tests/fuzz/RegressionInputs.h"
+#include "tests/fuzz/Seeds.h"
+#include "tests/support/MemoryStream.h"
+#include "textures/BmpLoader.h"
+#include "textures/PcxLoader.h"
+
+namespace {
+
+using Entry = void (*)(const uint8_t*, size_t);
+
+const std::map<std::string, Entry>& Entries()
+{
+    static const std::map<std::string, Entry> entries = {
+        {"md2", fuzz::LoadModel},
+        {"pcx", fuzz::DecodePcx},
+        {"bmp", fuzz::DecodeBmp},
+        {"texture", fuzz::PrepareTexture},
+    };
+    return entries;
+}
+
+void RunEntry(const std::string& target, const std::vector<uint8_t>& bytes)
+{
+    const auto entry = Entries().find(target);
+    ASSERT_NE(entry, Entries().end()) << "no fuzz target named " << target;
+    entry->second(bytes.data(), bytes.size());
+}
+
+bool Decodes(bool bmp, const uint8_t* begin, const uint8_t* end, int kind)
+{
+    testsupport::MemoryStream stream({begin, end}, kind);
+    ondo::BmpLoader bmpLoader;
+    ondo::PcxLoader pcxLoader;
+    ondo::TextureLoader& loader = bmp ? static_cast<ondo::TextureLoader&>(bmpLoader) : pcxLoader;
+    ondo::DecodedImage image;
+    return loader.DecodeImage(stream, image) == 1;
+}
+
+// A decoder seed is accepted from a resource or a file; a texture seed names its stream kind.
+bool Accepted(const fuzz::Input& seed)
+{
+    const uint8_t* begin = seed.bytes.data();
+    const uint8_t* end = begin + seed.bytes.size();
+    if (seed.target == "md2") {
+        ondo::MD2Model model;
+        return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
+    }
+    if (seed.target == "texture") {
+        const int kind = begin[0] & 2 ? ondo::Stream::kindResource : ondo::Stream::kindFile;
+        return Decodes(begin[0] & 1, begin + 2, end, kind);
+    }
+    const bool bmp = seed.target == "bmp";
+    return Decodes(bmp, begin, end, ondo::Stream::kindFile) || Decodes(bmp, begin, end, ondo::Stream::kindResource);
+}
+
+TEST(FuzzSeedTest, EverySeedIsAcceptedByItsLoader)
+{
+    for (const fuzz::Input& seed : fuzz::Seeds())
+        EXPECT_TRUE(Accepted(seed)) << seed.target << "/" << seed.name;
+}
+
+TEST(FuzzSeedTest, EverySeedPassesItsEntry)
+{
+    for (const fuzz::Input& seed : fuzz::Seeds()) {
+        SCOPED_TRACE(seed.target + "/" + seed.name);
+        RunEntry(seed.target, seed.bytes);
+    }
+}
+
+TEST(FuzzRegressionTest, EveryFoundInputPassesItsEntry)
+{
+    for (const fuzz::RegressionInput& input : fuzz::RegressionInputs()) {
+        SCOPED_TRACE(input.target + "/" + input.name);
+        RunEntry(input.target, input.bytes);
+    }
+}
+
+} // namespace

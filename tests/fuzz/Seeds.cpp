@@ -1,0 +1,159 @@
+// The seed inputs of the fuzz targets, made with the format writers of
+// tools/formats: small well-formed files of every kind the decoders know, and
+// a few on the edges the loaders check.
+#include "tests/fuzz/Seeds.h"
+
+namespace fuzz {
+namespace {
+
+using formats::Bytes;
+
+struct Named {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<uint8_t> Pattern(size_t count, unsigned seed)
+{
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 7 + seed) % 251 / (1 + i % 3));
+    return bytes;
+}
+
+std::vector<uint8_t> GreyPalette(size_t entries, size_t bytesPerEntry)
+{
+    std::vector<uint8_t> palette;
+    for (size_t i = 0; i < entries; ++i) {
+        for (size_t c = 0; c < 3; ++c)
+            palette.push_back(static_cast<uint8_t>(i * (c + 1)));
+        if (bytesPerEntry == 4)
+            palette.push_back(0);
+    }
+    return palette;
+}
+
+formats::Md2Frame Frame(const std::string& name, int shift)
+{
+    formats::Md2Frame frame = {{1.5f, 1, 0.5f}, {-8, 0, -4}, name, {}};
+    for (int v = 0; v < 4; ++v)
+        frame.vertices.push_back({static_cast<uint8_t>(shift + 10 * (v & 1)), static_cast<uint8_t>(10 * (v >> 1)),
+                                  static_cast<uint8_t>(v * 3), 0});
+    return frame;
+}
+
+formats::Md2Model Square(const std::vector<std::string>& frameNames, bool glCommands)
+{
+    formats::Md2Model model;
+    model.skinWidth = 64;
+    model.skinHeight = 32;
+    model.numVertices = 4;
+    model.skins = {"models/square/skin.pcx", "models/square/other.pcx"};
+    model.texCoords = {{{0, 0}}, {{64, 0}}, {{64, 32}}, {{0, 32}}};
+    model.triangles = {{{0, 1, 2}, {0, 1, 2}}, {{0, 2, 3}, {0, 2, 3}}};
+    for (size_t i = 0; i < frameNames.size(); ++i)
+        model.frames.push_back(Frame(frameNames[i], static_cast<int>(i) * 5));
+    if (glCommands)
+        model.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}, {1, 1, 2}}},
+                            {true, {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}}}};
+    return model;
+}
+
+std::vector<Named> Md2Seeds()
+{
+    formats::Md2Model unterminated = Square({"run1", "run2"}, true);
+    unterminated.terminateGLCommands = false;
+    formats::Md2Model noFrames = Square({}, false);
+    return {
+        {"square-strips.md2", formats::WriteMd2(Square({"stand01", "stand02", "run1", "run2", "stand03"}, true))},
+        {"square-triangles.md2", formats::WriteMd2(Square({"pain101", "pain204"}, false))},
+        {"long-names.md2", formats::WriteMd2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
+        {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
+        {"no-frames.md2", formats::WriteMd2(noFrames)},
+    };
+}
+
+formats::PcxImage Pcx(int width, int height, int planes, int version)
+{
+    formats::PcxImage image;
+    image.width = width;
+    image.height = height;
+    image.planes = planes;
+    image.version = version;
+    image.pixels = Pattern(static_cast<size_t>(width) * height * planes, 3);
+    if (planes == 1 && version == 5)
+        image.palette = GreyPalette(256, 3);
+    return image;
+}
+
+std::vector<Named> PcxSeeds()
+{
+    formats::PcxImage wideLines = Pcx(5, 4, 1, 5);
+    wideLines.bytesPerLine = 8;
+    formats::PcxImage literal = Pcx(6, 3, 3, 5);
+    literal.runLength = false;
+    return {
+        {"palette-16x8.pcx", formats::WritePcx(Pcx(16, 8, 1, 5))},
+        {"grey-v3-7x3.pcx", formats::WritePcx(Pcx(7, 3, 1, 3))},
+        {"truecolor-9x5.pcx", formats::WritePcx(Pcx(9, 5, 3, 5))},
+        {"wide-lines-5x4.pcx", formats::WritePcx(wideLines)},
+        {"literal-6x3.pcx", formats::WritePcx(literal)},
+    };
+}
+
+formats::BmpImage Bmp(int width, int height, int bitCount, size_t paletteEntries)
+{
+    formats::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitCount = bitCount;
+    image.palette = GreyPalette(paletteEntries, 4);
+    image.pixels = Pattern(static_cast<size_t>(bitCount) * width / 8 * height, 5);
+    return image;
+}
+
+std::vector<Named> BmpSeeds()
+{
+    formats::BmpImage resource = Bmp(4, 4, 24, 0);
+    resource.fileHeader = false;
+    formats::BmpImage unpadded = Bmp(6, 3, 24, 0);
+    unpadded.padRows = false;
+    return {
+        {"palette-8x4.bmp", formats::WriteBmp(Bmp(8, 4, 8, 256))},
+        {"short-palette-8x2.bmp", formats::WriteBmp(Bmp(8, 2, 8, 3))},
+        {"grey-4x4.bmp", formats::WriteBmp(Bmp(4, 4, 8, 0))},
+        {"truecolor-8x3.bmp", formats::WriteBmp(Bmp(8, 3, 24, 0))},
+        {"unpadded-6x3.bmp", formats::WriteBmp(unpadded)},
+        {"alpha-2x2.bmp", formats::WriteBmp(Bmp(2, 2, 32, 0))},
+        {"sixteen-bits-4x2.bmp", formats::WriteBmp(Bmp(4, 2, 16, 0))},
+        {"resource-4x4.bmp", formats::WriteBmp(resource)},
+    };
+}
+
+} // namespace
+
+Bytes TextureInput(bool bmp, bool resource, int maxSizeExponent, const Bytes& image)
+{
+    Bytes bytes = {static_cast<uint8_t>((bmp ? 1 : 0) | (resource ? 2 : 0)), static_cast<uint8_t>(maxSizeExponent)};
+    bytes.insert(bytes.end(), image.begin(), image.end());
+    return bytes;
+}
+
+std::vector<Input> Seeds()
+{
+    std::vector<Input> seeds;
+    for (auto& seed : Md2Seeds())
+        seeds.push_back({"md2", seed.name, seed.bytes});
+    for (auto& seed : PcxSeeds()) {
+        seeds.push_back({"pcx", seed.name, seed.bytes});
+        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(false, false, 6, seed.bytes)});
+    }
+    for (auto& seed : BmpSeeds()) {
+        seeds.push_back({"bmp", seed.name, seed.bytes});
+        const bool resource = seed.name.rfind("resource", 0) == 0;
+        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(true, resource, 14, seed.bytes)});
+    }
+    return seeds;
+}
+
+} // namespace fuzz

@@ -10,6 +10,25 @@ build_linux() {
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
+# The sanitizer build (scripts/test --sanitize): AddressSanitizer with leak
+# checks and UndefinedBehaviorSanitizer in build-asan/; the first fault ends the
+# program. Mesa's driver is preloaded so that it stays loaded until the leak
+# check at exit: otherwise what it keeps for the life of the process is reported
+# as leaked from an unloaded library, which no suppression can name.
+SANITIZER_ARGS=()
+use_sanitizers() {
+    BUILD_DIR=$ROOT/build-asan
+    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    SANITIZER_ARGS=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags")
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:verify_asan_link_order=0
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0
+    local driver
+    for driver in /usr/lib/*/dri/swrast_dri.so; do
+        [ -e "$driver" ] && export LD_PRELOAD=$driver
+    done
+}
+
 # Starts Xvfb on a free display and exports DISPLAY; stop_private_xvfb ends it.
 XVFB_PID=""
 start_private_xvfb() {

@@ -2,6 +2,8 @@
 // offering the filter entries as name filters, in the modal loop; the
 // choice is checked against OFN_FILEMUSTEXIST and OFN_PATHMUSTEXIST as
 // Win32 checks it, with the same warning, and fills the caller's buffers.
+// As on Win32, the chosen file's folder becomes the current directory
+// unless OFN_NOCHANGEDIR; an answer from the test seam leaves it alone.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -185,7 +187,10 @@ BOOL RunFileDialog(OPENFILENAMEA& request, const QStringList& filters)
     BOOL chosen = FALSE;
     if (state.result) {
         int filterIndex = filters.indexOf(widget->selectedNameFilter());
-        chosen = FillChoice(request, widget->selectedFiles().value(0), filterIndex < 0 ? 0 : filterIndex);
+        QString file = widget->selectedFiles().value(0);
+        chosen = FillChoice(request, file, filterIndex < 0 ? 0 : filterIndex);
+        if (chosen && !(request.Flags & OFN_NOCHANGEDIR))
+            QDir::setCurrent(QFileInfo(file).absolutePath());
     }
     DestroyWindow(box);
     if (owner && owner->widget)

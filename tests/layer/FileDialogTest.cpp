@@ -1,6 +1,7 @@
 // GetOpenFileNameA driven from the keyboard: a typed name of an existing
-// file fills the path and file-name buffers; with OFN_FILEMUSTEXIST a
-// missing one is refused with a warning; Esc cancels.
+// file fills the path and file-name buffers and, unless OFN_NOCHANGEDIR,
+// makes its folder the current directory; with OFN_FILEMUSTEXIST a missing
+// one is refused with a warning; Esc cancels.
 #include "tests/layer/LayerTest.h"
 
 #include <commdlg.h>
@@ -48,6 +49,7 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD)
 class FileDialogTest : public LayerTest {
 protected:
     std::filesystem::path directory;
+    std::filesystem::path startDirectory;
     char path[1024] = {};
     char name[1024] = {};
     OPENFILENAMEA request = {};
@@ -55,6 +57,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
+        startDirectory = std::filesystem::current_path();
         directory = std::filesystem::temp_directory_path() / ("layer_file_dialog_" + std::to_string(GetTickCount()));
         std::filesystem::create_directories(directory);
         std::ofstream(directory / "model.md2") << "IDP2";
@@ -62,8 +65,11 @@ protected:
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(directory);
         steps = nullptr;
+        // Win32 keeps a folder that is the current directory from being removed.
+        std::error_code ignored;
+        std::filesystem::current_path(startDirectory, ignored);
+        std::filesystem::remove_all(directory, ignored);
         LayerTest::TearDown();
     }
 
@@ -96,12 +102,21 @@ protected:
 
 TEST_F(FileDialogTest, TypedNameOfAnExistingFileFillsBothBuffers)
 {
-    ASSERT_TRUE(Open(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, {{"model.md2", 0}, {"", VK_RETURN}}));
-    EXPECT_TRUE(std::filesystem::equivalent(directory / "model.md2", std::filesystem::path(path))) << path;
-    EXPECT_STREQ("model.md2", name);
-    EXPECT_STREQ("model.md2", path + request.nFileOffset);
-    EXPECT_STREQ("md2", path + request.nFileExtension);
-    EXPECT_EQ(0u, CommDlgExtendedError());
+    const struct {
+        DWORD flags;
+        bool movesCurrentDirectory;
+    } cases[] = {{OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, true}, {OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, false}};
+    for (const auto& test : cases) {
+        ASSERT_TRUE(Open(test.flags, {{"model.md2", 0}, {"", VK_RETURN}})) << "flags " << test.flags;
+        EXPECT_TRUE(std::filesystem::equivalent(directory / "model.md2", std::filesystem::path(path))) << path;
+        EXPECT_STREQ("model.md2", name);
+        EXPECT_STREQ("model.md2", path + request.nFileOffset);
+        EXPECT_STREQ("md2", path + request.nFileExtension);
+        EXPECT_EQ(0u, CommDlgExtendedError());
+        EXPECT_EQ(test.movesCurrentDirectory, std::filesystem::equivalent(directory, std::filesystem::current_path()))
+            << "flags " << test.flags;
+        std::filesystem::current_path(startDirectory);
+    }
 }
 
 TEST_F(FileDialogTest, MissingFileIsRefusedOnlyWhenItMustExist)

@@ -22,9 +22,18 @@ void LayerTest::TearDown()
     for (HWND window : windows)
         if (IsWindow(window))
             DestroyWindow(window);
+    // Those a test made by itself as well: while a window of the class lives,
+    // the class stays registered, and every later test of the process (all of
+    // them, under Wine) would fail to register it.
+    for (int left = 0; left < 100; ++left) {
+        HWND window = FindWindowA(className, NULL);
+        if (!window)
+            break;
+        DestroyWindow(window);
+    }
     PumpPending();
     handlers.clear();
-    UnregisterClassA(className, GetModuleHandleA(NULL));
+    EXPECT_TRUE(UnregisterClassA(className, GetModuleHandleA(NULL))) << "the test class is still in use";
     current = nullptr;
 }
 

@@ -61,6 +61,10 @@ protected:
         EXPECT_TRUE(DeleteDC(memory));
     }
 
+    // The raster position goes through the matrices as floats, so positions
+    // are compared to a hundredth of a pixel; a glyph moves it by whole pixels.
+    static constexpr float samePosition = 0.01f;
+
     float Advance(unsigned char character)
     {
         glRasterPos2i(10, 20);
@@ -98,7 +102,7 @@ TEST_F(FontTest, OneListPerCharacterAndNoneBeyond)
     BuildArial14();
     for (unsigned code = 0; code < 255; ++code)
         EXPECT_TRUE(glIsList(base + code)) << "code " << code;
-    EXPECT_EQ(0.0f, Advance(255)) << "count 255 leaves the last list empty";
+    EXPECT_NEAR(0.0f, Advance(255), samePosition) << "count 255 leaves the last list empty";
     EXPECT_GT(Advance(254), 0.0f) << "code 254 is the last glyph";
 }
 
@@ -109,14 +113,14 @@ TEST_F(FontTest, EachGlyphAdvancesTheRasterPositionByItsWidth)
     for (unsigned char c : characters)
         EXPECT_GT(Advance(c), 0.0f) << "'" << c << "'";
     EXPECT_GT(Advance('W'), Advance('i')) << "a proportional face";
-    EXPECT_EQ(Advance('1'), Advance('7')) << "digits share one width";
+    EXPECT_NEAR(Advance('1'), Advance('7'), samePosition) << "digits share one width";
 
     glRasterPos2i(10, 20);
     glListBase(base);
     glCallLists(3, GL_UNSIGNED_BYTE, "AWi");
     GLfloat position[4] = {};
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
-    EXPECT_EQ(10.0f + Advance('A') + Advance('W') + Advance('i'), position[0]) << "advances add up";
+    EXPECT_NEAR(10.0f + Advance('A') + Advance('W') + Advance('i'), position[0], samePosition) << "advances add up";
 }
 
 TEST_F(FontTest, GlyphsSitOnTheBaselineWithinTheCellHeight)

@@ -32,18 +32,21 @@ std::array<BYTE, 256>& ThreadKeyState()
 std::array<std::atomic<bool>, 256> physicalDown;
 std::atomic<HWND> activeWindow{NULL};
 
-// A key made by keybd_event, carrying its exact virtual key.
+// A key made by keybd_event, carrying its exact virtual key and, as on
+// Win32, the extended-key bit its caller asked for.
 class SyntheticKeyEvent : public QKeyEvent {
 public:
     SyntheticKeyEvent(Type type, int key, Qt::KeyboardModifiers modifiers, BYTE virtualKey, BYTE scanCode,
-                      const QString& text, bool autoRepeat)
+                      bool extended, const QString& text, bool autoRepeat)
         : QKeyEvent(type, key, modifiers, scanCode, virtualKey, 0, text, autoRepeat),
           virtualKey(virtualKey),
-          scanCode(scanCode)
+          scanCode(scanCode),
+          extended(extended)
     {
     }
     BYTE virtualKey;
     BYTE scanCode;
+    bool extended;
 };
 
 void SetKey(std::array<BYTE, 256>& state, BYTE virtualKey, bool down)
@@ -86,7 +89,7 @@ HWND KeyTarget(QObject* receiver)
     return window->handle;
 }
 
-void PostKeyMessage(HWND window, BYTE virtualKey, BYTE scanCode, bool down, bool autoRepeat,
+void PostKeyMessage(HWND window, BYTE virtualKey, BYTE scanCode, bool extended, bool down, bool autoRepeat,
                     Qt::KeyboardModifiers modifiers, bool synthetic)
 {
     bool shift = modifiers & Qt::ShiftModifier;
@@ -108,7 +111,7 @@ void PostKeyMessage(HWND window, BYTE virtualKey, BYTE scanCode, bool down, bool
         scanCode = ScanCodeOfVirtualKey(virtualKey);
 
     DWORD lParam = 1u | (static_cast<DWORD>(scanCode) << 16);
-    if (IsExtendedKey(virtualKey))
+    if (extended)
         lParam |= 1u << 24;
     if (alt)
         lParam |= 1u << 29;
@@ -136,16 +139,19 @@ bool TranslateKeyEvent(QObject* receiver, QKeyEvent* event)
         return false;
     BYTE virtualKey = 0;
     BYTE scanCode = 0;
+    bool extended = false;
     SyntheticKeyEvent* synthetic = dynamic_cast<SyntheticKeyEvent*>(event);
     if (synthetic) {
         virtualKey = synthetic->virtualKey;
         scanCode = synthetic->scanCode;
+        extended = synthetic->extended;
     } else {
         virtualKey = VirtualKeyOfQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
+        extended = IsExtendedKey(virtualKey);
     }
     if (virtualKey)
-        PostKeyMessage(window, virtualKey, scanCode, event->type() == QEvent::KeyPress, event->isAutoRepeat(),
-                       event->modifiers(), synthetic != nullptr);
+        PostKeyMessage(window, virtualKey, scanCode, extended, event->type() == QEvent::KeyPress,
+                       event->isAutoRepeat(), event->modifiers(), synthetic != nullptr);
     return true;
 }
 
@@ -279,5 +285,6 @@ void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR)
         return;
     QCoreApplication::postEvent(target, new SyntheticKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease,
                                                               QtKeyOfVirtualKey(virtualKey), modifiers, virtualKey,
-                                                              scanCode, text, repeat));
+                                                              scanCode, (flags & KEYEVENTF_EXTENDEDKEY) != 0, text,
+                                                              repeat));
 }

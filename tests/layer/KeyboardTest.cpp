@@ -19,7 +19,7 @@ protected:
 
     void TearDown() override
     {
-        for (int key : {VK_LEFT, int('Q'), int('A'), VK_MENU, VK_SHIFT})
+        for (int key : {VK_LEFT, VK_RIGHT, int('Q'), int('A'), VK_MENU, VK_SHIFT})
             if (GetKeyState(key) < 0)
                 ReleaseKey(static_cast<BYTE>(key));
         PumpUntil([] { return false; }, 50);
@@ -75,6 +75,18 @@ TEST_F(KeyboardTest, HeldArrowKeyHasTheHighBitSet)
     EXPECT_GE(GetKeyState(VK_LEFT), 0) << "released";
     EXPECT_NE(0, up.lParam & (1 << 31)) << "a key going up";
     EXPECT_NE(0, up.lParam & (1 << 30)) << "it was down before";
+}
+
+TEST_F(KeyboardTest, ExtendedBitComesFromTheFlagOfKeybdEvent)
+{
+    for (DWORD extended : {static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY), static_cast<DWORD>(0)}) {
+        keybd_event(VK_RIGHT, 0, extended, 0);
+        MSG down = {};
+        ASSERT_TRUE(WaitForKeyMessage(WM_KEYDOWN, VK_RIGHT, &down)) << "flags " << extended;
+        EXPECT_EQ(extended != 0, (down.lParam & (1 << 24)) != 0) << "without the flag, the keypad's arrow";
+        keybd_event(VK_RIGHT, 0, extended | KEYEVENTF_KEYUP, 0);
+        ASSERT_TRUE(WaitForKeyMessage(WM_KEYUP, VK_RIGHT)) << "flags " << extended;
+    }
 }
 
 TEST_F(KeyboardTest, TranslateMessageMakesCharactersWithTheShiftState)

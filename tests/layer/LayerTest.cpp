@@ -126,14 +126,39 @@ void LayerTest::PumpPending()
     }
 }
 
+namespace {
+
+// The keys that a keyboard sends with the extended prefix; Win32 takes
+// keybd_event's word for it (KEYEVENTF_EXTENDEDKEY) rather than the key's.
+DWORD ExtendedFlag(BYTE virtualKey)
+{
+    switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+        return KEYEVENTF_EXTENDEDKEY;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 void HoldKey(BYTE virtualKey)
 {
-    keybd_event(virtualKey, 0, 0, 0);
+    keybd_event(virtualKey, 0, ExtendedFlag(virtualKey), 0);
 }
 
 void ReleaseKey(BYTE virtualKey)
 {
-    keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(virtualKey, 0, ExtendedFlag(virtualKey) | KEYEVENTF_KEYUP, 0);
 }
 
 void PressKey(BYTE virtualKey)

@@ -51,7 +51,8 @@ private:
     std::vector<HWND> windows;
 };
 
-// Presses and releases keys as a user would.
+// Presses and releases keys as a user would: through keybd_event, with the
+// extended-key flag for the keys a keyboard marks so.
 void PressKey(BYTE virtualKey);
 void HoldKey(BYTE virtualKey);
 void ReleaseKey(BYTE virtualKey);

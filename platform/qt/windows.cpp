@@ -152,6 +152,20 @@ void ReleaseWindow(HWND handle)
     RemoveWindowObject(handle);
 }
 
+// A window whose WM_NCCREATE or WM_CREATE refused never came to be: as on
+// Win32 it gets WM_NCDESTROY, without WM_DESTROY, and its handle goes.
+void FreeRefusedWindow(HWND handle)
+{
+    std::shared_ptr<Window> window = FindWindowObject(handle);
+    if (!window || window->destroying)
+        return;
+    window->destroying = true;
+    DestroyOwnedWindows(handle);
+    if (window->widget && window->kind != WindowKind::Control)
+        window->widget->hide();
+    ReleaseWindow(handle);
+}
+
 } // namespace
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -200,7 +214,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     create.dwExStyle = exStyle;
     if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
         SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        DestroyWindow(handle);
+        FreeRefusedWindow(handle);
         return NULL;
     }
     if (!IsWindow(handle))

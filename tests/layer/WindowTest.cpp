@@ -1,6 +1,7 @@
-// Window classes and windows: WM_CREATE before CreateWindowExA returns, the
-// first WM_SIZE with the first ShowWindow, WM_DESTROY while the handle is
-// valid, DefWindowProcA's WM_CLOSE, sizes and lookups.
+// Window classes and windows: WM_CREATE before CreateWindowExA returns (and
+// a refusal there freeing the window), the first WM_SIZE with the first
+// ShowWindow, WM_DESTROY while the handle is valid, DefWindowProcA's
+// WM_CLOSE, sizes and lookups.
 #include "tests/layer/LayerTest.h"
 
 #include <string>
@@ -59,7 +60,11 @@ TEST_F(WindowTest, CreateFailsWhenCreateSaysSo)
 {
     On(WM_CREATE, [](HWND, WPARAM, LPARAM) -> LRESULT { return -1; });
     EXPECT_EQ(static_cast<HWND>(NULL), CreateTestWindow());
-    EXPECT_EQ(1, Count(WM_DESTROY)) << "the half-made window is destroyed";
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), received.back().message) << "the half-made window is freed";
+    EXPECT_FALSE(IsWindow(received.back().window));
+    EXPECT_EQ(1, Count(WM_NCDESTROY));
+    EXPECT_EQ(0, Count(WM_DESTROY)) << "a window that never was gets no WM_DESTROY";
 }
 
 TEST_F(WindowTest, DestroySendsDestroyWhileTheHandleIsValid)
@@ -146,7 +151,9 @@ TEST_F(WindowTest, ClassNamesAreUniqueWithoutRegardToCase)
     SetLastError(0);
     EXPECT_EQ(static_cast<HWND>(NULL), CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
                                                        NULL, NULL, GetModuleHandleA(NULL), NULL));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
+    // Windows says ERROR_CANNOT_FIND_WND_CLASS, Wine ERROR_CLASS_DOES_NOT_EXIST.
+    DWORD error = GetLastError();
+    EXPECT_TRUE(error == ERROR_CANNOT_FIND_WND_CLASS || error == ERROR_CLASS_DOES_NOT_EXIST) << "error " << error;
 }
 
 TEST_F(WindowTest, WindowTextRoundTrips)

@@ -3,6 +3,7 @@
 // regressions/ must pass them too (an entry aborts on a broken rule).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "md2/MD2Model.h"
@@ -12,6 +13,7 @@
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
+#include "textures/UploadPreparation.h"
 
 namespace {
 
@@ -76,12 +78,55 @@ TEST(FuzzSeedTest, EverySeedPassesItsEntry)
     }
 }
 
+const std::vector<uint8_t>& Found(const std::string& target, const std::string& name)
+{
+    for (const fuzz::RegressionInput& input : fuzz::RegressionInputs()) {
+        if (input.target == target && input.name == name)
+            return input.bytes;
+    }
+    static const std::vector<uint8_t> none;
+    ADD_FAILURE() << "no input " << target << "/" << name;
+    return none;
+}
+
 TEST(FuzzRegressionTest, EveryFoundInputPassesItsEntry)
 {
     for (const fuzz::RegressionInput& input : fuzz::RegressionInputs()) {
         SCOPED_TRACE(input.target + "/" + input.name);
         RunEntry(input.target, input.bytes);
     }
+}
+
+// A triangle about 1e-11 units wide: its normal's squared length is a
+// subnormal float, so the single-precision scaling leaves the normal about
+// 10 % longer than a unit vector. The model loads and the normal is finite.
+TEST(FuzzRegressionTest, SpeckTriangleLoadsWithAFiniteNormal)
+{
+    const std::vector<uint8_t>& bytes = Found("md2", "speck-triangle-normal-off-unit-length.md2");
+    ondo::MD2Model model;
+    ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f), 1);
+    for (int v = 0; v < model.header.numVertices; ++v) {
+        const float* normal = model.frames[0].vertices[v].normal;
+        const float length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+        EXPECT_TRUE(std::isfinite(length)) << "vertex " << v;
+        EXPECT_NEAR(length, 1.0f, 0.2f) << "vertex " << v;
+    }
+}
+
+// Two pixels at 1 bit make rows of 2 * 1 / 8 = 0 whole bytes: the bitmap
+// decodes with no pixel bytes at all, and the upload refuses the depth.
+TEST(FuzzRegressionTest, OneBitBitmapDecodesWithoutPixelsAndIsRefused)
+{
+    const std::vector<uint8_t>& bytes = Found("bmp", "one-bit-rows-shorter-than-a-byte.bmp");
+    testsupport::MemoryStream stream(bytes);
+    ondo::BmpLoader loader;
+    ondo::DecodedImage image;
+    ASSERT_EQ(loader.DecodeImage(stream, image), 1);
+    EXPECT_EQ(image.bitsPerPixel, 1u);
+    EXPECT_TRUE(image.pixels.empty());
+    ondo::PreparedUpload prepared;
+    EXPECT_FALSE(ondo::PrepareUpload(image.size.width, image.size.height, image.bitsPerPixel, image.pixels.data(),
+                                     nullptr, 0, prepared));
 }
 
 } // namespace

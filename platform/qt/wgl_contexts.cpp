@@ -121,6 +121,11 @@ BOOL WINAPI wglDeleteContext(HGLRC handle)
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
 {
     if (!handle) {
+        // With nothing current, only a DC makes the release succeed.
+        if (!currentContext && !dc) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
         if (std::shared_ptr<RenderingContext> current = FindRenderingContext(currentContext))
             current->context->doneCurrent();
         currentContext = NULL;

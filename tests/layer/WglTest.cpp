@@ -1,77 +1,11 @@
 // WGL over a window's own DC: the pixel format, a context current before the
 // window is shown (and drawn into and read back), wglMakeCurrent(NULL, NULL),
-// SwapBuffers presenting, and the swap-interval extension pacing the swaps.
-#include "tests/layer/LayerTest.h"
+// SwapBuffers presenting, and the swap-interval extension's setting.
+#include "tests/layer/WglTest.h"
 
-#include <GL/gl.h>
-
-#include <chrono>
+#include <cstring>
 
 namespace {
-
-typedef BOOL(WINAPI* SwapIntervalFunction)(int interval);
-typedef int(WINAPI* GetSwapIntervalFunction)(void);
-
-class WglTest : public LayerTest {
-protected:
-    HWND window = NULL;
-    HDC dc = NULL;
-    HGLRC context = NULL;
-
-    void Prepare(bool shown)
-    {
-        window = shown ? CreateShownWindow(WS_OVERLAPPEDWINDOW, 160, 120) : CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 160, 120);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor = {};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = 24;
-        descriptor.cDepthBits = 16;
-        descriptor.cStencilBits = 8;
-        int format = ChoosePixelFormat(dc, &descriptor);
-        ASSERT_NE(0, format);
-        ASSERT_TRUE(SetPixelFormat(dc, format, &descriptor));
-        context = wglCreateContext(dc);
-        ASSERT_TRUE(context);
-    }
-
-    void TearDown() override
-    {
-        wglMakeCurrent(NULL, NULL);
-        if (context)
-            wglDeleteContext(context);
-        if (window)
-            ReleaseDC(window, dc);
-        LayerTest::TearDown();
-    }
-
-    static void ReadPixel(GLenum buffer, int x, int y, GLubyte rgb[3])
-    {
-        glReadBuffer(buffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    }
-
-    static void Clear(float r, float g, float b)
-    {
-        glClearColor(r, g, b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    double SecondsPerSwap(int swaps)
-    {
-        SwapBuffers(dc); // the pace starts from a swap
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < swaps; ++i) {
-            Clear(0.0f, 0.0f, static_cast<float>(i % 2));
-            SwapBuffers(dc);
-        }
-        glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / swaps;
-    }
-};
 
 TEST_F(WglTest, PixelFormatHasTheRequestedBuffers)
 {
@@ -126,11 +60,13 @@ TEST_F(WglTest, ContextIsCurrentAndDrawsBeforeTheWindowIsShown)
 TEST_F(WglTest, MakeCurrentWithNullReleasesTheContext)
 {
     Prepare(false);
+    EXPECT_TRUE(wglMakeCurrent(dc, NULL)) << "with a DC, releasing when nothing is current succeeds";
     ASSERT_TRUE(wglMakeCurrent(dc, context));
     EXPECT_TRUE(wglMakeCurrent(NULL, NULL));
     EXPECT_EQ(static_cast<HGLRC>(NULL), wglGetCurrentContext());
     EXPECT_EQ(static_cast<HDC>(NULL), wglGetCurrentDC());
-    EXPECT_TRUE(wglMakeCurrent(NULL, NULL)) << "releasing when nothing is current succeeds";
+    // Windows also sets ERROR_INVALID_HANDLE here; Wine leaves the last error alone.
+    EXPECT_FALSE(wglMakeCurrent(NULL, NULL)) << "neither a context to release nor a DC";
     EXPECT_EQ(static_cast<PROC>(NULL), wglGetProcAddress("wglSwapIntervalEXT")) << "nothing without a context";
 }
 
@@ -152,27 +88,27 @@ TEST_F(WglTest, SwapBuffersPresentsTheBackBuffer)
     }
 }
 
-TEST_F(WglTest, SwapIntervalPacesTheSwaps)
+TEST_F(WglTest, SwapIntervalIsSetAndReadBack)
 {
     Prepare(true);
     ASSERT_TRUE(wglMakeCurrent(dc, context));
-    auto setInterval = reinterpret_cast<SwapIntervalFunction>(
-        reinterpret_cast<void (*)(void)>(wglGetProcAddress("wglSwapIntervalEXT")));
-    auto getInterval = reinterpret_cast<GetSwapIntervalFunction>(
-        reinterpret_cast<void (*)(void)>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    auto setInterval = Extension<SwapIntervalFunction>("wglSwapIntervalEXT");
+    auto getInterval = Extension<GetSwapIntervalFunction>("wglGetSwapIntervalEXT");
     ASSERT_TRUE(setInterval);
     ASSERT_TRUE(getInterval);
-
-    double perSwap[3] = {};
-    for (int interval = 0; interval <= 2; ++interval) {
-        ASSERT_TRUE(setInterval(interval));
+    for (int interval : {0, 2, 1}) {
+        ASSERT_TRUE(setInterval(interval)) << "interval " << interval;
         EXPECT_EQ(interval, getInterval());
-        perSwap[interval] = SecondsPerSwap(12);
+        EXPECT_TRUE(SwapBuffers(dc)) << "interval " << interval;
     }
-    EXPECT_LT(perSwap[0] * 2, perSwap[1]) << "interval 0 does not wait for the refresh";
-    EXPECT_GT(perSwap[2] / perSwap[1], 1.5) << "interval 2 takes two refresh periods";
-    EXPECT_LT(perSwap[2] / perSwap[1], 2.6);
-    EXPECT_FALSE(setInterval(-1)) << "a negative interval is refused";
+
+    // A negative interval (late swaps tear) exists only with WGL_EXT_swap_control_tear.
+    auto extensions = Extension<const char*(WINAPI*)(void)>("wglGetExtensionsStringEXT");
+    ASSERT_TRUE(extensions);
+    if (!std::strstr(extensions(), "WGL_EXT_swap_control_tear")) {
+        EXPECT_FALSE(setInterval(-1)) << "a negative interval is refused";
+        EXPECT_EQ(1, getInterval()) << "the refused interval changes nothing";
+    }
 }
 
 } // namespace

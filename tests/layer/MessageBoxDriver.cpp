@@ -1,0 +1,36 @@
+// The message box driver: a thread timer that takes one step a tick.
+#include "tests/layer/MessageBoxDriver.h"
+
+const char* const questionCaption = "Layer question";
+
+namespace {
+
+BoxScript* running = nullptr;
+size_t nextKey = 0;
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = FindWindowA(NULL, questionCaption);
+    if (!box || !running)
+        return;
+    if (running->command) {
+        PostMessageA(box, WM_COMMAND, running->command, 0);
+        running->command = 0;
+    } else if (nextKey < running->keys.size()) {
+        PressKey(running->keys[nextKey++]);
+    }
+}
+
+} // namespace
+
+int AskAndAnswer(HWND owner, UINT type, const BoxScript& script)
+{
+    BoxScript steps = script;
+    running = &steps;
+    nextKey = 0;
+    UINT_PTR ticker = SetTimer(NULL, 0, 150, AnswerBox);
+    int answer = MessageBoxA(owner, "Continue anyway?", questionCaption, type);
+    KillTimer(NULL, ticker);
+    running = nullptr;
+    return answer;
+}

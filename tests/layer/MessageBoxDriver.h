@@ -1,0 +1,18 @@
+// Answers a message box as a user would: once the box is up, one step a
+// tick, either a key pressed or a WM_COMMAND posted to the box.
+#pragma once
+
+#include "tests/layer/LayerTest.h"
+
+#include <vector>
+
+struct BoxScript {
+    std::vector<BYTE> keys; // pressed one per tick once the box is up
+    WPARAM command = 0;     // or posted to the box as WM_COMMAND
+};
+
+// The caption of the asked boxes, by which the driver finds them.
+extern const char* const questionCaption;
+
+// MessageBoxA(owner, ..., type) answered by `script`.
+int AskAndAnswer(HWND owner, UINT type, const BoxScript& script);

@@ -1,8 +1,11 @@
 // The floor of the start-up benchmark: the least a Qt 6 program does to put
 // one OpenGL frame in a window with a menu bar, as md2stage's window is made
 // (a main window, a menu bar, an OpenGL QWindow as its client area, the same
-// surface format), then it clears and swaps once.
+// surface format): it shows the window, waits until the window is on the
+// screen (its first expose, where a Qt program draws its first frame), then
+// clears and swaps once.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QOpenGLContext>
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
     window.setCentralWidget(QWidget::createWindowContainer(surface, &window));
     window.resize(350, 500);
     window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!surface->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 
     QOpenGLContext context;
     context.setFormat(format);

@@ -6,6 +6,11 @@ function(md2_add_resources target rcfile)
   get_filename_component(rcfile "${rcfile}" ABSOLUTE)
   if(WIN32)
     target_sources(${target} PRIVATE "${rcfile}")
+    # windres's dependency scan misses the files the script embeds (RCDATA,
+    # ICON): they live in its folder, so the script depends on all of that.
+    get_filename_component(rcdir "${rcfile}" DIRECTORY)
+    file(GLOB deps LIST_DIRECTORIES false CONFIGURE_DEPENDS "${rcdir}/*")
+    set_property(SOURCE "${rcfile}" APPEND PROPERTY OBJECT_DEPENDS ${deps})
   else()
     md2_embed_res(${target} "${rcfile}")
   endif()

@@ -17,7 +17,10 @@ if(WIN32)
     # x86-64; the x87 default keeps excess precision, so that accumulated frame
     # positions drift from their float values. Windows calls back (window and
     # dialog procedures) with a 4-byte aligned stack, hence -mstackrealign.
-    add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+    # msvcrt's malloc aligns to 8 bytes, while GCC takes plain new to give 16:
+    # -faligned-new=8 sends types of 16-byte alignment (__m128 members) to the
+    # aligned operator new, so SSE instructions find them aligned.
+    add_compile_options(-msse2 -mfpmath=sse -mstackrealign $<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
   endif()
 else()
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)

@@ -23,6 +23,10 @@ struct DialogRun {
 
 DialogRun* run = nullptr;
 const UINT endNow = WM_APP + 7;
+const UINT_PTR keyTimer = 1;
+// Ends a dialog whose key went astray, rather than waiting without end.
+const UINT_PTR giveUpTimer = 2;
+const INT_PTR outlivedItsScript = -2;
 
 INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -37,14 +41,18 @@ INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         run->okText = text;
         run->iconControl = GetDlgItem(dialog, IDC_ABOUTICON) != NULL;
         if (run->key)
-            SetTimer(dialog, 1, 100, NULL);
+            SetTimer(dialog, keyTimer, 100, NULL);
         else
             PostMessageA(dialog, endNow, 0, 0);
+        SetTimer(dialog, giveUpTimer, 5000, NULL);
         return TRUE;
     }
     case WM_TIMER:
-        KillTimer(dialog, 1);
-        PressKey(run->key);
+        KillTimer(dialog, wParam);
+        if (wParam == keyTimer)
+            PressKey(run->key);
+        else if (wParam == giveUpTimer)
+            EndDialog(dialog, outlivedItsScript);
         return TRUE;
     case endNow:
         EndDialog(dialog, 42);

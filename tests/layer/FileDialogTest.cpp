@@ -22,6 +22,11 @@ struct Step {
 };
 std::vector<Step>* steps = nullptr;
 size_t nextStep = 0;
+// Ticks since the last step with the dialog still up, and whether the
+// driver had to cancel it because the script's keys went astray.
+int ticksAfterScript = 0;
+bool cancelledByDriver = false;
+const int ticksToGiveUp = 20;
 
 void Type(const std::string& text)
 {
@@ -37,8 +42,18 @@ void Type(const std::string& text)
 
 void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!steps || nextStep >= steps->size() || !FindWindowA(NULL, title))
+    // The newest window of that title: the dialog, or a warning over it.
+    HWND dialog = FindWindowA(NULL, title);
+    if (!steps || !dialog)
         return;
+    if (nextStep >= steps->size()) {
+        // Cancelled rather than waited for without end; the test then fails.
+        if (++ticksAfterScript >= ticksToGiveUp) {
+            cancelledByDriver = true;
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+        return;
+    }
     const Step& step = (*steps)[nextStep++];
     if (!step.text.empty())
         Type(step.text);
@@ -90,12 +105,17 @@ protected:
         request.lpstrInitialDir = initialDirectory.c_str();
         request.lpstrTitle = title;
         request.Flags = flags;
+        path[0] = '\0';
+        name[0] = '\0';
         steps = &script;
         nextStep = 0;
+        ticksAfterScript = 0;
+        cancelledByDriver = false;
         UINT_PTR ticker = SetTimer(NULL, 0, 250, DriveDialog);
         BOOL chosen = GetOpenFileNameA(&request);
         KillTimer(NULL, ticker);
         steps = nullptr;
+        EXPECT_FALSE(cancelledByDriver) << "the dialog outlived its script";
         return chosen;
     }
 };

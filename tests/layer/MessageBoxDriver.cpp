@@ -7,6 +7,11 @@ namespace {
 
 BoxScript* running = nullptr;
 size_t nextKey = 0;
+// Ticks since the last step with the box still up, and whether the driver
+// had to answer it because the script's keys went astray.
+int ticksAfterScript = 0;
+bool answeredByDriver = false;
+const int ticksToGiveUp = 20;
 
 void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
 {
@@ -18,6 +23,10 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
         running->command = 0;
     } else if (nextKey < running->keys.size()) {
         PressKey(running->keys[nextKey++]);
+    } else if (++ticksAfterScript >= ticksToGiveUp) {
+        // Answered rather than waited for without end; the test then fails.
+        answeredByDriver = true;
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
     }
 }
 
@@ -28,9 +37,12 @@ int AskAndAnswer(HWND owner, UINT type, const BoxScript& script)
     BoxScript steps = script;
     running = &steps;
     nextKey = 0;
+    ticksAfterScript = 0;
+    answeredByDriver = false;
     UINT_PTR ticker = SetTimer(NULL, 0, 150, AnswerBox);
     int answer = MessageBoxA(owner, "Continue anyway?", questionCaption, type);
     KillTimer(NULL, ticker);
     running = nullptr;
+    EXPECT_FALSE(answeredByDriver) << "the box outlived its script";
     return answer;
 }

@@ -1,5 +1,6 @@
 // Answers a message box as a user would: once the box is up, one step a
-// tick, either a key pressed or a WM_COMMAND posted to the box.
+// tick, either a key pressed or a WM_COMMAND posted to the box. A box still
+// up long after the script is answered IDNO, and the test fails.
 #pragma once
 
 #include "tests/layer/LayerTest.h"

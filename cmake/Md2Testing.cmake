@@ -1,6 +1,8 @@
-# md2_add_gtest(<target>)
+# md2_add_gtest(<target> [SERIAL])
 # Registers a GoogleTest executable with CTest. Tests are listed when ctest
 # runs, so suites that need a display find the one scripts/test provides.
+# SERIAL keeps the suite's tests from running beside any other test: for those
+# that read what the screen shows or time what they do.
 include(GoogleTest)
 
 if(CMAKE_CROSSCOMPILING)
@@ -21,10 +23,16 @@ else()
 endif()
 
 function(md2_add_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "SERIAL" "" "")
   if(CMAKE_CROSSCOMPILING)
     # One CTest test per suite: each start of a Wine process costs far more
     # than a test case does. The emulator is prepended to the command.
     add_test(NAME ${target} COMMAND ${target})
+    if(ARG_SERIAL)
+      set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  elseif(ARG_SERIAL)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()

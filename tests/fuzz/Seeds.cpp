@@ -59,6 +59,28 @@ formats::Md2Model Square(const std::vector<std::string>& frameNames, bool glComm
     return model;
 }
 
+// More frame bytes than a file load reads at once (256 kB), so that the
+// file path reads its frames in several runs: 320 frames of 200 vertices in
+// a strip of triangles.
+formats::Md2Model ManyFrames()
+{
+    const int vertexCount = 200;
+    formats::Md2Model model;
+    model.numVertices = vertexCount;
+    model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
+    for (int i = 0; i + 2 < vertexCount; ++i)
+        model.triangles.push_back({{static_cast<int16_t>(i), static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 2)},
+                                   {0, 1, 2}});
+    for (int f = 0; f < 320; ++f) {
+        formats::Md2Frame frame = {{1, 1, 1}, {0, 0, 0}, (f < 160 ? "walk" : "jump") + std::to_string(f), {}};
+        for (int v = 0; v < vertexCount; ++v)
+            frame.vertices.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>((v * v + f) % 256),
+                                      static_cast<uint8_t>(v % 2 * 50), 0});
+        model.frames.push_back(frame);
+    }
+    return model;
+}
+
 std::vector<Named> Md2Seeds()
 {
     formats::Md2Model unterminated = Square({"run1", "run2"}, true);
@@ -70,6 +92,7 @@ std::vector<Named> Md2Seeds()
         {"long-names.md2", formats::WriteMd2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
         {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
         {"no-frames.md2", formats::WriteMd2(noFrames)},
+        {"many-frames.md2", formats::WriteMd2(ManyFrames())},
     };
 }
 

@@ -35,8 +35,7 @@ formats::Bytes BadIndices()
 {
     formats::Md2Model model = Box();
     model.triangles[0].vertexIndex[1] = 30000;
-    if (!model.glCommands.empty())
-        model.glCommands[0].vertices[0].vertexIndex = -5;
+    model.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, -5}}}};
     return formats::WriteMd2(model);
 }
 

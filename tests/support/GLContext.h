@@ -10,20 +10,9 @@
 
 #include <vector>
 
+#include "tests/support/HiddenGLWindow.h"
+
 namespace testsupport {
-
-class HiddenGLWindow {
-public:
-    // Creates the window and context and makes the context current.
-    bool Create(int width, int height);
-    void Destroy();
-    bool MakeCurrent();
-    ~HiddenGLWindow() { Destroy(); }
-
-    HWND window = nullptr;
-    HDC deviceContext = nullptr;
-    HGLRC renderContext = nullptr;
-};
 
 // Fixture: one hidden window per test suite, its context current in every test.
 class GLContextTest : public ::testing::Test {

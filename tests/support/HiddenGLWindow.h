@@ -1,0 +1,23 @@
+// A hidden window with an OpenGL rendering context, made through the Win32
+// calls alone, so the same GL tests and benchmarks run on our layer and on
+// real Win32.
+#pragma once
+
+#include <windows.h>
+
+namespace testsupport {
+
+class HiddenGLWindow {
+public:
+    // Creates the window and context and makes the context current.
+    bool Create(int width, int height);
+    void Destroy();
+    bool MakeCurrent();
+    ~HiddenGLWindow() { Destroy(); }
+
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC renderContext = nullptr;
+};
+
+} // namespace testsupport

@@ -11,6 +11,7 @@
 #include "md2/MD2Model.h"
 #include "md2/MD2Normals.h"
 #include "md2/Xyz.h"
+#include "streams/ModuleResource.h"
 
 namespace ondo {
 namespace {
@@ -193,18 +194,11 @@ int MD2Model::LoadFromFile(const char* path, float scale)
 
 int MD2Model::LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float scale)
 {
-    if (!module)
-        module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, name, type);
-    if (!found)
-        return 0;
-    HGLOBAL loaded = LoadResource(module, found);
-    if (!loaded)
-        return 0;
-    const void* locked = LockResource(loaded);
+    DWORD size = 0;
+    const BYTE* locked = LockModuleResource(module, name, type, size);
     if (!locked)
         return 0;
-    return LoadFromMemory(locked, SizeofResource(module, found), scale);
+    return LoadFromMemory(locked, size, scale);
 }
 
 int MD2Model::LoadFromMemory(const void* bytes, uint32_t byteCount, float scale)

@@ -1,6 +1,8 @@
 // ResStream: a resource's bytes read in place.
 #include "streams/ResStream.h"
 
+#include "streams/ModuleResource.h"
+
 #include <cstring>
 
 namespace ondo {
@@ -10,19 +12,12 @@ ResStream::~ResStream() { Close(); }
 int ResStream::Open(HMODULE module, LPCSTR name, LPCSTR type)
 {
     Close();
-    if (!module)
-        module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, name, type);
-    if (!found)
-        return 0;
-    HGLOBAL loaded = LoadResource(module, found);
-    if (!loaded)
-        return 0;
-    const void* locked = LockResource(loaded);
+    DWORD resourceSize = 0;
+    const BYTE* locked = LockModuleResource(module, name, type, resourceSize);
     if (!locked)
         return 0;
-    data = static_cast<const BYTE*>(locked);
-    size = SizeofResource(module, found);
+    data = locked;
+    size = resourceSize;
     position = 0;
     return 1;
 }

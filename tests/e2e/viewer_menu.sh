@@ -38,6 +38,9 @@ open_options() {
 open_options menu-before
 key w
 wait_for 10 changes_from base wireframe || fail "Options -> Wireframe did not change the picture"
+# The first change seen may be the menu itself, still up: the reference is
+# the picture once it holds still.
+wait_for 10 settles wireframe || fail "the picture kept changing after Options -> Wireframe"
 
 open_options menu-checked
 key Escape

@@ -81,6 +81,22 @@ formats::Md2Model ManyFrames()
     return model;
 }
 
+// One frame larger than a file load reads at once: 66000 vertices, a few
+// triangles among them.
+formats::Md2Model OneLargeFrame()
+{
+    const int vertexCount = 66000;
+    formats::Md2Model model;
+    model.numVertices = vertexCount;
+    model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
+    model.triangles = {{{0, 1, 2}, {0, 1, 2}}, {{32765, 32766, 2}, {0, 1, 2}}};
+    formats::Md2Frame frame = {{0.5f, 0.5f, 0.5f}, {-64, -64, 0}, "large", {}};
+    for (int v = 0; v < vertexCount; ++v)
+        frame.vertices.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v % 7), 0});
+    model.frames.push_back(frame);
+    return model;
+}
+
 std::vector<Named> Md2Seeds()
 {
     formats::Md2Model unterminated = Square({"run1", "run2"}, true);
@@ -93,6 +109,7 @@ std::vector<Named> Md2Seeds()
         {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
         {"no-frames.md2", formats::WriteMd2(noFrames)},
         {"many-frames.md2", formats::WriteMd2(ManyFrames())},
+        {"one-large-frame.md2", formats::WriteMd2(OneLargeFrame())},
     };
 }
 

@@ -3,6 +3,8 @@
 // a few on the edges the loaders check.
 #include "tests/fuzz/Seeds.h"
 
+#include <algorithm>
+
 namespace fuzz {
 namespace {
 
@@ -174,8 +176,10 @@ std::vector<Named> BmpSeeds()
 
 Bytes TextureInput(bool bmp, bool resource, int maxSizeExponent, const Bytes& image)
 {
-    Bytes bytes = {static_cast<uint8_t>((bmp ? 1 : 0) | (resource ? 2 : 0)), static_cast<uint8_t>(maxSizeExponent)};
-    bytes.insert(bytes.end(), image.begin(), image.end());
+    Bytes bytes(2 + image.size());
+    bytes[0] = static_cast<uint8_t>((bmp ? 1 : 0) | (resource ? 2 : 0));
+    bytes[1] = static_cast<uint8_t>(maxSizeExponent);
+    std::copy(image.begin(), image.end(), bytes.begin() + 2);
     return bytes;
 }
 

@@ -5,26 +5,14 @@
 #include <array>
 
 #include "tests/support/GLContext.h"
+#include "tests/plane/PlanePoints.h"
 #include "viewer/Plane.h"
 
 namespace {
 
-using Point = std::array<float, 3>;
-
-// Applies a column-major 4x4 matrix to (x, y, z, 1) and divides by w.
-Point Transform(const float matrix[16], const Point& p)
-{
-    float out[4];
-    for (int row = 0; row < 4; ++row)
-        out[row] = matrix[row] * p[0] + matrix[4 + row] * p[1] + matrix[8 + row] * p[2] + matrix[12 + row];
-    return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
-}
-
-void ExpectNear(const Point& actual, const Point& expected, const char* what)
-{
-    for (int axis = 0; axis < 3; ++axis)
-        EXPECT_NEAR(actual[axis], expected[axis], 1e-5f) << what << ", axis " << axis;
-}
+using planetest::ExpectNear;
+using planetest::Point;
+using planetest::Transform;
 
 using PlaneGLTest = testsupport::GLContextTest;
 

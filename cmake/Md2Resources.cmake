@@ -38,10 +38,13 @@ function(md2_embed_res target rcfile)
   # The script, what it includes and the files it embeds live in its folder.
   file(GLOB deps LIST_DIRECTORIES false CONFIGURE_DEPENDS "${rcdir}/*" "${MD2_PLATFORM_INCLUDE_DIR}/*.h"
        "${MD2_PLATFORM_INCLUDE_DIR}/win32/*.h")
+  # llvm-rc reads any argument that starts with "/" as an option, so an
+  # absolute script path such as /data/... would be taken for /D: "--" ends
+  # the options.
   add_custom_command(
     OUTPUT "${res}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${outdir}"
-    COMMAND "${MD2_LLVM_RC}" /I "${MD2_PLATFORM_INCLUDE_DIR}" /I "${rcdir}" /FO "${res}" "${rcfile}"
+    COMMAND "${MD2_LLVM_RC}" /I "${MD2_PLATFORM_INCLUDE_DIR}" /I "${rcdir}" /FO "${res}" -- "${rcfile}"
     DEPENDS ${deps}
     WORKING_DIRECTORY "${rcdir}"
     COMMENT "Compiling resources ${rcname}.rc for ${target}"

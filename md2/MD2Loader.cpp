@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "md2/MD2Model.h"
@@ -230,6 +231,9 @@ int MD2Model::Load(float scale)
         TakeContentOf(staged);
         return 1;
     } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        // More than a vector can hold, as a huge file may ask of a 32-bit process.
         return 0;
     }
 }

@@ -57,6 +57,9 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
     const uint64_t rowLength = static_cast<uint64_t>(bitCount) * static_cast<uint64_t>(width) / 8;
     if (paletteBytes + rowLength * static_cast<uint64_t>(height) > Remaining(stream))
         return 0;
+    // A 32-bit process cannot hold the pixels of the largest files.
+    if (rowLength * static_cast<uint64_t>(height) > pixels.max_size())
+        return 0;
 
     if (coloursUsed != 0) {
         palette.assign(static_cast<size_t>(paletteBytes), 0);

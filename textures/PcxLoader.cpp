@@ -162,7 +162,7 @@ int PcxLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
 
     const uint64_t pixelBytes = bits / 8 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t encodedBytes = stream.size > kHeaderSize ? stream.size - kHeaderSize : 0;
-    if (pixelBytes > LargestExpansion(encodedBytes))
+    if (pixelBytes > LargestExpansion(encodedBytes) || pixelBytes > pixels.max_size())
         return 0;
 
     pixels.assign(static_cast<size_t>(pixelBytes), 0);

@@ -1,6 +1,8 @@
 // The CPU half of a texture upload: palette expansion, formats and target size.
 #include "textures/UploadPreparation.h"
 
+#include <cstdint>
+
 #ifndef GL_BGR_EXT
 #define GL_BGR_EXT 0x80E0
 #endif
@@ -62,6 +64,19 @@ bool ChooseFormats(PreparedUpload& image)
 
 } // namespace
 
+bool ImageBytes(LONG width, LONG height, DWORD bitsPerPixel, size_t& bytes)
+{
+    if (width < 0 || height < 0 || bitsPerPixel == 0 || bitsPerPixel % 8 != 0)
+        return false;
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    const uint64_t bytesPerPixel = bitsPerPixel / 8;
+    const uint64_t largest = std::vector<BYTE>().max_size();
+    if (pixels > largest / bytesPerPixel)
+        return false;
+    bytes = static_cast<size_t>(pixels * bytesPerPixel);
+    return true;
+}
+
 bool PrepareUpload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
                    DWORD paletteEntries, PreparedUpload& out)
 {
@@ -72,6 +87,9 @@ bool PrepareUpload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixe
     out.bitsPerPixel = bitsPerPixel;
     out.pixels = pixels;
     if (bitsPerPixel == 8 && palette) {
+        size_t expandedBytes = 0;
+        if (!ImageBytes(width, height, 24, expandedBytes))
+            return false;
         out.expanded = ExpandPalette(pixels, static_cast<size_t>(width) * static_cast<size_t>(height), palette,
                                      paletteEntries);
         out.pixels = out.expanded.data();
@@ -86,9 +104,12 @@ bool FitToTextureSize(PreparedUpload& image, GLint maxTextureSize)
     image.targetHeight = TargetDimension(image.height, maxTextureSize);
     if (image.targetWidth < 1 || image.targetHeight < 1)
         return false;
-    if (image.NeedsScaling())
-        image.scaled.resize(static_cast<size_t>(image.targetWidth) * static_cast<size_t>(image.targetHeight) *
-                            image.bitsPerPixel / 8);
+    if (image.NeedsScaling()) {
+        size_t scaledBytes = 0;
+        if (!ImageBytes(image.targetWidth, image.targetHeight, image.bitsPerPixel, scaledBytes))
+            return false;
+        image.scaled.resize(scaledBytes);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace ondo {
@@ -33,6 +34,11 @@ struct PreparedUpload {
     bool NeedsScaling() const { return targetWidth != width || targetHeight != height; }
 };
 
+// The bytes of a width × height image at a whole number of bytes per pixel;
+// false when the depth is not whole bytes or the bytes exceed what a vector
+// can hold, as large images do in a 32-bit process.
+bool ImageBytes(LONG width, LONG height, DWORD bitsPerPixel, size_t& bytes);
+
 // Expands a palette image and picks the formats; false for a size that is not
 // positive, missing pixels or a depth other than 8, 24 or 32 after the
 // expansion. Indices at or beyond paletteEntries take black.
@@ -41,7 +47,8 @@ bool PrepareUpload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixe
 
 // Each dimension becomes the largest power of two not above it, capped at
 // maxTextureSize, and the scaling buffer is allocated when the size changes.
-// False when a dimension would come down to nothing.
+// False when a dimension would come down to nothing or the scaling buffer
+// cannot be held.
 bool FitToTextureSize(PreparedUpload& image, GLint maxTextureSize);
 
 } // namespace ondo

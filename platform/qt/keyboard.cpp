@@ -65,6 +65,27 @@ void SetModifier(std::array<BYTE, 256>& state, BYTE generic, BYTE left, bool dow
     SetKey(state, left, down);
 }
 
+// The thread's key state after it takes a key going down or up, with the
+// modifiers that were down with it.
+void NoteKey(BYTE virtualKey, bool down, bool shift, bool control, bool alt)
+{
+    std::array<BYTE, 256>& state = ThreadKeyState();
+    if (virtualKey != VK_SHIFT)
+        SetModifier(state, VK_SHIFT, VK_LSHIFT, shift);
+    if (virtualKey != VK_CONTROL)
+        SetModifier(state, VK_CONTROL, VK_LCONTROL, control);
+    if (virtualKey != VK_MENU)
+        SetModifier(state, VK_MENU, VK_LMENU, alt);
+    if (virtualKey == VK_SHIFT)
+        SetModifier(state, VK_SHIFT, VK_LSHIFT, down);
+    else if (virtualKey == VK_CONTROL)
+        SetModifier(state, VK_CONTROL, VK_LCONTROL, down);
+    else if (virtualKey == VK_MENU)
+        SetModifier(state, VK_MENU, VK_LMENU, down);
+    else
+        SetKey(state, virtualKey, down);
+}
+
 bool InsideMenuBar(const QWidget* widget)
 {
     for (; widget && !widget->isWindow(); widget = widget->parentWidget())
@@ -134,9 +155,6 @@ void PostKeyMessage(HWND window, BYTE virtualKey, BYTE scanCode, bool extended, 
 
 bool TranslateKeyEvent(QObject* receiver, QKeyEvent* event)
 {
-    HWND window = KeyTarget(receiver);
-    if (!window)
-        return false;
     BYTE virtualKey = 0;
     BYTE scanCode = 0;
     bool extended = false;
@@ -149,9 +167,24 @@ bool TranslateKeyEvent(QObject* receiver, QKeyEvent* event)
         virtualKey = VirtualKeyOfQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
         extended = IsExtendedKey(virtualKey);
     }
+    const bool down = event->type() == QEvent::KeyPress;
+    HWND window = KeyTarget(receiver);
+    if (!window) {
+        // A dialog, message box or menu handles its own keys; on Win32 its
+        // modal loop takes them on this thread, so the key state follows
+        // them: a key let go of while a box is up is up when it closes.
+        if (virtualKey) {
+            if (!synthetic)
+                physicalDown[virtualKey] = down;
+            const Qt::KeyboardModifiers modifiers = event->modifiers();
+            NoteKey(virtualKey, down, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
+                    modifiers & Qt::AltModifier);
+        }
+        return false;
+    }
     if (virtualKey)
-        PostKeyMessage(window, virtualKey, scanCode, extended, event->type() == QEvent::KeyPress,
-                       event->isAutoRepeat(), event->modifiers(), synthetic != nullptr);
+        PostKeyMessage(window, virtualKey, scanCode, extended, down, event->isAutoRepeat(), event->modifiers(),
+                       synthetic != nullptr);
     return true;
 }
 
@@ -212,23 +245,8 @@ void InstallKeyboardFilter(QApplication* application)
 
 void NoteKeyMessageRetrieved(const InputMessage& input)
 {
-    std::array<BYTE, 256>& state = ThreadKeyState();
-    BYTE virtualKey = static_cast<BYTE>(input.msg.wParam);
-    bool down = input.msg.message == WM_KEYDOWN || input.msg.message == WM_SYSKEYDOWN;
-    if (virtualKey != VK_SHIFT)
-        SetModifier(state, VK_SHIFT, VK_LSHIFT, input.shift);
-    if (virtualKey != VK_CONTROL)
-        SetModifier(state, VK_CONTROL, VK_LCONTROL, input.control);
-    if (virtualKey != VK_MENU)
-        SetModifier(state, VK_MENU, VK_LMENU, input.alt);
-    if (virtualKey == VK_SHIFT)
-        SetModifier(state, VK_SHIFT, VK_LSHIFT, down);
-    else if (virtualKey == VK_CONTROL)
-        SetModifier(state, VK_CONTROL, VK_LCONTROL, down);
-    else if (virtualKey == VK_MENU)
-        SetModifier(state, VK_MENU, VK_LMENU, down);
-    else
-        SetKey(state, virtualKey, down);
+    const bool down = input.msg.message == WM_KEYDOWN || input.msg.message == WM_SYSKEYDOWN;
+    NoteKey(static_cast<BYTE>(input.msg.wParam), down, input.shift, input.control, input.alt);
 }
 
 char CharacterOfKey(BYTE virtualKey)

@@ -12,7 +12,8 @@ namespace layer {
 struct InputMessage;
 
 // Takes key events from every window of the application; those of top-level
-// Win32 windows become messages, dialogs and menus keep theirs.
+// Win32 windows become messages, dialogs and menus keep theirs (the thread's
+// key state follows those as well).
 void InstallKeyboardFilter(QApplication* application);
 
 void NoteKeyMessageRetrieved(const InputMessage& input);

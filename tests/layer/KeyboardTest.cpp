@@ -2,6 +2,7 @@
 // messages taken, TranslateMessage's characters, and the Alt+Q accelerator of
 // table 109 as WM_COMMAND 105.
 #include "tests/layer/LayerTest.h"
+#include "tests/layer/MessageBoxDriver.h"
 
 #include "viewer/resources/resource.h"
 
@@ -75,6 +76,21 @@ TEST_F(KeyboardTest, HeldArrowKeyHasTheHighBitSet)
     EXPECT_GE(GetKeyState(VK_LEFT), 0) << "released";
     EXPECT_NE(0, up.lParam & (1 << 31)) << "a key going up";
     EXPECT_NE(0, up.lParam & (1 << 30)) << "it was down before";
+}
+
+// The box's modal loop takes the key's release on this thread, so the key
+// reads as up once the box is gone, as a camera moved by held arrows needs.
+TEST_F(KeyboardTest, KeyLetGoOfWhileAMessageBoxIsUpIsUpAfterIt)
+{
+    HoldKey(VK_LEFT);
+    ASSERT_TRUE(WaitForKeyMessage(WM_KEYDOWN, VK_LEFT));
+    ASSERT_LT(GetKeyState(VK_LEFT), 0);
+
+    BoxScript script;
+    script.releases = {VK_LEFT};
+    script.command = IDOK;
+    EXPECT_EQ(IDOK, AskAndAnswer(window, MB_OK, script));
+    EXPECT_GE(GetKeyState(VK_LEFT), 0);
 }
 
 TEST_F(KeyboardTest, ExtendedBitComesFromTheFlagOfKeybdEvent)

@@ -6,6 +6,7 @@ const char* const questionCaption = "Layer question";
 namespace {
 
 BoxScript* running = nullptr;
+size_t nextRelease = 0;
 size_t nextKey = 0;
 // Ticks since the last step with the box still up, and whether the driver
 // had to answer it because the script's keys went astray.
@@ -18,7 +19,9 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
     HWND box = FindWindowA(NULL, questionCaption);
     if (!box || !running)
         return;
-    if (running->command) {
+    if (nextRelease < running->releases.size()) {
+        ReleaseKey(running->releases[nextRelease++]);
+    } else if (running->command) {
         PostMessageA(box, WM_COMMAND, running->command, 0);
         running->command = 0;
     } else if (nextKey < running->keys.size()) {
@@ -36,6 +39,7 @@ int AskAndAnswer(HWND owner, UINT type, const BoxScript& script)
 {
     BoxScript steps = script;
     running = &steps;
+    nextRelease = 0;
     nextKey = 0;
     ticksAfterScript = 0;
     answeredByDriver = false;

@@ -1,5 +1,6 @@
 // Answers a message box as a user would: once the box is up, one step a
-// tick, either a key pressed or a WM_COMMAND posted to the box. A box still
+// tick: held keys let go of, then a key pressed or a WM_COMMAND posted to
+// the box. A box still
 // up long after the script is answered IDNO, and the test fails.
 #pragma once
 
@@ -8,7 +9,8 @@
 #include <vector>
 
 struct BoxScript {
-    std::vector<BYTE> keys; // pressed one per tick once the box is up
+    std::vector<BYTE> releases; // held keys let go of, one per tick, first
+    std::vector<BYTE> keys;     // pressed one per tick once the box is up
     WPARAM command = 0;     // or posted to the box as WM_COMMAND
 };
 

@@ -315,8 +315,9 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         SetLastError(bytes.data ? ERROR_INVALID_DATA : ERROR_RESOURCE_NAME_NOT_FOUND);
         return -1;
     }
+    // An owner that is no window gives 0, unlike every other failure.
     if (owner && !FindWindowOrFail(owner))
-        return -1;
+        return 0;
     EnsureApplication();
 
     HWND dialog = CreateTemplateDialog(instance, dialogTemplate, owner, dialogProc, initParam);

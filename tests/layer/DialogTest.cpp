@@ -124,10 +124,26 @@ TEST_F(DialogTest, OwnersTimerKeepsTickingInTheModalLoop)
     EXPECT_GE(Count(WM_TIMER), 2) << "the dialog's loop dispatched the owner's WM_TIMER";
 }
 
-TEST_F(DialogTest, MissingTemplateFails)
+// An owner that is no window gives 0, any other failure -1.
+TEST_F(DialogTest, MissingTemplateOrOwnerFails)
 {
-    EXPECT_EQ(-1, DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(999), owner, RecordingDialogProc, 0));
-    EXPECT_EQ(static_cast<HWND>(NULL), state.dialog) << "no dialog procedure ran";
+    HWND gone = CreateShownWindow();
+    DestroyWindow(gone);
+    const struct {
+        const char* what;
+        WORD templateId;
+        HWND owner;
+        INT_PTR expected;
+    } cases[] = {
+        {"missing template", 999, owner, -1},
+        {"owner that is no window", IDD_ABOUTBOX, gone, 0},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.expected, DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(test.templateId),
+                                                 test.owner, RecordingDialogProc, 0))
+            << test.what;
+        EXPECT_EQ(static_cast<HWND>(NULL), state.dialog) << test.what << ": no dialog procedure ran";
+    }
 }
 
 } // namespace

@@ -40,8 +40,9 @@ struct PreparedUpload {
 bool ImageBytes(LONG width, LONG height, DWORD bitsPerPixel, size_t& bytes);
 
 // Expands a palette image and picks the formats; false for a size that is not
-// positive, missing pixels or a depth other than 8, 24 or 32 after the
-// expansion. Indices at or beyond paletteEntries take black.
+// positive, missing pixels, an expansion that cannot be held or a depth other
+// than 8, 24 or 32 after the expansion. Indices at or beyond paletteEntries
+// take black.
 bool PrepareUpload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
                    DWORD paletteEntries, PreparedUpload& out);
 

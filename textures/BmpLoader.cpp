@@ -53,12 +53,19 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
     if (width <= 0 || height <= 0)
         return 0;
 
+    // The palette and the rows must lie in the rest of the stream. Rows can
+    // be 2^44 bytes long, so the row count is compared by division: their
+    // product could pass 64 bits.
     const uint64_t paletteBytes = static_cast<uint64_t>(coloursUsed) * 4;
     const uint64_t rowLength = static_cast<uint64_t>(bitCount) * static_cast<uint64_t>(width) / 8;
-    if (paletteBytes + rowLength * static_cast<uint64_t>(height) > Remaining(stream))
+    const uint64_t remaining = Remaining(stream);
+    if (paletteBytes > remaining)
         return 0;
+    if (rowLength != 0 && static_cast<uint64_t>(height) > (remaining - paletteBytes) / rowLength)
+        return 0;
+    const uint64_t pixelBytes = rowLength * static_cast<uint64_t>(height);
     // A 32-bit process cannot hold the pixels of the largest files.
-    if (rowLength * static_cast<uint64_t>(height) > pixels.max_size())
+    if (pixelBytes > pixels.max_size())
         return 0;
 
     if (coloursUsed != 0) {
@@ -67,7 +74,7 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
         stream.Read(palette.data(), static_cast<DWORD>(paletteBytes), &delivered);
     }
 
-    pixels.assign(static_cast<size_t>(rowLength * static_cast<uint64_t>(height)), 0);
+    pixels.assign(static_cast<size_t>(pixelBytes), 0);
     if (rowLength > 0) {
         // Rows are stored bottom row first.
         for (LONG i = 0; i < height; ++i) {

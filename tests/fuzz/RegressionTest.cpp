@@ -129,4 +129,18 @@ TEST(FuzzRegressionTest, OneBitBitmapDecodesWithoutPixelsAndIsRefused)
                                      nullptr, 0, prepared));
 }
 
+// 8192 bits a pixel over 2^29 pixels make rows of 2^39 bytes, and 2^30 + 2^25
+// rows of those come to 2^69 + 2^64 bytes: 0 in 64 bits. The bitmap must be
+// refused, not decoded into an empty buffer that the rows are read past.
+TEST(FuzzRegressionTest, BitmapWhoseSizePassesSixtyFourBitsIsRefused)
+{
+    const std::vector<uint8_t>& bytes = Found("bmp", "row-bytes-times-rows-past-64-bits.bmp");
+    for (int kind : {ondo::Stream::kindResource, ondo::Stream::kindFile}) {
+        testsupport::MemoryStream stream(bytes, kind);
+        ondo::BmpLoader loader;
+        ondo::DecodedImage image;
+        EXPECT_EQ(loader.DecodeImage(stream, image), 0) << "stream kind " << kind;
+    }
+}
+
 } // namespace

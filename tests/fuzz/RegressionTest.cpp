@@ -129,17 +129,22 @@ TEST(FuzzRegressionTest, OneBitBitmapDecodesWithoutPixelsAndIsRefused)
                                      nullptr, 0, prepared));
 }
 
-// 8192 bits a pixel over 2^29 pixels make rows of 2^39 bytes, and 2^30 + 2^25
-// rows of those come to 2^69 + 2^64 bytes: 0 in 64 bits. The bitmap must be
-// refused, not decoded into an empty buffer that the rows are read past.
+// Bitmaps whose row bytes times rows pass 2^64 and wrap round to little. The
+// fuzzers' input: rows of 2^29 pixels at 8192 bits (2^39 bytes), 2^30 + 2^25
+// of them, 0 bytes in 64 bits. The hand-made one: 44648 bits a pixel over
+// 1718039348 pixels, 1923865 rows, 2^64 + 4 bytes, followed by 16 bytes;
+// checked by the wrapped size it would read its rows far past a 4-byte buffer.
+// Both must be refused.
 TEST(FuzzRegressionTest, BitmapWhoseSizePassesSixtyFourBitsIsRefused)
 {
-    const std::vector<uint8_t>& bytes = Found("bmp", "row-bytes-times-rows-past-64-bits.bmp");
-    for (int kind : {ondo::Stream::kindResource, ondo::Stream::kindFile}) {
-        testsupport::MemoryStream stream(bytes, kind);
-        ondo::BmpLoader loader;
-        ondo::DecodedImage image;
-        EXPECT_EQ(loader.DecodeImage(stream, image), 0) << "stream kind " << kind;
+    for (const char* name : {"row-bytes-times-rows-past-64-bits.bmp", "row-bytes-times-rows-wrap-to-4.bmp"}) {
+        const std::vector<uint8_t>& bytes = Found("bmp", name);
+        for (int kind : {ondo::Stream::kindResource, ondo::Stream::kindFile}) {
+            testsupport::MemoryStream stream(bytes, kind);
+            ondo::BmpLoader loader;
+            ondo::DecodedImage image;
+            EXPECT_EQ(loader.DecodeImage(stream, image), 0) << name << ", stream kind " << kind;
+        }
     }
 }
 

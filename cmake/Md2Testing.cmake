@@ -37,3 +37,13 @@ function(md2_add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# md2_bytes_as_array(<file> <array name> <out var>)
+# Sets <out var> to the C++ definition of an unsigned char array holding the
+# bytes of <file>, and reconfigures when the file changes.
+function(md2_bytes_as_array file array out)
+  file(READ "${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  set(${out} "const unsigned char ${array}[] = {${hex}};\n" PARENT_SCOPE)
+endfunction()

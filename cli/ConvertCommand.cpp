@@ -93,9 +93,9 @@ int ConvertAll(const ConvertOptions& options)
         progress.Show(i, models[i].path);
         ConversionRequest request = RequestOf(options);
         request.model = models[i].path;
-        fs::path output = fs::path(options.output) / fs::path(models[i].relative);
+        fs::path output = fs::path(options.output + "/" + models[i].relative);
         output.replace_extension("." + options.format);
-        request.output = output.string();
+        request.output = output.generic_string();
 
         ConversionResult result;
         std::error_code error;

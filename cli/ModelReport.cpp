@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -86,11 +87,30 @@ void ReadHeader(const std::string& path, ModelReport& report)
 
 bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, std::string& failure)
 {
-    if (model.LoadFromFile(path.c_str(), scale))
-        return true;
-    std::ifstream file(path, std::ios::binary);
+    // Read here rather than by LoadFromFile, whose OpenFile takes paths of
+    // at most 127 characters on Windows.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         failure = std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) {
+        failure = "larger than the 4 GiB a model's offsets can reach";
+        return false;
+    }
+    try {
+        std::vector<char> bytes(static_cast<size_t>(size));
+        file.seekg(0);
+        file.read(bytes.data(), size);
+        if (!file) {
+            failure = "cannot read the file";
+            return false;
+        }
+        if (model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(size), scale))
+            return true;
+    } catch (const std::bad_alloc&) {
+        failure = "too large to read here";
         return false;
     }
     failure = "the model does not load";

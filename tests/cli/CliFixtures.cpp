@@ -95,3 +95,22 @@ std::vector<std::string> FolderEntries(const std::string& folder)
 }
 
 } // namespace clitest
+
+#include "md2/MD2Model.h"
+
+namespace clitest {
+
+std::vector<float> LoaderCorners(const ondo::MD2Model& model, uint32_t frame)
+{
+    static const int kCorners[3] = {0, 2, 1};
+    std::vector<float> corners;
+    for (int32_t i = 0; i < model.header.numTriangles; ++i) {
+        for (int k : kCorners) {
+            const float* p = model.frames[frame].vertices[model.triangles[i].vertexIndex[k]].position;
+            corners.insert(corners.end(), p, p + 3);
+        }
+    }
+    return corners;
+}
+
+} // namespace clitest

@@ -35,3 +35,15 @@ bool FileExists(const std::string& path);
 std::vector<std::string> FolderEntries(const std::string& folder);
 
 } // namespace clitest
+
+namespace ondo {
+class MD2Model;
+}
+
+namespace clitest {
+
+// The loader's positions of a frame at the triangle corners, in the order
+// the exported triangles take them (corners 0, 2, 1).
+std::vector<float> LoaderCorners(const ondo::MD2Model& model, uint32_t frame);
+
+} // namespace clitest

@@ -64,18 +64,7 @@ tinygltf::Model ReadBack(const std::string& bytes)
 
 const int kCorners[3] = {0, 2, 1};
 
-// The loader's positions of frame at the triangle corners in the exported order.
-std::vector<float> LoaderCorners(const ondo::MD2Model& model, uint32_t frame)
-{
-    std::vector<float> corners;
-    for (int32_t i = 0; i < model.header.numTriangles; ++i) {
-        for (int k : kCorners) {
-            const float* p = model.frames[frame].vertices[model.triangles[i].vertexIndex[k]].position;
-            corners.insert(corners.end(), p, p + 3);
-        }
-    }
-    return corners;
-}
+using clitest::LoaderCorners;
 
 void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance,
                 const std::string& what)

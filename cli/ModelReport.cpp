@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -100,14 +101,14 @@ bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, 
         return false;
     }
     try {
-        std::vector<char> bytes(static_cast<size_t>(size));
+        const std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size)]);
         file.seekg(0);
-        file.read(bytes.data(), size);
+        file.read(bytes.get(), size);
         if (!file) {
             failure = "cannot read the file";
             return false;
         }
-        if (model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(size), scale))
+        if (model.LoadFromMemory(bytes.get(), static_cast<uint32_t>(size), scale))
             return true;
     } catch (const std::bad_alloc&) {
         failure = "too large to read here";

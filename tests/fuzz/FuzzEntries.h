@@ -24,4 +24,8 @@ void DecodeBmp(const uint8_t* data, size_t size);
 // data[1] the maximum texture size (1 << data[1] % 15); the image follows.
 void PrepareTexture(const uint8_t* data, size_t size);
 
+// md2stage-cli's info report of the bytes as a model file, and the glTF
+// asset convert writes of a model that loads.
+void ConvertModel(const uint8_t* data, size_t size);
+
 } // namespace fuzz

@@ -26,6 +26,7 @@ const std::map<std::string, Entry>& Entries()
         {"pcx", fuzz::DecodePcx},
         {"bmp", fuzz::DecodeBmp},
         {"texture", fuzz::PrepareTexture},
+        {"gltf", fuzz::ConvertModel},
     };
     return entries;
 }
@@ -52,7 +53,7 @@ bool Accepted(const fuzz::Input& seed)
 {
     const uint8_t* begin = seed.bytes.data();
     const uint8_t* end = begin + seed.bytes.size();
-    if (seed.target == "md2") {
+    if (seed.target == "md2" || seed.target == "gltf") {
         ondo::MD2Model model;
         return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
     }
@@ -89,11 +90,14 @@ const std::vector<uint8_t>& Found(const std::string& target, const std::string& 
     return none;
 }
 
+// A model's inputs also pass md2stage-cli's work on a model.
 TEST(FuzzRegressionTest, EveryFoundInputPassesItsEntry)
 {
     for (const fuzz::RegressionInput& input : fuzz::RegressionInputs()) {
         SCOPED_TRACE(input.target + "/" + input.name);
         RunEntry(input.target, input.bytes);
+        if (input.target == "md2")
+            RunEntry("gltf", input.bytes);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace fuzz {
 
 struct Input {
-    std::string target; // md2, pcx, bmp or texture
+    std::string target; // md2, pcx, bmp, texture or gltf
     std::string name;
     formats::Bytes bytes;
 };

@@ -63,7 +63,7 @@ std::string ScratchFolder()
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    const fs::path folder = fs::path("cli-scratch") / name;
+    const fs::path folder = fs::path(MD2_CLI_SCRATCH) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder.generic_string();

@@ -21,7 +21,7 @@ std::vector<std::string> Numbered(const std::string& base, int count);
 // A 4 x 2 PCX of 8 bits with a palette, of distinct colours.
 formats::Bytes SmallPcx();
 
-// A folder of the running test's own under the working folder, emptied.
+// A folder of the running test's own in the build tree, emptied.
 std::string ScratchFolder();
 
 // Writes the bytes to a file in the folder and returns its path.

@@ -79,8 +79,12 @@ TEST(MD2SourcesTest, SourcesThatCannotBeOpenedKeepThePreviousModel)
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(170), "MD2", nullptr, 0.5f), 1);
     EXPECT_EQ(model.LoadFromFile(TempPath("ondo_no_such_model.md2").c_str(), 0.5f), 0);
+    EXPECT_STREQ(model.GetLoadFailure(), "the file does not open: no such file");
+    EXPECT_EQ(model.LoadFromFile(TempPath("ondo_no_such_folder/model.md2").c_str(), 0.5f), 0);
+    EXPECT_STREQ(model.GetLoadFailure(), "the file does not open: no such folder");
     ExpectSquareModel(model, kResourceFrames);
     EXPECT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(171), "MD2", nullptr, 0.5f), 0);
+    EXPECT_STREQ(model.GetLoadFailure(), "the resource cannot be found, loaded or locked");
     EXPECT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(170), "PCX", nullptr, 0.5f), 0);
     ExpectSquareModel(model, kResourceFrames);
 }

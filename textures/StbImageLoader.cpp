@@ -36,6 +36,7 @@ const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 const uint64_t kDeflateLargestRatio = 1032;
 // The fewest bits of a JPEG block of 8 × 8 pixels: one Huffman code.
 const uint64_t kJpegPixelsPerBit = 64;
+const uint64_t kTgaHeaderSize = 18;
 // A TGA run packet: one count byte and one pixel value for up to 128 pixels.
 const uint64_t kTgaLongestRun = 128;
 
@@ -78,6 +79,34 @@ uint64_t PngBitsPerPixel(const std::vector<BYTE>& file)
     }
 }
 
+uint64_t LittleWord(const std::vector<BYTE>& file, size_t at)
+{
+    return at + 1 < file.size() ? static_cast<uint64_t>(file[at] | file[at + 1] << 8) : 0;
+}
+
+uint64_t ByteAt(const std::vector<BYTE>& file, size_t at) { return at < file.size() ? file[at] : 0; }
+
+// A TGA's 18-byte header, its identification field and its colour map.
+uint64_t TgaHeaderBytes(const std::vector<BYTE>& file)
+{
+    const size_t kIdLength = 0, kColourMapType = 1, kColourMapLength = 5, kColourMapEntryBits = 7;
+    const uint64_t entryBytes = CeilDiv(ByteAt(file, kColourMapEntryBits), 8);
+    const uint64_t colourMapBytes =
+        ByteAt(file, kColourMapType) == 1 ? LittleWord(file, kColourMapLength) * entryBytes : 0;
+    return kTgaHeaderSize + ByteAt(file, kIdLength) + colourMapBytes;
+}
+
+// The fewest bytes of a TGA's pixels: one value per pixel, or one count
+// byte and one value per run of up to 128 pixels when run-length encoded.
+uint64_t TgaPixelBytes(const std::vector<BYTE>& file, uint64_t pixelCount)
+{
+    const size_t kImageType = 2, kBitsPerPixel = 16;
+    const uint64_t bytesPerPixel = std::max<uint64_t>(1, CeilDiv(ByteAt(file, kBitsPerPixel), 8));
+    if (ByteAt(file, kImageType) >= 8)
+        return CeilDiv(pixelCount, kTgaLongestRun) * (1 + bytesPerPixel);
+    return pixelCount * bytesPerPixel;
+}
+
 // The fewest bytes a file of the format needs for width × height pixels
 // (the sizes are at most 2^24 for PNG and JPEG and 2^16 for TGA, which
 // stb_image checks while reading the header).
@@ -90,15 +119,8 @@ uint64_t FewestFileBytes(StoredFormat format, const std::vector<BYTE>& file, uin
     }
     case StoredFormat::Jpeg:
         return CeilDiv(width * height, 8 * kJpegPixelsPerBit);
-    case StoredFormat::Tga: {
-        const size_t kImageType = 2, kBitsPerPixel = 16;
-        const bool runLength = file.size() > kImageType && file[kImageType] >= 8;
-        const uint64_t bits = file.size() > kBitsPerPixel ? file[kBitsPerPixel] : 8;
-        const uint64_t bytesPerPixel = bits > 8 ? CeilDiv(bits, 8) : 1;
-        if (runLength)
-            return CeilDiv(width * height, kTgaLongestRun) * (1 + bytesPerPixel);
-        return width * height * bytesPerPixel;
-    }
+    case StoredFormat::Tga:
+        return TgaHeaderBytes(file) + TgaPixelBytes(file, width * height);
     }
     return 0;
 }
@@ -127,6 +149,52 @@ bool ReadRest(Stream& stream, std::vector<BYTE>& file)
     file.resize(delivered);
     return true;
 }
+
+// The file handed to stb_image through its callbacks, noting whether it
+// asked for bytes past the end: stb_image reads zeros there, and its TGA
+// decoder goes on as if they were pixels.
+class CallbackFile {
+public:
+    explicit CallbackFile(const std::vector<BYTE>& file) : file_(file) {}
+
+    stbi_uc* Load(int& width, int& height, int& storedChannels, int channels)
+    {
+        const stbi_io_callbacks callbacks = {Read, Skip, AtEnd};
+        return stbi_load_from_callbacks(&callbacks, this, &width, &height, &storedChannels, channels);
+    }
+
+    bool ReadPastEnd() const { return readPastEnd_; }
+
+private:
+    static int Read(void* user, char* data, int size)
+    {
+        CallbackFile& file = *static_cast<CallbackFile*>(user);
+        const size_t count = std::min(static_cast<size_t>(std::max(size, 0)), file.Remaining());
+        if (count == 0 && size > 0)
+            file.readPastEnd_ = true;
+        std::copy(file.file_.begin() + static_cast<ptrdiff_t>(file.position_),
+                  file.file_.begin() + static_cast<ptrdiff_t>(file.position_ + count), data);
+        file.position_ += count;
+        return static_cast<int>(count);
+    }
+
+    static void Skip(void* user, int count)
+    {
+        CallbackFile& file = *static_cast<CallbackFile*>(user);
+        const size_t wanted = static_cast<size_t>(std::max(count, 0));
+        if (wanted > file.Remaining())
+            file.readPastEnd_ = true;
+        file.position_ += std::min(wanted, file.Remaining());
+    }
+
+    static int AtEnd(void* user) { return static_cast<CallbackFile*>(user)->Remaining() == 0; }
+
+    size_t Remaining() const { return file_.size() - position_; }
+
+    const std::vector<BYTE>& file_;
+    size_t position_ = 0;
+    bool readPastEnd_ = false;
+};
 
 // stb_image's pixels (grey, or red, green, blue) in the decoded-image layout.
 void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::vector<BYTE>& pixels)
@@ -172,9 +240,12 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
         const int fileSize = static_cast<int>(file.size());
 
         int width = 0, height = 0, channels = 0;
-        if (!stbi_info_from_memory(file.data(), fileSize, &width, &height, &channels))
-            return Fail(std::string("not a PNG, TGA or JPEG image (") + StbReason() + ")");
         const StoredFormat format = FormatOf(file);
+        if (!stbi_info_from_memory(file.data(), fileSize, &width, &height, &channels)) {
+            if (format == StoredFormat::Tga)
+                return Fail("not a PNG, TGA or JPEG image");
+            return Fail(std::string("the ") + FormatName(format) + " header is cut short or damaged");
+        }
         const uint64_t fewestBytes = FewestFileBytes(format, file, static_cast<uint64_t>(width),
                                                      static_cast<uint64_t>(height));
         if (fewestBytes > file.size())
@@ -186,14 +257,27 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
         if (!ImageBytes(width, height, 8 * outputChannels, pixelBytes))
             return Fail(SizeText(width, height) + " pixels are more than this program can hold");
 
+        // PNG and JPEG decoding fails by itself where the data ends early; a
+        // TGA is read through callbacks that notice it. (Through callbacks,
+        // stb_image cannot look back further than 128 bytes, which the
+        // fill bytes before a JPEG's first marker may pass.)
         int decodedWidth = 0, decodedHeight = 0, storedChannels = 0;
-        stbi_uc* decoded = stbi_load_from_memory(file.data(), fileSize, &decodedWidth, &decodedHeight,
-                                                 &storedChannels, outputChannels);
+        stbi_uc* decoded = nullptr;
+        bool cutShort = false;
+        if (format == StoredFormat::Tga) {
+            CallbackFile callbackFile(file);
+            decoded = callbackFile.Load(decodedWidth, decodedHeight, storedChannels, outputChannels);
+            cutShort = callbackFile.ReadPastEnd();
+        } else {
+            decoded = stbi_load_from_memory(file.data(), fileSize, &decodedWidth, &decodedHeight, &storedChannels,
+                                            outputChannels);
+        }
         if (!decoded)
             return Fail(std::string("the ") + FormatName(format) + " data cannot be decoded (" + StbReason() + ")");
-        if (decodedWidth != width || decodedHeight != height) {
+        if (cutShort || decodedWidth != width || decodedHeight != height) {
             stbi_image_free(decoded);
-            return Fail("the image's size changed while it was decoded");
+            return Fail(cutShort ? std::string("the file ends before the ") + FormatName(format) + " data does"
+                                 : std::string("the image's size changed while it was decoded"));
         }
         try {
             StorePixels(decoded, pixelBytes / static_cast<size_t>(outputChannels), outputChannels, pixels);

@@ -196,6 +196,49 @@ private:
     bool readPastEnd_ = false;
 };
 
+// Debian's stb_image (2.27) builds a JPEG Huffman table from the 16 code
+// counts of a table definition without checking that they sum to at most
+// the 256 codes its arrays hold, and writes past them when they do not. It
+// may read a definition after any FF C4 pair: a length, then tables of a
+// class byte, 16 counts and as many values as they sum to, while the length
+// lasts, stopping at a class byte it does not know; bytes past the end read
+// as 0. Whether any definition reaches a table of more than 256 codes is
+// found in one pass from the end: for each place a table could start, how
+// many bytes of tables come before such a table.
+bool JpegHuffmanTablesFit(const std::vector<BYTE>& file)
+{
+    const uint64_t kMostCodes = 256;
+    const uint64_t kCountBytes = 16;
+    const uint32_t kBeyondAnyLength = 65536;
+    const size_t size = file.size();
+    std::vector<uint32_t> bytesBeforeOverflow(size, kBeyondAnyLength);
+    uint64_t codes = 0; // the counts after the class byte at c: bytes c + 1 to c + 16
+    for (size_t c = size; c-- > 0;) {
+        codes += ByteAt(file, c + 1);
+        codes -= ByteAt(file, c + 1 + kCountBytes);
+        const BYTE classByte = file[c];
+        if (classByte >> 4 > 1 || (classByte & 15) > 3)
+            continue;
+        if (codes > kMostCodes) {
+            bytesBeforeOverflow[c] = 0;
+            continue;
+        }
+        const uint64_t tableBytes = 1 + kCountBytes + codes;
+        const uint64_t next = c + tableBytes;
+        if (next < size)
+            bytesBeforeOverflow[c] = static_cast<uint32_t>(
+                std::min<uint64_t>(kBeyondAnyLength, tableBytes + bytesBeforeOverflow[next]));
+    }
+    for (size_t marker = 0; marker + 4 < size; ++marker) {
+        if (file[marker] != 0xFF || file[marker + 1] != 0xC4)
+            continue;
+        const int64_t length = static_cast<int64_t>(file[marker + 2] << 8 | file[marker + 3]) - 2;
+        if (bytesBeforeOverflow[marker + 4] < length)
+            return false;
+    }
+    return true;
+}
+
 // stb_image's pixels (grey, or red, green, blue) in the decoded-image layout.
 void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::vector<BYTE>& pixels)
 {
@@ -241,6 +284,9 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
 
         int width = 0, height = 0, channels = 0;
         const StoredFormat format = FormatOf(file);
+        // Reading the header already builds the tables that come before the frame.
+        if (format == StoredFormat::Jpeg && !JpegHuffmanTablesFit(file))
+            return Fail("a JPEG Huffman table holds more than 256 codes");
         if (!stbi_info_from_memory(file.data(), fileSize, &width, &height, &channels)) {
             if (format == StoredFormat::Tga)
                 return Fail("not a PNG, TGA or JPEG image");

@@ -173,6 +173,24 @@ TEST(StbImageLoaderTest, HeadersClaimingMorePixelsThanTheFileCanHoldAreRefused)
     }
 }
 
+// stb_image writes past its Huffman tables when a table's 16 counts sum to
+// more than the 256 codes they can hold; such a JPEG is refused before it
+// sees it, wherever the table comes (here, between two later scans).
+TEST(StbImageLoaderTest, HuffmanTablesOfMoreThan256CodesAreRefused)
+{
+    formats::Bytes jpeg = File("progressive.jpg");
+    size_t table = 0;
+    for (int found = 0; found < 8; ++table) {
+        ASSERT_LT(table + 1, jpeg.size());
+        found += jpeg[table] == 0xFF && jpeg[table + 1] == 0xC4;
+    }
+    --table;
+    const size_t lastCount = table + 5 + 15;
+    jpeg[lastCount - 1] = 255;
+    jpeg[lastCount] = 255;
+    ExpectRefused(jpeg, "Huffman table holds more than 256 codes");
+}
+
 TEST(StbImageLoaderTest, OtherFilesAreRefused)
 {
     formats::PcxImage pcx;

@@ -37,13 +37,14 @@ public:
     FolderTree(const FolderTree&) = delete;
     FolderTree& operator=(const FolderTree&) = delete;
 
-    // Writes a file at the relative path, making its folders; returns its path.
+    // Writes a file at the relative path, making its folders; returns its
+    // path with the system's own separators, as the lookup gives paths.
     std::string Add(const std::string& relative, const formats::Bytes& bytes = {'x'}) const
     {
         const fs::path path = root_ / relative;
         fs::create_directories(path.parent_path());
         EXPECT_TRUE(formats::WriteFileBytes(path.string(), bytes)) << path;
-        return path.string();
+        return path.lexically_normal().string();
     }
     std::string Path(const std::string& relative) const { return (root_ / relative).lexically_normal().string(); }
     const fs::path& Root() const { return root_; }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "textures/StbImageChecks.h"
 #include "textures/UploadPreparation.h"
 
 // Every buffer stb_image allocates starts zeroed, so that parts of an image
@@ -196,49 +197,6 @@ private:
     bool readPastEnd_ = false;
 };
 
-// Debian's stb_image (2.27) builds a JPEG Huffman table from the 16 code
-// counts of a table definition without checking that they sum to at most
-// the 256 codes its arrays hold, and writes past them when they do not. It
-// may read a definition after any FF C4 pair: a length, then tables of a
-// class byte, 16 counts and as many values as they sum to, while the length
-// lasts, stopping at a class byte it does not know; bytes past the end read
-// as 0. Whether any definition reaches a table of more than 256 codes is
-// found in one pass from the end: for each place a table could start, how
-// many bytes of tables come before such a table.
-bool JpegHuffmanTablesFit(const std::vector<BYTE>& file)
-{
-    const uint64_t kMostCodes = 256;
-    const uint64_t kCountBytes = 16;
-    const uint32_t kBeyondAnyLength = 65536;
-    const size_t size = file.size();
-    std::vector<uint32_t> bytesBeforeOverflow(size, kBeyondAnyLength);
-    uint64_t codes = 0; // the counts after the class byte at c: bytes c + 1 to c + 16
-    for (size_t c = size; c-- > 0;) {
-        codes += ByteAt(file, c + 1);
-        codes -= ByteAt(file, c + 1 + kCountBytes);
-        const BYTE classByte = file[c];
-        if (classByte >> 4 > 1 || (classByte & 15) > 3)
-            continue;
-        if (codes > kMostCodes) {
-            bytesBeforeOverflow[c] = 0;
-            continue;
-        }
-        const uint64_t tableBytes = 1 + kCountBytes + codes;
-        const uint64_t next = c + tableBytes;
-        if (next < size)
-            bytesBeforeOverflow[c] = static_cast<uint32_t>(
-                std::min<uint64_t>(kBeyondAnyLength, tableBytes + bytesBeforeOverflow[next]));
-    }
-    for (size_t marker = 0; marker + 4 < size; ++marker) {
-        if (file[marker] != 0xFF || file[marker + 1] != 0xC4)
-            continue;
-        const int64_t length = static_cast<int64_t>(file[marker + 2] << 8 | file[marker + 3]) - 2;
-        if (bytesBeforeOverflow[marker + 4] < length)
-            return false;
-    }
-    return true;
-}
-
 // stb_image's pixels (grey, or red, green, blue) in the decoded-image layout.
 void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::vector<BYTE>& pixels)
 {
@@ -256,10 +214,82 @@ void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::v
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+// stb_image's own short reason; it may quote a chunk's type, bytes that
+// need not be printable.
 std::string StbReason()
 {
     const char* reason = stbi_failure_reason();
-    return reason ? reason : "no reason given";
+    std::string text = reason ? reason : "no reason given";
+    for (char& c : text) {
+        if (c < ' ' || c > '~')
+            c = '?';
+    }
+    return text;
+}
+
+// What the header says, once the file has passed the checks.
+struct Header {
+    StoredFormat format = StoredFormat::Tga;
+    int width = 0;
+    int height = 0;
+    int outputChannels = 0; // 1 for grey, 3 for colour
+    size_t pixelBytes = 0;
+};
+
+bool FitsStb(const std::vector<BYTE>& file) { return file.size() <= static_cast<size_t>(INT_MAX); }
+
+// Why the file is refused before stb_image decodes it ("" when it is not):
+// a header stb_image cannot read, a size the file cannot hold or this
+// program cannot hold, or a JPEG stb_image would mishandle. A PNG is
+// mended where stb_image would mishandle it (see StbImageChecks.h).
+std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
+{
+    if (!FitsStb(file))
+        return "the file is larger than 2 GB";
+    header.format = FormatOf(file);
+    const char* format = FormatName(header.format);
+    // Reading a JPEG's header already builds the tables before its frame.
+    if (header.format == StoredFormat::Jpeg && !JpegHuffmanTablesFit(file))
+        return "a JPEG Huffman table holds more than 256 codes";
+    int channels = 0;
+    if (!stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &header.width, &header.height,
+                               &channels)) {
+        if (header.format == StoredFormat::Tga)
+            return "not a PNG, TGA or JPEG image";
+        return std::string("the ") + format + " header is cut short or damaged";
+    }
+    const uint64_t fewestBytes = FewestFileBytes(header.format, file, static_cast<uint64_t>(header.width),
+                                                 static_cast<uint64_t>(header.height));
+    if (fewestBytes > file.size())
+        return std::string("a ") + format + " of " + SizeText(header.width, header.height) +
+               " pixels needs at least " + std::to_string(fewestBytes) + " bytes, the file has " +
+               std::to_string(file.size());
+    header.outputChannels = channels <= 2 ? 1 : 3;
+    if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
+        return SizeText(header.width, header.height) + " pixels are more than this program can hold";
+    if (header.format == StoredFormat::Png) {
+        DropEmptyPngImageChunks(file);
+        PadPngPalettes(file);
+        if (!FitsStb(file))
+            return "the file is larger than 2 GB";
+    }
+    return "";
+}
+
+// The pixels stb_image decodes, or null. PNG and JPEG decoding fails by
+// itself where the data ends early; a TGA is read through callbacks that
+// notice it. (Through callbacks, stb_image cannot look back further than
+// 128 bytes, which the fill bytes before a JPEG's first marker may pass.)
+stbi_uc* DecodeWithStb(const std::vector<BYTE>& file, const Header& header, int& width, int& height, bool& cutShort)
+{
+    int storedChannels = 0;
+    if (header.format != StoredFormat::Tga)
+        return stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &storedChannels,
+                                     header.outputChannels);
+    CallbackFile callbackFile(file);
+    stbi_uc* decoded = callbackFile.Load(width, height, storedChannels, header.outputChannels);
+    cutShort = callbackFile.ReadPastEnd();
+    return decoded;
 }
 
 } // namespace
@@ -278,64 +308,34 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
         std::vector<BYTE> file;
         if (!ReadRest(stream, file))
             return Fail("the file cannot be read");
-        if (file.size() > static_cast<size_t>(INT_MAX))
-            return Fail("the file is larger than 2 GB");
-        const int fileSize = static_cast<int>(file.size());
+        Header header;
+        std::string refusal = RefusalBeforeDecoding(file, header);
+        if (!refusal.empty())
+            return Fail(std::move(refusal));
 
-        int width = 0, height = 0, channels = 0;
-        const StoredFormat format = FormatOf(file);
-        // Reading the header already builds the tables that come before the frame.
-        if (format == StoredFormat::Jpeg && !JpegHuffmanTablesFit(file))
-            return Fail("a JPEG Huffman table holds more than 256 codes");
-        if (!stbi_info_from_memory(file.data(), fileSize, &width, &height, &channels)) {
-            if (format == StoredFormat::Tga)
-                return Fail("not a PNG, TGA or JPEG image");
-            return Fail(std::string("the ") + FormatName(format) + " header is cut short or damaged");
-        }
-        const uint64_t fewestBytes = FewestFileBytes(format, file, static_cast<uint64_t>(width),
-                                                     static_cast<uint64_t>(height));
-        if (fewestBytes > file.size())
-            return Fail(std::string("a ") + FormatName(format) + " of " + SizeText(width, height) +
-                        " pixels needs at least " + std::to_string(fewestBytes) + " bytes, the file has " +
-                        std::to_string(file.size()));
-        const int outputChannels = channels <= 2 ? 1 : 3;
-        size_t pixelBytes = 0;
-        if (!ImageBytes(width, height, 8 * outputChannels, pixelBytes))
-            return Fail(SizeText(width, height) + " pixels are more than this program can hold");
-
-        // PNG and JPEG decoding fails by itself where the data ends early; a
-        // TGA is read through callbacks that notice it. (Through callbacks,
-        // stb_image cannot look back further than 128 bytes, which the
-        // fill bytes before a JPEG's first marker may pass.)
-        int decodedWidth = 0, decodedHeight = 0, storedChannels = 0;
-        stbi_uc* decoded = nullptr;
+        int width = 0, height = 0;
         bool cutShort = false;
-        if (format == StoredFormat::Tga) {
-            CallbackFile callbackFile(file);
-            decoded = callbackFile.Load(decodedWidth, decodedHeight, storedChannels, outputChannels);
-            cutShort = callbackFile.ReadPastEnd();
-        } else {
-            decoded = stbi_load_from_memory(file.data(), fileSize, &decodedWidth, &decodedHeight, &storedChannels,
-                                            outputChannels);
-        }
+        stbi_uc* decoded = DecodeWithStb(file, header, width, height, cutShort);
+        const char* format = FormatName(header.format);
         if (!decoded)
-            return Fail(std::string("the ") + FormatName(format) + " data cannot be decoded (" + StbReason() + ")");
-        if (cutShort || decodedWidth != width || decodedHeight != height) {
+            return Fail(std::string("the ") + format + " data cannot be decoded (" + StbReason() + ")");
+        if (cutShort || width != header.width || height != header.height) {
             stbi_image_free(decoded);
-            return Fail(cutShort ? std::string("the file ends before the ") + FormatName(format) + " data does"
+            return Fail(cutShort ? std::string("the file ends before the ") + format + " data does"
                                  : std::string("the image's size changed while it was decoded"));
         }
         try {
-            StorePixels(decoded, pixelBytes / static_cast<size_t>(outputChannels), outputChannels, pixels);
+            StorePixels(decoded, header.pixelBytes / static_cast<size_t>(header.outputChannels),
+                        header.outputChannels, pixels);
         } catch (...) {
             stbi_image_free(decoded);
             throw;
         }
         stbi_image_free(decoded);
         palette.clear();
-        size.width = width;
-        size.height = height;
-        bitsPerPixel = static_cast<DWORD>(8 * outputChannels);
+        size.width = header.width;
+        size.height = header.height;
+        bitsPerPixel = static_cast<DWORD>(8 * header.outputChannels);
         return 1;
     } catch (const std::bad_alloc&) {
         pixels.clear();

@@ -176,4 +176,22 @@ TEST(FuzzRegressionTest, JpegHuffmanTableOfMoreThan256CodesIsRefused)
     }
 }
 
+// A palette PNG whose indices pass its 98 entries (found by fuzz_stb):
+// stb_image looks them up in memory it never set, so that two decodes
+// differed. It decodes, the same every time, those pixels black. (The
+// texture target's png-first-image-chunk-empty.bin, whose empty first data
+// chunk made stb_image copy 0 bytes to a null buffer, is refused for a
+// later chunk; the sanitizer suite replays it.)
+TEST(FuzzRegressionTest, PaletteIndicesBeyondThePaletteDecodeTheSameEveryTime)
+{
+    const std::vector<uint8_t>& bytes = Found("stb", "palette-indices-beyond-the-palette.png");
+    ondo::DecodedImage first, second;
+    for (ondo::DecodedImage* image : {&first, &second}) {
+        testsupport::MemoryStream stream(bytes);
+        ondo::StbImageLoader loader;
+        EXPECT_EQ(loader.DecodeImage(stream, *image), 1) << loader.FailureReason();
+    }
+    EXPECT_EQ(first.pixels, second.pixels);
+}
+
 } // namespace

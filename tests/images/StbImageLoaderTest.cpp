@@ -5,6 +5,7 @@
 // refused before anything is decoded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -189,6 +190,73 @@ TEST(StbImageLoaderTest, HuffmanTablesOfMoreThan256CodesAreRefused)
     jpeg[lastCount - 1] = 255;
     jpeg[lastCount] = 255;
     ExpectRefused(jpeg, "Huffman table holds more than 256 codes");
+}
+
+// Where a PNG chunk starts: its length field; npos when there is none.
+size_t PngChunk(const formats::Bytes& png, const char* type)
+{
+    for (size_t at = 8; at + 8 <= png.size();) {
+        if (std::equal(type, type + 4, png.begin() + static_cast<long>(at) + 4))
+            return at;
+        at += 12 + (static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+    }
+    return std::string::npos;
+}
+
+// An empty image data chunk adds nothing to the image data (stb_image would
+// copy its 0 bytes to a null buffer, were it the first).
+TEST(StbImageLoaderTest, EmptyImageDataChunksChangeNothing)
+{
+    const formats::Bytes& whole = File("truecolor.png");
+    formats::Bytes png = whole;
+    const size_t data = PngChunk(png, "IDAT");
+    ASSERT_NE(data, std::string::npos);
+    const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    png.insert(png.begin() + static_cast<long>(data), empty, empty + sizeof empty);
+    png.insert(png.begin() + static_cast<long>(data), empty, empty + sizeof empty);
+    const Decoded decoded = Decode(png);
+    ASSERT_EQ(decoded.result, 1);
+    EXPECT_EQ(decoded.pixels, Decode(whole).pixels);
+}
+
+// Pixels whose index lies beyond a palette that is too short come out
+// black, as the upload makes them for PCX and BMP (stb_image would take
+// whatever its memory held).
+TEST(StbImageLoaderTest, IndicesBeyondAShortPaletteComeOutBlack)
+{
+    const formats::Bytes& whole = File("palette.png");
+    const size_t palette = PngChunk(whole, "PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    const size_t entries = (static_cast<size_t>(whole[palette + 2]) << 8 | whole[palette + 3]) / 3;
+    const size_t kept = entries / 2;
+    ASSERT_GT(kept, 1u);
+    formats::Bytes png = whole;
+    png.erase(png.begin() + static_cast<long>(palette + 8 + 3 * kept),
+              png.begin() + static_cast<long>(palette + 8 + 3 * entries));
+    PatchBigEndian(png, palette, static_cast<uint32_t>(3 * kept), 4);
+
+    const Decoded full = Decode(whole);
+    const Decoded shortened = Decode(png);
+    ASSERT_EQ(full.result, 1);
+    ASSERT_EQ(shortened.result, 1);
+    ASSERT_EQ(shortened.pixels.size(), full.pixels.size());
+    int black = 0;
+    for (size_t p = 0; p < full.pixels.size(); p += 3) {
+        // A colour among the kept entries stays; any other turns black.
+        bool keptColour = false;
+        for (size_t e = 0; e < kept; ++e) {
+            const BYTE* rgb = &whole[palette + 8 + 3 * e];
+            keptColour |= full.pixels[p] == rgb[2] && full.pixels[p + 1] == rgb[1] && full.pixels[p + 2] == rgb[0];
+        }
+        const formats::Bytes got(shortened.pixels.begin() + static_cast<long>(p),
+                                 shortened.pixels.begin() + static_cast<long>(p) + 3);
+        const formats::Bytes expected = keptColour ? formats::Bytes(full.pixels.begin() + static_cast<long>(p),
+                                                                    full.pixels.begin() + static_cast<long>(p) + 3)
+                                                   : formats::Bytes{0, 0, 0};
+        EXPECT_EQ(got, expected) << "pixel " << p / 3;
+        black += !keptColour;
+    }
+    EXPECT_GT(black, 0);
 }
 
 TEST(StbImageLoaderTest, OtherFilesAreRefused)

@@ -86,16 +86,25 @@ bool JpegHuffmanTablesFit(const std::vector<BYTE>& file)
     return true;
 }
 
+bool PngImageChunksFit(const std::vector<BYTE>& file)
+{
+    for (const PngChunk& chunk : PngChunks(file)) {
+        if (std::strcmp(chunk.type, "IDAT") == 0 && chunk.start + 8 + chunk.length > file.size())
+            return false;
+    }
+    return true;
+}
+
 // Taking out an empty chunk leaves the image data, all image data chunks
-// one after the other, as it was.
+// one after the other, as it was. A last chunk may lack its CRC.
 void DropEmptyPngImageChunks(std::vector<BYTE>& file)
 {
     const std::vector<PngChunk> chunks = PngChunks(file);
     for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
-        const bool empty = std::strcmp(chunk->type, "IDAT") == 0 && chunk->length == 0;
-        if (empty && chunk->start + kPngChunkFrame <= file.size())
-            file.erase(file.begin() + static_cast<ptrdiff_t>(chunk->start),
-                       file.begin() + static_cast<ptrdiff_t>(chunk->start + kPngChunkFrame));
+        if (std::strcmp(chunk->type, "IDAT") != 0 || chunk->length != 0)
+            continue;
+        const uint64_t end = std::min<uint64_t>(chunk->start + kPngChunkFrame, file.size());
+        file.erase(file.begin() + static_cast<ptrdiff_t>(chunk->start), file.begin() + static_cast<ptrdiff_t>(end));
     }
 }
 

@@ -12,6 +12,10 @@ namespace ondo {
 // counts of more than 256 codes, which it would write past its arrays.
 bool JpegHuffmanTablesFit(const std::vector<BYTE>& file);
 
+// False when a PNG image data chunk (IDAT) runs past the end of the file:
+// stb_image allocates what its length says (up to 4 GB) before it reads it.
+bool PngImageChunksFit(const std::vector<BYTE>& file);
+
 // Takes the empty image data chunks (IDAT) out of a PNG: stb_image copies
 // the 0 bytes of an empty first one to a null buffer.
 void DropEmptyPngImageChunks(std::vector<BYTE>& file);

@@ -240,7 +240,7 @@ bool FitsStb(const std::vector<BYTE>& file) { return file.size() <= static_cast<
 
 // Why the file is refused before stb_image decodes it ("" when it is not):
 // a header stb_image cannot read, a size the file cannot hold or this
-// program cannot hold, or a JPEG stb_image would mishandle. A PNG is
+// program cannot hold, or a file stb_image would mishandle. A PNG is
 // mended where stb_image would mishandle it (see StbImageChecks.h).
 std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
 {
@@ -268,6 +268,8 @@ std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
     if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
         return SizeText(header.width, header.height) + " pixels are more than this program can hold";
     if (header.format == StoredFormat::Png) {
+        if (!PngImageChunksFit(file))
+            return "a PNG image data chunk runs past the end of the file";
         DropEmptyPngImageChunks(file);
         PadPngPalettes(file);
         if (!FitsStb(file))

@@ -194,4 +194,18 @@ TEST(FuzzRegressionTest, PaletteIndicesBeyondThePaletteDecodeTheSameEveryTime)
     EXPECT_EQ(first.pixels, second.pixels);
 }
 
+// A PNG whose second image data chunk claims 2 GB in a 295-byte file (found
+// by fuzz_texture): stb_image would allocate the 2 GB before reading it. It
+// is refused first.
+TEST(FuzzRegressionTest, PngImageChunkLongerThanTheFileIsRefused)
+{
+    const std::vector<uint8_t>& texture = Found("texture", "png-image-chunk-of-2-gb.bin");
+    ASSERT_GT(texture.size(), 2u);
+    testsupport::MemoryStream stream({texture.begin() + 2, texture.end()});
+    ondo::StbImageLoader loader;
+    ondo::DecodedImage image;
+    EXPECT_EQ(loader.DecodeImage(stream, image), 0);
+    EXPECT_NE(loader.FailureReason().find("runs past the end"), std::string::npos) << loader.FailureReason();
+}
+
 } // namespace

@@ -109,7 +109,7 @@ TEST(StbImageLoaderTest, FilesCutShortAreRefused)
         size_t keep; // bytes kept from the start
         const char* reasonPart;
     } cases[] = {
-        {"truecolor.png", 200, "PNG data cannot be decoded"},      // inside the compressed data
+        {"truecolor.png", 200, "image data chunk runs past the end"}, // inside the compressed data
         {"grey.png", 20, "PNG header is cut short"},               // inside the header chunk
         {"truecolor.tga", 311, "needs at least 312 bytes"},        // the last pixel byte missing
         {"alpha-rle.tga", 40, "file ends before the TGA data does"}, // inside the runs

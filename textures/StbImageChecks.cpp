@@ -46,12 +46,12 @@ std::vector<PngChunk> PngChunks(const std::vector<BYTE>& file)
 
 // stb_image builds a JPEG Huffman table from the 16 code counts of a table
 // definition without checking that they sum to at most the 256 codes its
-// arrays hold. It may read a definition after any FF C4 pair: a length, then tables of a
-// class byte, 16 counts and as many values as they sum to, while the length
-// lasts, stopping at a class byte it does not know; bytes past the end read
-// as 0. Whether any definition reaches a table of more than 256 codes is
-// found in one pass from the end: for each place a table could start, how
-// many bytes of tables come before such a table.
+// arrays hold. It may read a definition after any FF C4 pair: a length,
+// then tables of a class byte, 16 counts and as many values as they sum
+// to, while the length lasts, stopping at a class byte it does not know;
+// bytes past the end read as 0. Whether any definition reaches a table of
+// more than 256 codes is found in one pass from the end: for each place a
+// table could start, how many bytes of tables come before such a table.
 bool JpegHuffmanTablesFit(const std::vector<BYTE>& file)
 {
     const uint64_t kMostCodes = 256;
@@ -119,7 +119,8 @@ void PadPngPalettes(std::vector<BYTE>& file)
         const uint64_t end = chunk->start + 8 + chunk->length;
         if (end > file.size())
             continue;
-        file.insert(file.begin() + static_cast<ptrdiff_t>(end), static_cast<size_t>(kLargestPalette - chunk->length), 0);
+        const size_t blackEntryBytes = static_cast<size_t>(kLargestPalette - chunk->length);
+        file.insert(file.begin() + static_cast<ptrdiff_t>(end), blackEntryBytes, 0);
         for (int i = 0; i < 4; ++i)
             file[chunk->start + i] = static_cast<BYTE>(kLargestPalette >> (24 - 8 * i));
     }

@@ -48,14 +48,10 @@ StoredFormat FormatOf(const std::vector<BYTE>& file)
 {
     if (file.size() >= sizeof kPngSignature && std::equal(kPngSignature, kPngSignature + 8, file.begin()))
         return StoredFormat::Png;
-    size_t next = 0;
-    if (next < file.size() && file[next] == 0xFF) {
-        while (next < file.size() && file[next] == 0xFF)
-            ++next;
-        if (next < file.size() && file[next] == 0xD8)
-            return StoredFormat::Jpeg;
-    }
-    return StoredFormat::Tga;
+    if (file.empty() || file[0] != 0xFF)
+        return StoredFormat::Tga;
+    const auto afterFill = std::find_if(file.begin(), file.end(), [](BYTE b) { return b != 0xFF; });
+    return afterFill != file.end() && *afterFill == 0xD8 ? StoredFormat::Jpeg : StoredFormat::Tga;
 }
 
 uint64_t CeilDiv(uint64_t value, uint64_t divisor) { return value / divisor + (value % divisor != 0); }

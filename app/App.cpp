@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "viewer/resources/resource.h"
+#include "app/AppResources.h"
 
 App* theApp = NULL;
 

@@ -104,11 +104,14 @@ std::vector<Named> Md2Seeds()
     formats::Md2Model unterminated = Square({"run1", "run2"}, true);
     unterminated.terminateGLCommands = false;
     formats::Md2Model noFrames = Square({}, false);
+    formats::Md2Model indexFirst = Square({"walk1", "walk2"}, true);
+    indexFirst.glVertexIndexFirst = true;
     return {
         {"square-strips.md2", formats::WriteMd2(Square({"stand01", "stand02", "run1", "run2", "stand03"}, true))},
         {"square-triangles.md2", formats::WriteMd2(Square({"pain101", "pain204"}, false))},
         {"long-names.md2", formats::WriteMd2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
         {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
+        {"index-first-commands.md2", formats::WriteMd2(indexFirst)},
         {"no-frames.md2", formats::WriteMd2(noFrames)},
         {"many-frames.md2", formats::WriteMd2(ManyFrames())},
         {"one-large-frame.md2", formats::WriteMd2(OneLargeFrame())},

@@ -47,6 +47,7 @@ struct Md2Model {
     std::vector<Md2Frame> frames;
     std::vector<Md2GLCommand> glCommands;
     bool terminateGLCommands = true; // write the closing count of 0
+    bool glVertexIndexFirst = false; // write GL records as (vertex index, s, t), as some exporters do
 };
 
 // Header field offsets, for tests that patch a written file.

@@ -65,6 +65,24 @@ TEST(ImageMagickFixtureTest, PcxFilesDecodeAsImageMagickDecodesThem)
     }
 }
 
+// ImageMagick's palette PCX cut short: the byte 769 from the end, if there
+// is one, is no longer the marker 12, and the last 768 bytes hold no palette.
+TEST(ImageMagickFixtureTest, PcxFileCutShortIsRefused)
+{
+    const std::vector<unsigned char>& whole = EmbeddedFile("palette.pcx");
+    ASSERT_GE(whole.size(), 128u + 769u);
+    ASSERT_EQ(whole[whole.size() - 769], 12);
+    for (size_t cut : {1, 2, 100, 768}) {
+        const formats::Bytes bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        if (bytes.size() >= 769) {
+            ASSERT_NE(bytes[bytes.size() - 769], 12) << "cut by " << cut;
+        }
+        ondo::PcxLoader loader;
+        const auto decoded = texturetest::DecodeWith(loader, bytes);
+        EXPECT_EQ(decoded.result, 0) << "cut by " << cut;
+    }
+}
+
 TEST(ImageMagickFixtureTest, BmpFilesDecodeAsImageMagickDecodesThem)
 {
     const Fixture fixtures[] = {{"truecolor.bmp", 24, 16, 7}, {"palette.bmp", 8, 16, 6}};

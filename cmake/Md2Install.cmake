@@ -14,10 +14,27 @@ set(MD2_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/md2stage)
 set(MD2_APPSTREAM_ID org.example.md2stage)
 set(MD2_RELEASE_DATE 2026-12-21)
 
+# md2_strip_like_debian(<component> <target> <destination> <strip options>...)
+# With --strip (as CPack installs), strips the installed file of <target> a
+# second time as Debian's dh_strip does: CMake's strip keeps the .comment and
+# .note sections of programs and leaves archives as they are.
+function(md2_strip_like_debian component target destination)
+  if(WIN32 OR NOT CMAKE_STRIP)
+    return()
+  endif()
+  string(JOIN " " options ${ARGN})
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" ${options}
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()" COMPONENT ${component})
+endfunction()
+
 # ---- Programs ----
 foreach(program md2stage md2stage-cli md2stage-thumbnailer)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+    md2_strip_like_debian(Runtime ${program} ${CMAKE_INSTALL_BINDIR} --remove-section=.comment --remove-section=.note)
   endif()
 endforeach()
 
@@ -36,6 +53,12 @@ else()
 endif()
 install(TARGETS ${ondo_export_targets} EXPORT md2stageTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+foreach(archive ondo platform)
+  if(TARGET ${archive})
+    md2_strip_like_debian(Development ${archive} ${CMAKE_INSTALL_LIBDIR} --strip-debug --remove-section=.comment
+                          --remove-section=.note --enable-deterministic-archives)
+  endif()
+endforeach()
 
 # The library's headers keep their folders (#include "md2/MD2Model.h").
 get_target_property(ondo_sources ondo SOURCES)

@@ -29,7 +29,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION graphics)
 # The overlay asks for Arial, which fontconfig maps to Liberation Sans.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS fonts-liberation)
 set(md2_runtime_description [[viewer for animated MD2 models
-md2stage shows an animated model in the MD2 format (Quake II, ident "IDP2")
+md2stage shows an animated model in the MD2 format (Quake II, ident IDP2)
 and, optionally, a weapon that plays the same frames, each with its skin, on
 a translucent textured floor that mirrors them and carries the model's
 shadow, with fog, two lights and a text overlay. It is driven from a menu

@@ -1,5 +1,6 @@
 # Debian packages from the install components (cpack -G DEB, run by
-# scripts/package in a build configured with CMAKE_INSTALL_PREFIX=/usr):
+# scripts/package in a build configured with CMAKE_INSTALL_PREFIX=/usr, so
+# that the library's folder is Debian's multiarch one):
 #   md2stage      the programs and their desktop integration
 #   md2stage-dev  the ondo library for other CMake projects
 # The library dependencies come from dpkg-shlibdeps. There are no maintainer
@@ -11,7 +12,7 @@ set(CPACK_PACKAGE_NAME md2stage)
 set(CPACK_PACKAGE_VENDOR "md2stage maintainers")
 set(CPACK_PACKAGE_CONTACT "md2stage maintainers <maintainers@md2stage.example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Folders 0755 and files 0644 whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -102,8 +102,8 @@ TEST_P(FuzzSeedTest, IsAcceptedByItsLoaderAndPassesItsEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FuzzSeedTest, testing::ValuesIn(fuzz::Seeds()),
-                         [](const testing::TestParamInfo<fuzz::Input>& info) {
-                             return TestName(info.param.target, info.param.name);
+                         [](const testing::TestParamInfo<fuzz::Input>& seed) {
+                             return TestName(seed.param.target, seed.param.name);
                          });
 
 const std::vector<uint8_t>& Found(const std::string& target, const std::string& name)
@@ -125,8 +125,8 @@ TEST_P(FoundInputTest, PassesItsEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, FoundInputTest, testing::ValuesIn(fuzz::RegressionInputs()),
-                         [](const testing::TestParamInfo<fuzz::RegressionInput>& info) {
-                             return TestName(info.param.target, info.param.name);
+                         [](const testing::TestParamInfo<fuzz::RegressionInput>& input) {
+                             return TestName(input.param.target, input.param.name);
                          });
 
 // A triangle about 1e-11 units wide: its normal's squared length is a

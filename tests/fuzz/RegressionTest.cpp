@@ -145,16 +145,29 @@ TEST(FuzzRegressionTest, SpeckTriangleLoadsWithAFiniteNormal)
     }
 }
 
-// Two pixels at 1 bit make rows of 2 * 1 / 8 = 0 whole bytes: the bitmap
-// decodes with no pixel bytes at all, and the upload refuses the depth.
+// Two pixels at 1 bit make rows of 2 * 1 / 8 = 0 whole bytes. As found, the
+// file ends before the 2 palette entries that its colours used 0 stands for,
+// and is refused. With them, the bitmap decodes with no pixel bytes at all,
+// and the upload refuses the depth.
 TEST(FuzzRegressionTest, OneBitBitmapDecodesWithoutPixelsAndIsRefused)
 {
-    const std::vector<uint8_t>& bytes = Found("bmp", "one-bit-rows-shorter-than-a-byte.bmp");
+    const std::vector<uint8_t>& found = Found("bmp", "one-bit-rows-shorter-than-a-byte.bmp");
+    {
+        testsupport::MemoryStream stream(found);
+        ondo::BmpLoader loader;
+        ondo::DecodedImage image;
+        EXPECT_EQ(loader.DecodeImage(stream, image), 0) << "a file without its palette";
+    }
+    ASSERT_EQ(found.size(), 14u + 40u) << "the two headers alone";
+    std::vector<uint8_t> bytes = found;
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    bytes[10] = static_cast<uint8_t>(bytes.size()); // the pixel offset, past the palette
     testsupport::MemoryStream stream(bytes);
     ondo::BmpLoader loader;
     ondo::DecodedImage image;
     ASSERT_EQ(loader.DecodeImage(stream, image), 1);
     EXPECT_EQ(image.bitsPerPixel, 1u);
+    EXPECT_EQ(image.palette.size(), 2u * 4);
     EXPECT_TRUE(image.pixels.empty());
     ondo::PreparedUpload prepared;
     EXPECT_FALSE(ondo::PrepareUpload(image.size.width, image.size.height, image.bitsPerPixel, image.pixels.data(),

@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "md2/MD2Model.h"
 #include "streams/FileStream.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/CliFixtures.h"
+#include "tests/cli/GltfReadBack.h"
 #include "tests/cli/MalformedInputs.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
@@ -27,6 +30,18 @@ using clitest::ScratchFolder;
 using clitest::WriteFixture;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The lines of stderr that are not warnings.
+std::vector<std::string> Refusals(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("md2stage-cli: warning: ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
 
 // What the sanitizers print when the program breaks one of their rules.
 void ExpectNoSanitizerReport(const ProcessResult& result)
@@ -123,8 +138,9 @@ TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)
     for (const Case& c : cases) {
         const ProcessResult result = RunCli(c.arguments, folder);
         EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_EQ(result.err.rfind("md2stage-cli: " + c.named + ": ", 0), 0u) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        const std::vector<std::string> refusals = Refusals(result.err);
+        ASSERT_EQ(refusals.size(), 1u) << result.err;
+        EXPECT_EQ(refusals[0].rfind("md2stage-cli: " + c.named + ": ", 0), 0u) << result.err;
     }
     EXPECT_EQ(clitest::ReadBytes(output), before);
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"bad.pcx", "broken.md2", "m.md2", "out.glb"}));
@@ -160,9 +176,10 @@ TEST(CliCommandTest, ModelsOfManyFramesAreWarnedOf)
         WriteFixture(folder, "m.md2", formats::WriteMd2(clitest::SeamModel(Numbered("walk", 257))));
     const ProcessResult result = RunCli({"convert", model, "-o", folder + "/out.glb"}, folder);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "md2stage-cli: warning: " + model +
-                              ": 257 frames as morph targets, more than the 256 common glTF viewers accept; --split "
-                              "writes one file per sequence\n");
+    EXPECT_TRUE(Contains(result.err, "md2stage-cli: warning: " + model +
+                                         ": 257 frames as morph targets, more than the 256 common glTF viewers "
+                                         "accept; --split writes one file per sequence\n"))
+        << result.err;
 }
 
 // A folder of models in subfolders, one of them broken, and a file that is
@@ -177,7 +194,8 @@ TEST(CliCommandTest, ABatchConvertsEveryModelAndSumsUp)
     const std::string single = WriteFixture(folder, "c.md2", AnimatedModel());
     const ProcessResult result = RunCli({"convert", folder + "/in", single, "-o", folder + "/out"}, folder);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err.rfind("md2stage-cli: " + folder + "/in/sub/broken.md2: ", 0), 0u) << result.err;
+    ASSERT_EQ(Refusals(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(Refusals(result.err)[0].rfind("md2stage-cli: " + folder + "/in/sub/broken.md2: ", 0), 0u) << result.err;
     EXPECT_TRUE(Contains(result.out, "converted 3 of 4 models into " + folder + "/out\nrefused 1:\n  ")) << result.out;
     EXPECT_EQ(FolderEntries(folder + "/out"), std::vector<std::string>({"a.glb", "c.glb", "sub"}));
     EXPECT_EQ(FolderEntries(folder + "/out/sub"), std::vector<std::string>({"B.glb"}));
@@ -205,8 +223,8 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
         return names;
     };
     const std::vector<std::string> modelKeys = {
-        "file",     "kind",     "bytesOnDisk", "loads",     "failure", "header",  "skins",         "frames",
-        "vertices", "texCoords", "triangles",  "drawing",   "sequences", "bounds", "bytesInMemory"};
+        "file",     "kind",      "bytesOnDisk", "loads",   "failure",   "header", "skins",        "skin",
+        "frames",   "vertices",  "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
     EXPECT_EQ(keys(objects[0]), modelKeys);
     EXPECT_EQ(keys(objects[1]), modelKeys);
     EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",
@@ -309,6 +327,49 @@ TEST(CliCommandTest, MalformedImagesAreRefusedWithAReason)
         }
     }
     EXPECT_GT(refused, 10);
+}
+
+} // namespace
+
+namespace {
+
+// A mesh in a game's folder tree that stores its skin relative to the
+// game's root: info shows where the lookup finds it, convert embeds it.
+TEST(CliCommandTest, TheSkinIsWhereTheLookupFindsIt)
+{
+    const std::string folder = ScratchFolder();
+    formats::Md2Model fixture = clitest::SeamModel(Numbered("stand", 2));
+    fixture.skins = {"models/skins/seam.pcx"};
+    const std::string model = WriteFixture(folder, "game/models/seam/tris.md2", formats::WriteMd2(fixture));
+    const std::string skin = WriteFixture(folder, "game/models/skins/seam.pcx", clitest::SmallPcx());
+    const std::string skinless = WriteFixture(folder, "bare.md2", AnimatedModel());
+
+    const ProcessResult info = RunCli({"info", "--json", model, skinless}, folder);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    std::istringstream lines(info.out);
+    std::string line;
+    std::getline(lines, line);
+    const nlohmann::json found = nlohmann::json::parse(line);
+    ASSERT_EQ(found["skins"].size(), 1u);
+    EXPECT_EQ(found["skins"][0]["stored"], "models/skins/seam.pcx");
+    const std::string foundPath = found["skins"][0]["found"].get<std::string>();
+    EXPECT_EQ(std::filesystem::weakly_canonical(foundPath), std::filesystem::weakly_canonical(skin)) << foundPath;
+    EXPECT_EQ(found["skin"], found["skins"][0]["found"]);
+    std::getline(lines, line);
+    EXPECT_TRUE(nlohmann::json::parse(line)["skin"].is_null());
+
+    for (const auto& [input, images, warned] :
+         {std::tuple<std::string, size_t, bool>{model, 1, false}, {skinless, 0, true}}) {
+        const std::string output = folder + "/out.glb";
+        const ProcessResult convert = RunCli({"convert", input, "-o", output}, folder);
+        EXPECT_EQ(convert.exitCode, 0) << convert.err;
+        EXPECT_EQ(Contains(convert.err, "warning: " + input + ": no skin found"), warned) << convert.err;
+        tinygltf::Model gltf;
+        std::string error;
+        const formats::Bytes bytes = clitest::ReadBytes(output);
+        ASSERT_TRUE(clitest::ReadGltf(std::string(bytes.begin(), bytes.end()), gltf, error)) << error;
+        EXPECT_EQ(gltf.images.size(), images) << input;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // weapon included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -13,6 +14,8 @@
 #include "md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/GltfReadBack.h"
+#include "tests/support/MemoryStream.h"
+#include "textures/StbImageLoader.h"
 
 namespace {
 
@@ -392,6 +395,74 @@ TEST(GltfExportTest, AModelWithoutFramesOrTrianglesIsRefused)
     ondo::MD2Model noTriangles;
     Load(noTriangles, fixture);
     EXPECT_EQ(ExportRefusal(noTriangles), "the model has no triangles");
+}
+
+} // namespace
+
+namespace {
+
+SkinImage DecodedFixture(const formats::Bytes& bytes, const std::string& name)
+{
+    const std::string path = clitest::WriteFixture(clitest::ScratchFolder(), name, bytes);
+    SkinImage skin;
+    std::string error;
+    EXPECT_TRUE(LoadSkinImage(path, skin, error)) << name << ": " << error;
+    return skin;
+}
+
+// The embedded PNG, decoded by the library's PNG decoder and laid out as
+// the skin was, gives the skin's pixels (alpha aside, which that decoder
+// drops as the viewer ignores it).
+TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
+{
+    formats::BmpImage truecolor;
+    truecolor.width = 3;
+    truecolor.height = 2;
+    truecolor.bitCount = 24;
+    truecolor.pixels = {1, 2, 3, 40, 50, 60, 7, 8, 9, 100, 110, 120, 13, 14, 15, 200, 210, 220};
+    formats::BmpImage alpha = truecolor;
+    alpha.bitCount = 32;
+    alpha.pixels = {1, 2, 3, 4, 40, 50, 60, 70, 7, 8, 9, 10, 100, 110, 120, 130, 13, 14, 15, 16, 200, 210, 220, 230};
+    formats::PcxImage grey;
+    grey.width = 4;
+    grey.height = 2;
+    grey.version = 3; // no palette: grey levels
+    grey.pixels = {0, 50, 100, 150, 200, 250, 7, 77};
+    struct Case {
+        std::string name;
+        formats::Bytes bytes;
+    };
+    const Case cases[] = {
+        {"palette.pcx", clitest::SmallPcx()},
+        {"truecolor.bmp", formats::WriteBmp(truecolor)},
+        {"alpha.bmp", formats::WriteBmp(alpha)},
+        {"grey.pcx", formats::WritePcx(grey)},
+    };
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand"}));
+    for (const Case& c : cases) {
+        const SkinImage skin = DecodedFixture(c.bytes, c.name);
+        const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, nullptr, &skin}));
+        ASSERT_EQ(gltf.images.size(), 1u) << c.name;
+        EXPECT_EQ(gltf.images[0].mimeType, "image/png");
+        EXPECT_EQ(gltf.materials[0].pbrMetallicRoughness.baseColorTexture.index, 0) << c.name;
+
+        testsupport::MemoryStream png(gltf.images[0].image);
+        ondo::StbImageLoader decoder;
+        ondo::DecodedImage decoded;
+        ASSERT_TRUE(decoder.DecodeImage(png, decoded)) << c.name << ": " << decoder.FailureReason();
+        SkinImage read;
+        std::string error;
+        ASSERT_TRUE(SkinFromDecoded(decoded, read, error)) << error;
+        ASSERT_EQ(read.width, skin.width) << c.name;
+        ASSERT_EQ(read.height, skin.height) << c.name;
+        const int channels = std::min(read.channels, skin.channels);
+        for (size_t pixel = 0; pixel < static_cast<size_t>(skin.width * skin.height); ++pixel) {
+            for (int channel = 0; channel < channels; ++channel)
+                ASSERT_EQ(read.pixels[pixel * read.channels + channel], skin.pixels[pixel * skin.channels + channel])
+                    << c.name << ", pixel " << pixel << ", channel " << channel;
+        }
+    }
 }
 
 } // namespace

@@ -79,8 +79,12 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     }
     for (const std::string& file : Converted(DefaultModel(folder + "/alone.glb", false)))
         files.push_back(file);
-    ConversionRequest skinless = DefaultModel(folder + "/skinless.glb", false);
-    skinless.skin.clear();
+    // No skin stored, none beside it: a material without a texture.
+    formats::Md2Model bare = clitest::SeamModel(clitest::Numbered("stand", 3));
+    bare.skins.clear();
+    ConversionRequest skinless;
+    skinless.model = clitest::WriteFixture(folder, "skinless.md2", formats::WriteMd2(bare));
+    skinless.output = folder + "/skinless.glb";
     files.push_back(Converted(skinless).at(0));
     ConversionRequest split = DefaultModel(folder + "/split.glb", true);
     split.split = true;

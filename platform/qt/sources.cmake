@@ -51,6 +51,8 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wgl_contexts.h
   ${CMAKE_CURRENT_LIST_DIR}/window_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_classes.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_loss.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_loss.h
   ${CMAKE_CURRENT_LIST_DIR}/window_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_object.h
   ${CMAKE_CURRENT_LIST_DIR}/window_queries.cpp

@@ -36,9 +36,9 @@ bool AcceptsFiles(HWND handle)
            (window->exStyle & WS_EX_ACCEPTFILES);
 }
 
-bool Accept(HWND window, QDropEvent& event)
+bool Accept(HWND window, QDropEvent& event, bool offersLocalFiles)
 {
-    if (!AcceptsFiles(window) || LocalFiles(event.mimeData()).empty()) {
+    if (!AcceptsFiles(window) || !offersLocalFiles) {
         event.ignore();
         return false;
     }
@@ -78,15 +78,21 @@ void PostDropFiles(HWND handle, const std::vector<std::string>& files, QPoint to
 
 } // namespace
 
-void AnswerDrag(HWND window, QDropEvent& event)
+bool OffersLocalFiles(const QMimeData* data)
 {
-    Accept(window, event);
+    return !LocalFiles(data).empty();
+}
+
+void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles)
+{
+    Accept(window, event, offersLocalFiles);
 }
 
 void TakeDrop(HWND window, QDropEvent& event)
 {
-    if (Accept(window, event))
-        PostDropFiles(window, LocalFiles(event.mimeData()), event.position().toPoint(), event.modifiers());
+    std::vector<std::string> files = LocalFiles(event.mimeData());
+    if (Accept(window, event, !files.empty()))
+        PostDropFiles(window, files, event.position().toPoint(), event.modifiers());
 }
 
 } // namespace layer

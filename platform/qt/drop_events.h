@@ -8,11 +8,15 @@
 #include <QPoint>
 
 class QDropEvent;
+class QMimeData;
 
 namespace layer {
 
+// Whether the dragged data holds local files; the window system may have to
+// fetch the data for that, so a drag asks once, when it enters.
+bool OffersLocalFiles(const QMimeData* data);
 // Accepts or refuses a drag entering or moving over the window's widget.
-void AnswerDrag(HWND window, QDropEvent& event);
+void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles);
 // Accepts the drop and posts WM_DROPFILES, or refuses it.
 void TakeDrop(HWND window, QDropEvent& event);
 

@@ -158,12 +158,13 @@ void TopLevelWidget::changeEvent(QEvent* event)
 
 void TopLevelWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    AnswerDrag(window, *event);
+    dragOffersLocalFiles = OffersLocalFiles(event->mimeData());
+    AnswerDrag(window, *event, dragOffersLocalFiles);
 }
 
 void TopLevelWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    AnswerDrag(window, *event);
+    AnswerDrag(window, *event, dragOffersLocalFiles);
 }
 
 void TopLevelWidget::dropEvent(QDropEvent* event)

@@ -68,6 +68,7 @@ protected:
 
 private:
     HWND window;
+    bool dragOffersLocalFiles = false;
 };
 
 } // namespace layer

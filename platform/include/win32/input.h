@@ -92,8 +92,9 @@ typedef struct tagINPUT {
     };
 } INPUT, *PINPUT, *LPINPUT;
 
-// Mouse capture: the capturing window of the thread gets the mouse messages
-// wherever the cursor is while a button is held.
+// Mouse capture: the capturing window gets the thread's mouse messages
+// wherever the cursor is; WM_CAPTURECHANGED tells a window that loses it
+// (lParam the window that takes it), even when it takes it again itself.
 HWND WINAPI SetCapture(HWND window);
 BOOL WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);

@@ -39,42 +39,67 @@ SkinFormat SkinFormatOf(const char* path)
     return SkinFormat::Unknown;
 }
 
-} // namespace
-
-void MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+// Binds the animator to the model and plays all its frames from the first.
+void PlayAllFrames(ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
-    ContextScope context(deviceContext, renderContext);
-    // A file that does not load leaves the model as it was; the animator is
-    // bound again either way and restarts all frames.
-    target.LoadFromFile(path, modelScale);
     animator.Bind(&target);
     animator.SetSequence(-1);
+}
+
+// A new texture from the skin file, by the decoder its ending names; 0 when
+// no decoder reads that ending or the file does not decode.
+GLuint LoadSkinTexture(const char* path)
+{
+    switch (SkinFormatOf(path)) {
+    case SkinFormat::Pcx:
+        return ondo::PcxLoader().LoadFromFile(path);
+    case SkinFormat::Bmp:
+        return ondo::BmpLoader().LoadFromFile(path);
+    case SkinFormat::Unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A file that does not load leaves the model and its animator as they were.
+int MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+{
+    ContextScope context(deviceContext, renderContext);
+    if (!target.LoadFromFile(path, modelScale))
+        return 0;
+    PlayAllFrames(target, animator);
+    return 1;
+}
+
+// At start-up the animator is bound even to a mesh that did not load: it then
+// plays the empty model.
+void MD2App::LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+{
+    if (!LoadModelFile(path, target, animator))
+        PlayAllFrames(target, animator);
 }
 
 void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module)
 {
     ContextScope context(deviceContext, renderContext);
     target.LoadFromResource(MAKEINTRESOURCEA(id), "MD2", module, modelScale);
-    animator.Bind(&target);
-    animator.SetSequence(-1);
+    PlayAllFrames(target, animator);
 }
 
-void MD2App::LoadSkinFile(const char* path, GLuint& slot)
+// A skin that does not load leaves the slot as it was. The texture the slot
+// held is deleted for the new one, as it would otherwise stay allocated until
+// the context goes.
+int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
-    // The texture the slot held would otherwise stay allocated until the
-    // context goes.
+    const GLuint loaded = LoadSkinTexture(path);
+    if (!loaded)
+        return 0;
     ondo::DeleteTexture(slot);
-    switch (SkinFormatOf(path)) {
-    case SkinFormat::Pcx:
-        slot = ondo::PcxLoader().LoadFromFile(path);
-        break;
-    case SkinFormat::Bmp:
-        slot = ondo::BmpLoader().LoadFromFile(path);
-        break;
-    case SkinFormat::Unknown:
-        break;
-    }
+    slot = loaded;
+    return 1;
 }
 
 void MD2App::ReleaseSkin(GLuint& slot)

@@ -6,6 +6,7 @@
 
 #include <commdlg.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "viewer/ContextScope.h"
@@ -34,6 +35,28 @@ template <typename Function>
 Function LookUpExtension(const char* name)
 {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+}
+
+// The largest distance from the origin, about which the camera turns, that
+// the model reaches in any of its frames: the farthest corner of each frame's
+// bounds. 0 for a model without vertices.
+float ModelReach(const ondo::MD2Model& shown)
+{
+    float reach = 0.0f;
+    for (uint32_t frame = 0; frame < shown.GetFrameCount(); ++frame) {
+        float lowest[3] = {0.0f, 0.0f, 0.0f};
+        float highest[3] = {0.0f, 0.0f, 0.0f};
+        shown.GetBounds(frame, lowest, highest);
+        if (lowest[0] > highest[0])
+            continue; // a frame without vertices
+        float squared = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float farther = std::fmax(std::fabs(lowest[axis]), std::fabs(highest[axis]));
+            squared += farther * farther;
+        }
+        reach = std::fmax(reach, std::sqrt(squared));
+    }
+    return reach;
 }
 
 void Toggle(int& flag)
@@ -91,19 +114,12 @@ void MD2App::ToggleInterpolation()
     weaponAnim.SetInterpolate(modelAnim.IsInterpolating());
 }
 
-// A new main mesh drops the weapon and both skins and puts the floor at its feet.
 void MD2App::ChooseModelMesh()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
-        return;
-    LoadModelFile(path, model, modelAnim);
-    weaponAnim.Bind(NULL);
-    weapon.Clear();
-    ReleaseSkin(modelSkin);
-    ReleaseSkin(weaponSkin);
-    FitFloorToModel();
+    if (ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        OpenModelMesh(path);
 }
 
 void MD2App::ChooseModelSkin()
@@ -124,17 +140,12 @@ void MD2App::SelectNextAnimation()
     weaponAnim.SetSequence(next);
 }
 
-// A new weapon restarts both models at their first frame, without a skin.
 void MD2App::ChooseWeaponMesh()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
-        return;
-    LoadModelFile(path, weapon, weaponAnim);
-    modelAnim.SetSequence(-1);
-    weaponAnim.SetSequence(-1);
-    ReleaseSkin(weaponSkin);
+    if (ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        OpenWeaponMesh(path);
 }
 
 void MD2App::ChooseWeaponSkin()
@@ -143,6 +154,30 @@ void MD2App::ChooseWeaponSkin()
     char fileName[pathBufferSize];
     if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
         LoadSkinFile(path, weaponSkin);
+}
+
+// A new main mesh drops the weapon and both skins and puts the floor at its
+// feet; a file that does not load changes nothing.
+void MD2App::OpenModelMesh(const char* path)
+{
+    if (!LoadModelFile(path, model, modelAnim))
+        return;
+    weaponAnim.Bind(NULL);
+    weapon.Clear();
+    ReleaseSkin(modelSkin);
+    ReleaseSkin(weaponSkin);
+    FitFloorToModel();
+}
+
+// A new weapon restarts both models at their first frame, without a skin; a
+// file that does not load changes nothing.
+void MD2App::OpenWeaponMesh(const char* path)
+{
+    if (!LoadModelFile(path, weapon, weaponAnim))
+        return;
+    modelAnim.SetSequence(-1);
+    weaponAnim.SetSequence(-1);
+    ReleaseSkin(weaponSkin);
 }
 
 // The weapon's mesh stays in memory; unbound, it is no longer drawn.
@@ -160,9 +195,15 @@ void MD2App::ToggleLighting()
     weapon.SetLighting(lighting);
 }
 
+// A step is taken only while the whole model, turned any way, stays in front
+// of the near plane and short of the far plane.
 void MD2App::Zoom(float distanceChange)
 {
-    cameraDistance += distanceChange;
+    const float reach = ModelReach(model);
+    const float distance = cameraDistance + distanceChange;
+    if (distanceChange < 0.0f ? distance < nearPlane + reach : distance > farPlane - reach)
+        return;
+    cameraDistance = distance;
 }
 
 void MD2App::ResetView()

@@ -168,9 +168,9 @@ int MD2App::Init()
 void MD2App::LoadStartupAssets()
 {
     if (__argc >= 5) {
-        LoadModelFile(__argv[1], model, modelAnim);
+        LoadStartupModelFile(__argv[1], model, modelAnim);
         LoadSkinFile(__argv[2], modelSkin);
-        LoadModelFile(__argv[3], weapon, weaponAnim);
+        LoadStartupModelFile(__argv[3], weapon, weaponAnim);
         LoadSkinFile(__argv[4], weaponSkin);
         return;
     }

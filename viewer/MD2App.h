@@ -36,11 +36,16 @@ public:
 
     // Asset loading, each under the context rule: the rendering context is made
     // current only when the thread has none, and released again only then.
-    void LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
+    // The file loads return 1 when loaded; on failure they change nothing.
+    int LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
     void LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module);
-    void LoadSkinFile(const char* path, GLuint& slot);
+    int LoadSkinFile(const char* path, GLuint& slot);
     void ReleaseSkin(GLuint& slot);
     void UpdateMenuChecks();
+
+    // What MD2 and W.MD2 do with the chosen file.
+    void OpenModelMesh(const char* path);
+    void OpenWeaponMesh(const char* path);
 
     // Scene passes.
     void DrawModels(int mirrored);
@@ -89,6 +94,7 @@ public:
 private:
     int ConfirmWithoutAcceleration();
     void LoadStartupAssets();
+    void LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
 
     // The commands of the menu, the keyboard and the accelerator.
     void CloseMainWindow();

@@ -53,7 +53,6 @@ void SequenceLabel(const ondo::MD2Animator& animator, char label[17])
 
 int MD2App::Update()
 {
-    const uint32_t previousFrame = modelAnim.GetCurrentFrame();
     modelAnim.Advance(animationStep);
 
     // The weapon blends the main model's frame pair; where the weapon has no
@@ -63,7 +62,9 @@ int MD2App::Update()
     modelAnim.GetFrameAndFraction(frame, fraction);
     weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
 
-    if (frame != previousFrame) {
+    // A new model, a new sequence or a paused one changes the texts as well
+    // as a new frame does, so they are written on every update.
+    if (modelAnim.GetModel()) {
         SequenceLabel(modelAnim, modelSequenceName);
         model.GetFrameName(frame, modelFrameName);
     }

@@ -220,6 +220,7 @@ TEST_F(CommandLineTest, SkinDecoderFollowsTheLastDotOfThePath)
     };
     for (const auto& c : cases) {
         const std::string path = files.Write(c.name, *c.bytes);
+        app->ReleaseSkin(app->modelSkin); // a refused skin would keep the one before
         app->LoadSkinFile(path.c_str(), app->modelSkin);
         EXPECT_EQ(c.loads, app->modelSkin != 0) << c.name;
     }
@@ -227,6 +228,7 @@ TEST_F(CommandLineTest, SkinDecoderFollowsTheLastDotOfThePath)
     const std::string directory = files.MakeDirectory("skins.pcx");
     const std::string inside = directory + "/skin";
     formats::WriteFileBytes(inside, pcx);
+    app->ReleaseSkin(app->modelSkin);
     app->LoadSkinFile(inside.c_str(), app->modelSkin);
     EXPECT_EQ(0u, app->modelSkin) << inside;
 }

@@ -303,8 +303,8 @@ TEST_F(PictureTest, ZoomLimitsKeepTheModelInThePicture)
 
     for (int i = 0; i < 60; ++i)
         Key(VK_PRIOR);
-    const Picture far = RenderPicture();
-    const int shownFar = far.CountBrighter(0, 0, far.width, far.height, 200);
+    const Picture distant = RenderPicture();
+    const int shownFar = distant.CountBrighter(0, 0, distant.width, distant.height, 200);
     EXPECT_GT(shownFar, 20) << "at distance " << app->cameraDistance;
     EXPECT_LT(shownFar, shownAtStart);
 }

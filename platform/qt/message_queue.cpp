@@ -79,7 +79,7 @@ bool TakeInput(MessageQueue& queue, MSG* msg, HWND filter, UINT first, UINT last
     }
     *msg = taken.msg;
     if (remove)
-        NoteKeyMessageRetrieved(taken);
+        NoteInputRetrieved(taken);
     return true;
 }
 
@@ -163,6 +163,14 @@ void PostInput(const InputMessage& input)
     std::shared_ptr<Window> window = FindWindowObject(input.msg.hwnd);
     std::shared_ptr<MessageQueue> queue = window ? window->queue : CurrentQueue();
     std::lock_guard<std::mutex> guard(queue->lock);
+    // As on Win32, a move not yet taken gives way to the next move.
+    if (input.msg.message == WM_MOUSEMOVE && !queue->input.empty()) {
+        InputMessage& last = queue->input.back();
+        if (last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == input.msg.hwnd) {
+            last = input;
+            return;
+        }
+    }
     queue->input.push_back(input);
 }
 

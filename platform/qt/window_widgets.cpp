@@ -1,12 +1,18 @@
 // Qt events of a top-level window become its messages: expose invalidates,
-// resizing and moving report WM_SIZE and WM_MOVE, closing asks with SC_CLOSE.
+// resizing and moving report WM_SIZE and WM_MOVE, closing asks with SC_CLOSE,
+// the mouse in the client area makes mouse messages, a drop WM_DROPFILES.
 #include "window_widgets.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QExposeEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "client_area.h"
+#include "drop_events.h"
 #include "graveyard.h"
+#include "mouse.h"
 #include "painting.h"
 
 namespace layer {
@@ -53,6 +59,31 @@ void ClientSurface::resizeEvent(QResizeEvent*)
     ReportClientGeometry(window);
 }
 
+void ClientSurface::mousePressEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // Double clicks are the layer's own (CS_DBLCLKS); Qt's press came before.
+}
+
+void ClientSurface::wheelEvent(QWheelEvent* event)
+{
+    TranslateWheelEvent(window, *event);
+}
+
 SurfaceKeeper::SurfaceKeeper(QWidget* holder, QWindow* surface) : QObject(holder), holder(holder), surface(surface)
 {
     holder->installEventFilter(this);
@@ -82,6 +113,8 @@ bool SurfaceKeeper::eventFilter(QObject* watched, QEvent* event)
 TopLevelWidget::TopLevelWidget(HWND window) : window(window)
 {
     setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
+    // Whether a drag is accepted is the window's style (WS_EX_ACCEPTFILES).
+    setAcceptDrops(true);
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event)
@@ -113,6 +146,21 @@ void TopLevelWidget::changeEvent(QEvent* event)
         QtHandlerScope scope;
         ReportClientGeometry(window);
     }
+}
+
+void TopLevelWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    AnswerDrag(window, *event);
+}
+
+void TopLevelWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    AnswerDrag(window, *event);
+}
+
+void TopLevelWidget::dropEvent(QDropEvent* event)
+{
+    TakeDrop(window, *event);
 }
 
 } // namespace layer

@@ -4,10 +4,7 @@
 // only when none is current.
 #include "viewer/MD2App.h"
 
-#include <string.h>
-
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
+#include "textures/ImageFiles.h"
 #include "textures/TextureLoader.h"
 #include "viewer/ContextScope.h"
 
@@ -16,29 +13,6 @@ namespace {
 // MD2 units to scene units.
 const float modelScale = 0.03f;
 
-enum class SkinFormat { Pcx, Bmp, Unknown };
-
-// The decoder named by the text from the path's last "." to its end, in any case.
-SkinFormat SkinFormatOf(const char* path)
-{
-    const char* extension = strrchr(path, '.');
-    if (!extension)
-        return SkinFormat::Unknown;
-    char upper[5] = {};
-    size_t length = strlen(extension);
-    if (length != 4)
-        return SkinFormat::Unknown;
-    for (size_t i = 0; i < length; ++i) {
-        char c = extension[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (strcmp(upper, ".PCX") == 0)
-        return SkinFormat::Pcx;
-    if (strcmp(upper, ".BMP") == 0)
-        return SkinFormat::Bmp;
-    return SkinFormat::Unknown;
-}
-
 // Binds the animator to the model and plays all its frames from the first.
 void PlayAllFrames(ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
@@ -46,19 +20,13 @@ void PlayAllFrames(ondo::MD2Model& target, ondo::MD2Animator& animator)
     animator.SetSequence(-1);
 }
 
-// A new texture from the skin file, by the decoder its ending names; 0 when
-// no decoder reads that ending or the file does not decode.
+// A new texture from the skin file, by the decoder its ending names (PCX,
+// BMP, PNG, TGA, JPEG); 0 when no decoder reads that ending or the file does
+// not decode.
 GLuint LoadSkinTexture(const char* path)
 {
-    switch (SkinFormatOf(path)) {
-    case SkinFormat::Pcx:
-        return ondo::PcxLoader().LoadFromFile(path);
-    case SkinFormat::Bmp:
-        return ondo::BmpLoader().LoadFromFile(path);
-    case SkinFormat::Unknown:
-        break;
-    }
-    return 0;
+    ondo::TextureLoaderPtr loader = ondo::CreateLoaderForPath(path);
+    return loader ? loader->LoadFromFile(path) : 0;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "textures/ImageFiles.h"
 #include "viewer/ContextScope.h"
 #include "viewer/resources/resource.h"
 
@@ -16,7 +18,16 @@ namespace {
 
 // Description and pattern pairs, the list closed by an empty string.
 const char meshFilter[] = "*.md2\0*.md2\0";
-const char skinFilter[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
+const char pcxAndBmpFilters[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
+
+// Every ending a decoder reads as one entry, preselected, then an entry each
+// for PCX and BMP.
+const char* SkinFilter()
+{
+    static const std::string filter = std::string(ondo::kImageFilePattern) + '\0' + ondo::kImageFilePattern + '\0' +
+                                      std::string(pcxAndBmpFilters, sizeof pcxAndBmpFilters);
+    return filter.c_str();
+}
 
 const DWORD pathBufferSize = 1024;
 
@@ -126,7 +137,7 @@ void MD2App::ChooseModelSkin()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+    if (ChooseFile(window, SkinFilter(), path, fileName, pathBufferSize))
         LoadSkinFile(path, modelSkin);
 }
 
@@ -152,32 +163,8 @@ void MD2App::ChooseWeaponSkin()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+    if (ChooseFile(window, SkinFilter(), path, fileName, pathBufferSize))
         LoadSkinFile(path, weaponSkin);
-}
-
-// A new main mesh drops the weapon and both skins and puts the floor at its
-// feet; a file that does not load changes nothing.
-void MD2App::OpenModelMesh(const char* path)
-{
-    if (!LoadModelFile(path, model, modelAnim))
-        return;
-    weaponAnim.Bind(NULL);
-    weapon.Clear();
-    ReleaseSkin(modelSkin);
-    ReleaseSkin(weaponSkin);
-    FitFloorToModel();
-}
-
-// A new weapon restarts both models at their first frame, without a skin; a
-// file that does not load changes nothing.
-void MD2App::OpenWeaponMesh(const char* path)
-{
-    if (!LoadModelFile(path, weapon, weaponAnim))
-        return;
-    modelAnim.SetSequence(-1);
-    weaponAnim.SetSequence(-1);
-    ReleaseSkin(weaponSkin);
 }
 
 // The weapon's mesh stays in memory; unbound, it is no longer drawn.

@@ -2,11 +2,14 @@
 // floor with their reflection and the main model's shadow, drives both from
 // the menu and the keyboard, and prints a text overlay. State and start-up
 // live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
-// Rendering.cpp, the command table in Commands.cpp and the per-frame update
-// with the keyboard in Update.cpp.
+// Rendering.cpp, the command table in Commands.cpp, opening meshes with
+// their own skins and dropped files in Opening.cpp, the per-frame update with
+// the keyboard in Update.cpp and the mouse in Mouse.cpp.
 #pragma once
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <GL/gl.h>
 
@@ -43,9 +46,15 @@ public:
     void ReleaseSkin(GLuint& slot);
     void UpdateMenuChecks();
 
-    // What MD2 and W.MD2 do with the chosen file.
+    // What MD2 and W.MD2 do with the chosen file, also for the one path of the
+    // command line and a dropped mesh: the mesh wears its own skin when one is
+    // found.
     void OpenModelMesh(const char* path);
     void OpenWeaponMesh(const char* path);
+    void LoadOwnSkin(const char* meshPath, const ondo::MD2Model& mesh, GLuint& slot);
+    // WM_DROPFILES: meshes as MD2 opens them and skins as PCX loads them, to
+    // the weapon with Shift held.
+    void OpenDroppedFiles(HDROP drop);
 
     // Scene passes.
     void DrawModels(int mirrored);
@@ -88,6 +97,13 @@ public:
     char modelFrameName[20];
     char modelSequenceName[17];
 
+    // The mouse: a drag with the left button in progress and where the pointer
+    // last was, in client pixels; the wheel's turn not yet a whole notch.
+    int dragging;
+    int dragX;
+    int dragY;
+    int wheelTurn;
+
     // Each overlay line is formatted here before it is printed.
     static char overlayText[256];
 
@@ -113,6 +129,13 @@ private:
 
     void SendShortcutCommand(WPARAM virtualKey);
     void TurnCameraWithArrowKeys();
+
+    void BeginDrag(HWND hwnd, LPARAM lParam);
+    void ContinueDrag(WPARAM wParam, LPARAM lParam);
+    void EndDrag();
+    void LoseDrag(HWND newCapture);
+    void ZoomWithWheel(WPARAM wParam);
+    void ResetViewWithDoubleClick();
 };
 
 // True when the GL_VENDOR string names Microsoft's software OpenGL, in any case.

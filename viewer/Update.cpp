@@ -120,6 +120,27 @@ LRESULT MD2App::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         SendShortcutCommand(wParam);
         break;
+    case WM_LBUTTONDOWN:
+        BeginDrag(hwnd, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        ContinueDrag(wParam, lParam);
+        break;
+    case WM_LBUTTONUP:
+        EndDrag();
+        break;
+    case WM_CAPTURECHANGED:
+        LoseDrag(reinterpret_cast<HWND>(lParam));
+        break;
+    case WM_MOUSEWHEEL:
+        ZoomWithWheel(wParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+        ResetViewWithDoubleClick();
+        break;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
+        break;
     }
     return App::WndProc(hwnd, message, wParam, lParam);
 }

@@ -91,7 +91,9 @@ TEST_F(FileCommandTest, ModelMeshDialogAsksForMd2Files)
     Choose(IDM_LOADWEAPONSKIN, blueSkinPath);
     const std::vector<layer_seams::FileDialogRecord> all = layer_seams::AnsweredFileDialogs();
     ASSERT_EQ(4u, all.size());
-    const std::vector<std::string> skinFilters = {"*.pcx (*.pcx)", "*.bmp (*.bmp)"};
+    const std::vector<std::string> skinFilters = {
+        "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg (*.pcx *.bmp *.png *.tga *.jpg *.jpeg)", "*.pcx (*.pcx)",
+        "*.bmp (*.bmp)"};
     EXPECT_EQ(skinFilters, all[1].nameFilters);
     EXPECT_EQ(std::vector<std::string>{"*.md2 (*.md2)"}, all[2].nameFilters);
     EXPECT_EQ(skinFilters, all[3].nameFilters);
@@ -329,7 +331,7 @@ TEST_F(FileCommandTest, SkinsLoadByTheirEnding)
         WORD command;
         GLuint MD2App::*slot;
     } slots[] = {{IDM_LOADSKIN, &MD2App::modelSkin}, {IDM_LOADWEAPONSKIN, &MD2App::weaponSkin}};
-    const std::string unknown = files.Write("skin.tga", fixtures::FlatPcx(1, 2, 3));
+    const std::string unknown = files.Write("skin.gif", fixtures::FlatPcx(1, 2, 3));
     for (const auto& s : slots) {
         Choose(s.command, redSkinPath);
         EXPECT_NE(0u, (*app).*s.slot) << "PCX for command " << s.command;

@@ -108,7 +108,7 @@ bool DropFiles(HWND handle, const std::vector<std::string>& paths, POINT clientP
         modifiers |= Qt::ShiftModifier;
     if (keys & MK_CONTROL)
         modifiers |= Qt::ControlModifier;
-    QPointF at = window->widget->mapFrom(window->clientWidget, QPoint(clientPoint.x, clientPoint.y));
+    QPointF at = window->clientWidget->mapTo(window->widget, QPoint(clientPoint.x, clientPoint.y));
 
     // What the window system does: the drag enters, and drops if it was accepted.
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,

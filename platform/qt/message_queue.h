@@ -26,6 +26,9 @@ struct Timer {
 };
 
 // A key, mouse or drop message and the modifier keys held when it arrived.
+// A mouse message waits unrouted: its window is the one whose client area
+// surface received it, pt the pointer's screen position; its window and
+// client coordinates come when it is taken.
 struct InputMessage {
     MSG msg = {};
     bool shift = false;

@@ -1,6 +1,8 @@
-// Mouse messages from Qt's events, mouse capture, and double clicks.
+// Mouse messages from Qt's events, their routing when taken, mouse capture
+// and double clicks.
 #include "mouse.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -8,9 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "activation.h"
 #include "client_area.h"
+#include "keyboard.h"
 #include "message_queue.h"
 #include "window_object.h"
+#include "window_widgets.h"
 
 namespace layer {
 namespace {
@@ -57,6 +62,16 @@ UINT DownMessage(Qt::MouseButton button)
     }
 }
 
+bool IsDownMessage(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool IsDoubleClickMessage(UINT message)
+{
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
 UINT MessageOf(const QMouseEvent& event)
 {
     switch (event.type()) {
@@ -83,37 +98,21 @@ bool TakesInput(const std::shared_ptr<Window>& window)
     return window && !window->destroying && !(window->style & WS_DISABLED);
 }
 
-// A press close to the last one in time and place, on a window whose class
-// asks for double clicks, becomes a double click; the one after it is a
-// press again.
-UINT PressMessage(const Window& window, UINT down, DWORD time, POINT screen)
+bool InClientArea(const Window& window, QPoint screen)
 {
-    const bool wantsDoubleClicks = (window.classStyle & CS_DBLCLKS) != 0;
-    const bool close = std::labs(screen.x - lastClick.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                       std::labs(screen.y - lastClick.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (wantsDoubleClicks && lastClick.window == window.handle && lastClick.message == down &&
-        time - lastClick.time < GetDoubleClickTime() && close) {
-        lastClick = LastClick();
-        return down + 2;
-    }
-    lastClick = LastClick{window.handle, down, time, screen};
-    return down;
+    if (!window.surface || !window.widget || !window.widget->isVisible() || window.widget->isMinimized())
+        return false;
+    return QRect(window.surface->mapToGlobal(QPoint(0, 0)), window.surface->size()).contains(screen);
 }
 
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen, DWORD time,
-          Qt::KeyboardModifiers modifiers)
+// A press close to the last one in time and place, on a window whose class
+// asks for double clicks, is a double click.
+bool MakesDoubleClick(const Window& window, UINT down, DWORD time, POINT screen)
 {
-    InputMessage input;
-    input.msg.hwnd = window;
-    input.msg.message = message;
-    input.msg.wParam = wParam;
-    input.msg.lParam = lParam;
-    input.msg.time = time;
-    input.msg.pt = screen;
-    input.shift = modifiers & Qt::ShiftModifier;
-    input.control = modifiers & Qt::ControlModifier;
-    input.alt = modifiers & Qt::AltModifier;
-    PostInput(input);
+    const bool close = std::labs(screen.x - lastClick.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                       std::labs(screen.y - lastClick.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    return (window.classStyle & CS_DBLCLKS) && lastClick.window == window.handle && lastClick.message == down &&
+           time - lastClick.time < GetDoubleClickTime() && close;
 }
 
 LPARAM PointParam(POINT point)
@@ -121,53 +120,94 @@ LPARAM PointParam(POINT point)
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(point.x)), static_cast<WORD>(static_cast<SHORT>(point.y)));
 }
 
+void Post(HWND window, UINT message, WPARAM wParam, QPointF screen, Qt::KeyboardModifiers modifiers)
+{
+    InputMessage input;
+    input.msg.hwnd = window;
+    input.msg.message = message;
+    input.msg.wParam = wParam;
+    input.msg.time = MessageTime();
+    input.msg.pt = ToPoint(screen);
+    input.shift = modifiers & Qt::ShiftModifier;
+    input.control = modifiers & Qt::ControlModifier;
+    input.alt = modifiers & Qt::AltModifier;
+    PostInput(input);
+}
+
 } // namespace
 
 void TranslateMouseEvent(HWND window, const QMouseEvent& event)
 {
-    UINT message = MessageOf(event);
-    if (!message)
-        return;
-    POINT screen = ToPoint(event.globalPosition());
-    POINT client = ToPoint(event.position());
-
-    // Without capture the window gets only what happens over its client
-    // area; Qt keeps sending a dragging window the moves outside it.
-    HWND target = GetCapture();
-    if (target && target != window) {
-        client = screen;
-        ScreenToClient(target, &client);
-    } else if (!target) {
-        std::shared_ptr<Window> object = FindWindowObject(window);
-        RECT area = object ? ClientRect(*object) : RECT{0, 0, 0, 0};
-        if (client.x < area.left || client.y < area.top || client.x >= area.right || client.y >= area.bottom)
-            return;
-        target = window;
-    }
-    std::shared_ptr<Window> object = FindWindowObject(target);
-    if (!TakesInput(object))
-        return;
-
-    DWORD time = MessageTime();
-    if (event.type() == QEvent::MouseButtonPress)
-        message = PressMessage(*object, message, time, screen);
-    Post(target, message, MouseKeys(event.buttons(), event.modifiers()), PointParam(client), screen, time,
-         event.modifiers());
+    if (UINT message = MessageOf(event))
+        Post(window, message, MouseKeys(event.buttons(), event.modifiers()), event.globalPosition(),
+             event.modifiers());
 }
 
 void TranslateWheelEvent(HWND window, const QWheelEvent& event)
 {
-    int delta = event.angleDelta().y();
+    int delta = std::clamp(event.angleDelta().y(), -32768, 32767);
     if (delta == 0)
         return;
-    delta = std::clamp(delta, -32768, 32767);
-    HWND target = GetCapture() ? GetCapture() : window;
-    if (!TakesInput(FindWindowObject(target)))
-        return;
-    POINT screen = ToPoint(event.globalPosition());
     WPARAM keys = MouseKeys(event.buttons(), event.modifiers());
-    Post(target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<SHORT>(delta))), PointParam(screen),
-         screen, MessageTime(), event.modifiers());
+    Post(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<SHORT>(delta))),
+         event.globalPosition(), event.modifiers());
+}
+
+void TranslateMouseEnter(HWND window, const QEnterEvent& event)
+{
+    Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    Post(window, WM_MOUSEMOVE, MouseKeys(QGuiApplication::mouseButtons(), modifiers), event.globalPosition(),
+         modifiers);
+}
+
+std::shared_ptr<Window> WindowWithClientAreaAt(QPoint screen)
+{
+    HWND active = ActiveWindow();
+    std::shared_ptr<Window> found;
+    for (const std::shared_ptr<Window>& window : AllWindowObjects()) {
+        if (window->kind != WindowKind::TopLevel || window->destroying || !InClientArea(*window, screen))
+            continue;
+        found = window;
+        if (window->handle == active)
+            break;
+    }
+    return found;
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL;
+}
+
+bool RouteMouseMessage(InputMessage& input)
+{
+    MSG& msg = input.msg;
+    const QPoint screen(msg.pt.x, msg.pt.y);
+    std::shared_ptr<Window> target = FindWindowObject(GetCapture());
+    if (!target)
+        target = WindowWithClientAreaAt(screen);
+    if (!TakesInput(target))
+        return false;
+    msg.hwnd = target->handle;
+    if (msg.message == WM_MOUSEWHEEL) {
+        msg.lParam = PointParam(msg.pt);
+        return true;
+    }
+    POINT client = msg.pt;
+    ScreenToClient(msg.hwnd, &client);
+    msg.lParam = PointParam(client);
+    if (IsDownMessage(msg.message) && MakesDoubleClick(*target, msg.message, msg.time, msg.pt))
+        msg.message += 2;
+    return true;
+}
+
+void NoteMouseMessageTaken(const MSG& msg)
+{
+    // The press after a double click starts anew.
+    if (IsDownMessage(msg.message))
+        lastClick = LastClick{msg.hwnd, msg.message, msg.time, msg.pt};
+    else if (IsDoubleClickMessage(msg.message))
+        lastClick = LastClick();
 }
 
 void ReleaseCaptureOf(HWND window)
@@ -187,6 +227,7 @@ HWND WINAPI SetCapture(HWND window)
         return NULL;
     HWND previous = GetCapture();
     captureWindow = window;
+    // Also when the window takes the capture it held: Win32 tells it so.
     if (previous)
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return previous;

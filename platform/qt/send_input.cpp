@@ -13,6 +13,7 @@
 
 #include "application.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "window_object.h"
 #include "window_widgets.h"
 
@@ -39,26 +40,10 @@ SyntheticMouse& Mouse()
     return mouse;
 }
 
-bool Contains(const QWindow& surface, QPoint screen)
-{
-    return QRect(surface.mapToGlobal(QPoint(0, 0)), surface.size()).contains(screen);
-}
-
-// The client area under a screen point: the active window's if it lies
-// there, else the one shown last.
 QWindow* SurfaceAt(QPoint screen)
 {
-    HWND active = ActiveWindow();
-    QWindow* found = nullptr;
-    for (const std::shared_ptr<Window>& window : AllWindowObjects()) {
-        if (window->kind != WindowKind::TopLevel || window->destroying || !window->surface || !window->widget ||
-            !window->widget->isVisible() || window->widget->isMinimized() || !Contains(*window->surface, screen))
-            continue;
-        found = window->surface;
-        if (window->handle == active)
-            break;
-    }
-    return found;
+    std::shared_ptr<Window> window = WindowWithClientAreaAt(screen);
+    return window ? window->surface.data() : nullptr;
 }
 
 QWindow* Receiver(const SyntheticMouse& mouse)

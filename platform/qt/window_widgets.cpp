@@ -4,6 +4,7 @@
 #include "window_widgets.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QDropEvent>
 #include <QExposeEvent>
 #include <QMouseEvent>
@@ -82,6 +83,13 @@ void ClientSurface::mouseDoubleClickEvent(QMouseEvent*)
 void ClientSurface::wheelEvent(QWheelEvent* event)
 {
     TranslateWheelEvent(window, *event);
+}
+
+bool ClientSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        TranslateMouseEnter(window, *static_cast<QEnterEvent*>(event));
+    return QWindow::event(event);
 }
 
 SurfaceKeeper::SurfaceKeeper(QWidget* holder, QWindow* surface) : QObject(holder), holder(holder), surface(surface)

@@ -106,6 +106,11 @@ int ViewerTest::Start(const std::vector<std::string>& arguments)
     __argc = static_cast<int>(storage.size());
     __argv = argv.data();
 
+#ifdef _WIN32
+    // Under Wine a window shown under the pointer, where an earlier test's
+    // mouse input may have left it, does not get the typed keys.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+#endif
     app.reset(new RecordingViewer);
     const int created = app->Create(GetModuleHandleA(NULL), SW_HIDE, const_cast<LPSTR>(""));
 

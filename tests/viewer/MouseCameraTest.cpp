@@ -11,7 +11,7 @@
 
 namespace {
 
-class MouseTest : public ViewerTest {
+class MouseCameraTest : public ViewerTest {
 protected:
     void Mouse(UINT message, WPARAM buttons, int x, int y)
     {
@@ -32,7 +32,7 @@ protected:
 
 // Half a degree per pixel: across like Left and Right, up and down like Up and
 // Down, the scene following the pointer.
-TEST_F(MouseTest, DragTurnsTheCameraAsTheArrowKeysDo)
+TEST_F(MouseCameraTest, DragTurnsTheCameraAsTheArrowKeysDo)
 {
     ASSERT_EQ(1, Start());
     const struct {
@@ -64,7 +64,7 @@ TEST_F(MouseTest, DragTurnsTheCameraAsTheArrowKeysDo)
     EXPECT_EQ(-85.0f, app->cameraYaw);
 }
 
-TEST_F(MouseTest, DragKeepsThePitchWithin90Degrees)
+TEST_F(MouseCameraTest, DragKeepsThePitchWithin90Degrees)
 {
     ASSERT_EQ(1, Start());
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
@@ -79,7 +79,7 @@ TEST_F(MouseTest, DragKeepsThePitchWithin90Degrees)
 
 // Only a drag turns: moves before the button, after it, or with the button
 // come up unseen (the capture was lost) change nothing.
-TEST_F(MouseTest, OnlyADragTurnsAndTheButtonHoldsThePointer)
+TEST_F(MouseCameraTest, OnlyADragTurnsAndTheButtonHoldsThePointer)
 {
     ASSERT_EQ(1, Start());
     Mouse(WM_MOUSEMOVE, 0, 10, 10);
@@ -107,7 +107,7 @@ TEST_F(MouseTest, OnlyADragTurnsAndTheButtonHoldsThePointer)
 }
 
 // Each notch is one zoom command; a finer wheel's deltas add up to notches.
-TEST_F(MouseTest, WheelZoomsANotchAtATime)
+TEST_F(MouseCameraTest, WheelZoomsANotchAtATime)
 {
     ASSERT_EQ(1, Start());
     Wheel(120);
@@ -128,7 +128,7 @@ TEST_F(MouseTest, WheelZoomsANotchAtATime)
 }
 
 // The wheel stops where the zoom commands stop.
-TEST_F(MouseTest, WheelStaysWithinTheZoomLimits)
+TEST_F(MouseCameraTest, WheelStaysWithinTheZoomLimits)
 {
     ASSERT_EQ(1, Start());
     fixtures::TempDir files;
@@ -140,7 +140,7 @@ TEST_F(MouseTest, WheelStaysWithinTheZoomLimits)
     EXPECT_EQ(19.0f, app->cameraDistance);
 }
 
-TEST_F(MouseTest, DoubleClickResetsTheView)
+TEST_F(MouseCameraTest, DoubleClickResetsTheView)
 {
     ASSERT_EQ(1, Start());
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
@@ -158,7 +158,7 @@ TEST_F(MouseTest, DoubleClickResetsTheView)
     EXPECT_EQ(-90.0f, app->cameraYaw);
 }
 
-TEST_F(MouseTest, WindowClassTakesDoubleClicks)
+TEST_F(MouseCameraTest, WindowClassTakesDoubleClicks)
 {
     ASSERT_EQ(1, Start());
     WNDCLASSEXA windowClass = {};

@@ -29,7 +29,3 @@ else()
   target_link_libraries(win32api INTERFACE platform OpenGL::GL OpenGL::GLU)
   target_link_libraries(gui_entry INTERFACE platform_entry)
 endif()
-
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra)
-endif()

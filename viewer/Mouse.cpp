@@ -14,15 +14,9 @@ const float pitchLimit = 90.0f;
 const int wheelNotch = 120;
 
 // The signed client coordinates packed in a mouse message's lParam.
-int PointerX(LPARAM lParam)
-{
-    return static_cast<short>(LOWORD(lParam));
-}
+int PointerX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 
-int PointerY(LPARAM lParam)
-{
-    return static_cast<short>(HIWORD(lParam));
-}
+int PointerY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 } // namespace
 
@@ -85,7 +79,4 @@ void MD2App::ZoomWithWheel(WPARAM wParam)
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_ZOOMOUT, 0), 0);
 }
 
-void MD2App::ResetViewWithDoubleClick()
-{
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_RESETVIEW, 0), 0);
-}
+void MD2App::ResetViewWithDoubleClick() { SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_RESETVIEW, 0), 0); }

@@ -166,7 +166,8 @@ TEST_F(MouseCameraTest, WindowClassTakesDoubleClicks)
     int x = 0, y = 0, width = 0, height = 0;
     app->DescribeWindow(windowClass, style, exStyle, x, y, width, height);
     EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), windowClass.style & CS_DBLCLKS);
-    EXPECT_EQ(static_cast<UINT>(CS_VREDRAW | CS_HREDRAW | CS_OWNDC), windowClass.style & ~static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(static_cast<UINT>(CS_VREDRAW | CS_HREDRAW | CS_OWNDC),
+              windowClass.style & ~static_cast<UINT>(CS_DBLCLKS));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
     fixtures::TempDir files;
     const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}};
     const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
-    std::string gameMesh; // game/models/things/box/tris.md2, its skin named one folder up
+    std::string gameMesh;  // game/models/things/box/tris.md2, its skin named one folder up
     std::string bladeMesh; // blade.md2 with blade.bmp beside it
     std::string redSkin;
 
@@ -128,7 +128,10 @@ TEST_F(OpeningTest, SkinDialogsTakeEverySupportedFormat)
         const char* name;
         std::vector<int> texel;
     } skins[] = {
-        {"green.png", green}, {"green.tga", green}, {"green.jpg", {20, 211, 20}}, {"upper.PNG", green},
+        {"green.png", green},
+        {"green.tga", green},
+        {"green.jpg", {20, 211, 20}},
+        {"upper.PNG", green},
     };
     for (WORD command : {IDM_LOADSKIN, IDM_LOADWEAPONSKIN}) {
         GLuint& slot = command == IDM_LOADSKIN ? app->modelSkin : app->weaponSkin;

@@ -1,12 +1,13 @@
 # Interface targets that hide the difference between the two targets:
-#   win32api  - Win32, GDI, WGL, common dialogs, OpenGL 1.1 and GLU
+#   win32api  - Win32, GDI, WGL, common dialogs, the shell's dropped files,
+#               OpenGL 1.1 and GLU
 #   gui_entry - what a GUI executable links for its WinMain entry point
 
 add_library(win32api INTERFACE)
 add_library(gui_entry INTERFACE)
 
 if(WIN32)
-  target_link_libraries(win32api INTERFACE comdlg32 user32 gdi32 opengl32 glu32)
+  target_link_libraries(win32api INTERFACE comdlg32 shell32 user32 gdi32 opengl32 glu32)
   target_link_options(gui_entry INTERFACE -mwindows)
   # windows.h's min/max macros would break std::min/std::max; the layer has none.
   add_compile_definitions(NOMINMAX)

@@ -1,6 +1,6 @@
 // Test seams of the Linux layer: a test answers the layer's modal message
-// boxes and file dialogs in place of a user, and sees what they were asked.
-// Only tests include this; the program has no seams.
+// boxes and file dialogs in place of a user, sees what they were asked, and
+// drops files on a window. Only tests include this; the program has no seams.
 #pragma once
 
 #include <windows.h>
@@ -34,6 +34,13 @@ struct FileDialogRecord {
 };
 // The file dialogs answered through the seam, oldest first.
 std::vector<FileDialogRecord> AnsweredFileDialogs();
+
+// Drops files (absolute paths) on a top-level window at a point in client
+// coordinates, with MK_SHIFT and MK_CONTROL of `keys` held, as a file
+// manager's drop arrives: the window refuses it unless it accepts dropped
+// files (DragAcceptFiles); an accepted drop posts WM_DROPFILES, which the
+// test's message loop then dispatches. Returns whether the drop was accepted.
+bool DropFiles(HWND window, const std::vector<std::string>& paths, POINT clientPoint, DWORD keys = 0);
 
 // Forgets queued answers and records.
 void ResetSeams();

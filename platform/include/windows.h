@@ -5,7 +5,10 @@
 
 #include "win32/base.h"
 #include "win32/user.h"
+#include "win32/input.h"
 #include "win32/gdi.h"
 #include "win32/files.h"
+#include "win32/memory.h"
 #include "win32/resources.h"
 #include "win32/commdlg.h"
+#include "win32/shell.h"

@@ -17,6 +17,7 @@
 #include "activation.h"
 #include "graveyard.h"
 #include "keyboard.h"
+#include "window_loss.h"
 
 namespace layer {
 namespace {
@@ -117,6 +118,7 @@ QApplication* EnsureApplication()
     SubstituteWindowsFaces();
     InstallKeyboardFilter(application);
     WatchApplicationState(application);
+    WatchWindowLoss(application);
     thread_local ApplicationRelease release;
     (void)release;
     return application;

@@ -36,12 +36,12 @@ std::atomic<HWND> activeWindow{NULL};
 // Win32, the extended-key bit its caller asked for.
 class SyntheticKeyEvent : public QKeyEvent {
 public:
-    SyntheticKeyEvent(Type type, int key, Qt::KeyboardModifiers modifiers, BYTE virtualKey, BYTE scanCode,
-                      bool extended, const QString& text, bool autoRepeat)
-        : QKeyEvent(type, key, modifiers, scanCode, virtualKey, 0, text, autoRepeat),
-          virtualKey(virtualKey),
-          scanCode(scanCode),
-          extended(extended)
+    SyntheticKeyEvent(Type type, int key, Qt::KeyboardModifiers modifiers, BYTE virtualKeyCode, BYTE scanCodeOfKey,
+                      bool extendedKey, const QString& text, bool autoRepeat)
+        : QKeyEvent(type, key, modifiers, scanCodeOfKey, virtualKeyCode, 0, text, autoRepeat),
+          virtualKey(virtualKeyCode),
+          scanCode(scanCodeOfKey),
+          extended(extendedKey)
     {
     }
     BYTE virtualKey;
@@ -243,10 +243,29 @@ void InstallKeyboardFilter(QApplication* application)
     application->installEventFilter(new KeyboardFilter(application));
 }
 
-void NoteKeyMessageRetrieved(const InputMessage& input)
+void NoteInputRetrieved(const InputMessage& input)
 {
-    const bool down = input.msg.message == WM_KEYDOWN || input.msg.message == WM_SYSKEYDOWN;
-    NoteKey(static_cast<BYTE>(input.msg.wParam), down, input.shift, input.control, input.alt);
+    const UINT message = input.msg.message;
+    if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) {
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        NoteKey(static_cast<BYTE>(input.msg.wParam), down, input.shift, input.control, input.alt);
+        return;
+    }
+    std::array<BYTE, 256>& state = ThreadKeyState();
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL) {
+        const WORD keys = LOWORD(input.msg.wParam);
+        SetKey(state, VK_LBUTTON, (keys & MK_LBUTTON) != 0);
+        SetKey(state, VK_RBUTTON, (keys & MK_RBUTTON) != 0);
+        SetKey(state, VK_MBUTTON, (keys & MK_MBUTTON) != 0);
+    }
+    SetModifier(state, VK_SHIFT, VK_LSHIFT, input.shift);
+    SetModifier(state, VK_CONTROL, VK_LCONTROL, input.control);
+    SetModifier(state, VK_MENU, VK_LMENU, input.alt);
+}
+
+Qt::KeyboardModifiers HeldModifiers()
+{
+    return PhysicalModifiers();
 }
 
 char CharacterOfKey(BYTE virtualKey)

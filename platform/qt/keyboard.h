@@ -1,9 +1,11 @@
 // The keyboard: Qt's key events on top-level windows become key messages,
-// the thread's key state follows the key messages it retrieves (GetKeyState),
-// and keybd_event feeds synthetic keys through Qt like real ones.
+// the thread's key state follows the input messages it retrieves
+// (GetKeyState), and keybd_event feeds synthetic keys through Qt like real ones.
 #pragma once
 
 #include <windows.h>
+
+#include <QtCore/qnamespace.h>
 
 class QApplication;
 
@@ -16,7 +18,13 @@ struct InputMessage;
 // key state follows those as well).
 void InstallKeyboardFilter(QApplication* application);
 
-void NoteKeyMessageRetrieved(const InputMessage& input);
+// The key state after the thread takes an input message: the key of a key
+// message; the mouse buttons of a mouse message; the modifier keys held
+// with any of them (a dropped file list, too).
+void NoteInputRetrieved(const InputMessage& input);
+
+// The modifier keys that keybd_event holds down, for synthesised input.
+Qt::KeyboardModifiers HeldModifiers();
 
 // The character TranslateMessage makes of a key with the current key state.
 char CharacterOfKey(BYTE virtualKey);

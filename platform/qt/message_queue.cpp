@@ -7,6 +7,7 @@
 
 #include "application.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "window_object.h"
 
 namespace layer {
@@ -67,19 +68,34 @@ bool TakeQuit(MessageQueue& queue, MSG* msg, HWND filter, bool remove)
 bool TakeInput(MessageQueue& queue, MSG* msg, HWND filter, UINT first, UINT last, bool remove)
 {
     InputMessage taken;
+    bool found = false;
     {
         std::lock_guard<std::mutex> guard(queue.lock);
-        auto it = std::find_if(queue.input.begin(), queue.input.end(),
-                               [&](const InputMessage& input) { return Admits(input.msg, filter, first, last); });
-        if (it == queue.input.end())
-            return false;
-        taken = *it;
-        if (remove)
-            queue.input.erase(it);
+        for (auto it = queue.input.begin(); it != queue.input.end();) {
+            InputMessage candidate = *it;
+            // A mouse message that no window takes now is never delivered.
+            if (IsMouseMessage(candidate.msg.message) && !RouteMouseMessage(candidate)) {
+                it = queue.input.erase(it);
+                continue;
+            }
+            if (!Admits(candidate.msg, filter, first, last)) {
+                ++it;
+                continue;
+            }
+            taken = candidate;
+            found = true;
+            if (remove)
+                queue.input.erase(it);
+            break;
+        }
     }
+    if (!found)
+        return false;
     *msg = taken.msg;
-    if (remove)
-        NoteKeyMessageRetrieved(taken);
+    if (remove) {
+        NoteMouseMessageTaken(taken.msg);
+        NoteInputRetrieved(taken);
+    }
     return true;
 }
 
@@ -163,6 +179,14 @@ void PostInput(const InputMessage& input)
     std::shared_ptr<Window> window = FindWindowObject(input.msg.hwnd);
     std::shared_ptr<MessageQueue> queue = window ? window->queue : CurrentQueue();
     std::lock_guard<std::mutex> guard(queue->lock);
+    // As on Win32, a move not yet taken gives way to the next move.
+    if (input.msg.message == WM_MOUSEMOVE && !queue->input.empty()) {
+        InputMessage& last = queue->input.back();
+        if (last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == input.msg.hwnd) {
+            last = input;
+            return;
+        }
+    }
     queue->input.push_back(input);
 }
 

@@ -1,7 +1,8 @@
 // One message queue per thread, our own: posted messages, input messages
-// from Qt's key events, the WM_QUIT flag and the thread's timers. WM_PAINT
-// and WM_TIMER are generated when retrieved, never queued, and come in
-// Win32's order: posted messages, WM_QUIT, input, WM_PAINT, WM_TIMER.
+// from Qt's key, mouse and drop events, the WM_QUIT flag and the thread's
+// timers. WM_PAINT and WM_TIMER are generated when retrieved, never queued,
+// and come in Win32's order: posted messages, WM_QUIT, input, WM_PAINT,
+// WM_TIMER.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +25,10 @@ struct Timer {
     std::chrono::steady_clock::time_point due;
 };
 
-// A key message and the modifier keys held when it arrived.
+// A key, mouse or drop message and the modifier keys held when it arrived.
+// A mouse message waits unrouted: its window is the one whose client area
+// surface received it, pt the pointer's screen position; its window and
+// client coordinates come when it is taken.
 struct InputMessage {
     MSG msg = {};
     bool shift = false;

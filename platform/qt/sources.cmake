@@ -10,12 +10,16 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/application.h
   ${CMAKE_CURRENT_LIST_DIR}/client_area.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_area.h
-  ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/coordinates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/default_procedure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_contexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_contexts.h
   ${CMAKE_CURRENT_LIST_DIR}/dialog_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/drop_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drop_events.h
+  ${CMAKE_CURRENT_LIST_DIR}/drop_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drop_files.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_bitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_fonts.cpp
@@ -38,11 +42,14 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/message_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modal_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mouse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mouse.h
   ${CMAKE_CURRENT_LIST_DIR}/painting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/painting.h
   ${CMAKE_CURRENT_LIST_DIR}/pixel_formats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/seams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/seams.h
+  ${CMAKE_CURRENT_LIST_DIR}/send_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/swap_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/swap_control.h
   ${CMAKE_CURRENT_LIST_DIR}/timers.cpp
@@ -51,6 +58,8 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wgl_contexts.h
   ${CMAKE_CURRENT_LIST_DIR}/window_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_classes.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_loss.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_loss.h
   ${CMAKE_CURRENT_LIST_DIR}/window_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_object.h
   ${CMAKE_CURRENT_LIST_DIR}/window_queries.cpp

@@ -55,6 +55,8 @@ struct Window {
     RECT updateRect = {0, 0, 0, 0};
 
     bool destroying = false;
+    // The window system destroyed the native window; DestroyWindow follows.
+    bool nativeWindowLost = false;
 
     // The window's own device context and its drawable.
     HDC deviceContext = NULL;

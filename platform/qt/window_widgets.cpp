@@ -1,12 +1,19 @@
 // Qt events of a top-level window become its messages: expose invalidates,
-// resizing and moving report WM_SIZE and WM_MOVE, closing asks with SC_CLOSE.
+// resizing and moving report WM_SIZE and WM_MOVE, closing asks with SC_CLOSE,
+// the mouse in the client area makes mouse messages, a drop WM_DROPFILES.
 #include "window_widgets.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
+#include <QDropEvent>
 #include <QExposeEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "client_area.h"
+#include "drop_events.h"
 #include "graveyard.h"
+#include "mouse.h"
 #include "painting.h"
 
 namespace layer {
@@ -29,7 +36,7 @@ QSurfaceFormat FixedSurfaceFormat()
     return format;
 }
 
-ClientSurface::ClientSurface(HWND window) : window(window)
+ClientSurface::ClientSurface(HWND owner) : window(owner)
 {
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(FixedSurfaceFormat());
@@ -53,7 +60,40 @@ void ClientSurface::resizeEvent(QResizeEvent*)
     ReportClientGeometry(window);
 }
 
-SurfaceKeeper::SurfaceKeeper(QWidget* holder, QWindow* surface) : QObject(holder), holder(holder), surface(surface)
+void ClientSurface::mousePressEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    TranslateMouseEvent(window, *event);
+}
+
+void ClientSurface::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // Double clicks are the layer's own (CS_DBLCLKS); Qt's press came before.
+}
+
+void ClientSurface::wheelEvent(QWheelEvent* event)
+{
+    TranslateWheelEvent(window, *event);
+}
+
+bool ClientSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        TranslateMouseEnter(window, *static_cast<QEnterEvent*>(event));
+    return QWindow::event(event);
+}
+
+SurfaceKeeper::SurfaceKeeper(QWidget* surfaceHolder, QWindow* keptSurface)
+    : QObject(surfaceHolder), holder(surfaceHolder), surface(keptSurface)
 {
     holder->installEventFilter(this);
 }
@@ -79,9 +119,11 @@ bool SurfaceKeeper::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-TopLevelWidget::TopLevelWidget(HWND window) : window(window)
+TopLevelWidget::TopLevelWidget(HWND handle) : window(handle)
 {
     setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
+    // Whether a drag is accepted is the window's style (WS_EX_ACCEPTFILES).
+    setAcceptDrops(true);
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event)
@@ -113,6 +155,22 @@ void TopLevelWidget::changeEvent(QEvent* event)
         QtHandlerScope scope;
         ReportClientGeometry(window);
     }
+}
+
+void TopLevelWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragOffersLocalFiles = OffersLocalFiles(event->mimeData());
+    AnswerDrag(window, *event, dragOffersLocalFiles);
+}
+
+void TopLevelWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    AnswerDrag(window, *event, dragOffersLocalFiles);
+}
+
+void TopLevelWidget::dropEvent(QDropEvent* event)
+{
+    TakeDrop(window, *event);
 }
 
 } // namespace layer

@@ -1,6 +1,7 @@
 // The Qt widgets behind a top-level Win32 window: a main window whose menu
-// bar is the window's menu, and an OpenGL QWindow as its client area. They
-// turn Qt's events into the window's messages.
+// bar is the window's menu and which takes dropped files, and an OpenGL
+// QWindow as its client area, which takes the mouse. They turn Qt's events
+// into the window's messages.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,12 @@ public:
 protected:
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     HWND window;
@@ -55,9 +62,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     HWND window;
+    bool dragOffersLocalFiles = false;
 };
 
 } // namespace layer

@@ -17,6 +17,7 @@
 #include "keyboard.h"
 #include "menus.h"
 #include "message_queue.h"
+#include "mouse.h"
 #include "painting.h"
 #include "window_classes.h"
 #include "window_object.h"
@@ -237,6 +238,7 @@ BOOL WINAPI DestroyWindow(HWND handle)
     DestroyOwnedWindows(handle);
     if (window->widget && window->kind != WindowKind::Control)
         window->widget->hide();
+    ReleaseCaptureOf(handle);
     // The handle stays valid while WM_DESTROY and WM_NCDESTROY are handled.
     SendDestroyMessages(handle);
     ReleaseWindow(handle);

@@ -44,8 +44,10 @@ protected:
 
     std::vector<Received> received;
 
-private:
+    // The recording procedure, for a test's own window classes.
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     static LayerTest* current;
     std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> handlers;
     std::vector<HWND> windows;

@@ -1,0 +1,4 @@
+// DROPFILES, as a Win32 program includes it.
+#pragma once
+
+#include <windows.h>

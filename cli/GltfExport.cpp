@@ -2,6 +2,7 @@
 #include "cli/GltfExport.h"
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "cli/ModelFiles.h"
@@ -14,14 +15,16 @@ namespace {
 
 const char* const kGenerator = "md2stage-cli";
 
-// A GLB counts its bytes in 32 bits, and the writer holds the buffer twice;
-// the same bound on both hosts keeps their outputs alike.
+// A GLB counts its bytes in 32 bits, and glTF text holds its buffer in
+// memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
 // A skin's PNG as an image in the buffer, sampled as the viewer's texture is.
 int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
     const std::vector<uint8_t> png = EncodePng(skin);
+    if (png.empty())
+        throw std::bad_alloc(); // stb_image_write fails only for want of memory
     tinygltf::Image image;
     image.name = skin.name;
     image.mimeType = "image/png";

@@ -26,6 +26,9 @@ int main(int argc, char** argv)
     CLI::App app("Information about MD2 models and their images, and conversion of models to glTF 2.0.",
                  "md2stage-cli");
     app.set_version_flag("--version", "md2stage-cli 1.0");
+    // Options are --name on every host: on Windows CLI11 would take an
+    // absolute path written with slashes ("/models/tris.md2") as an option.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     AddInfoCommand(app);
     AddConvertCommand(app);

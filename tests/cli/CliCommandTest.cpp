@@ -109,8 +109,12 @@ TEST(CliCommandTest, ConvertWritesTheFileAndNothingElse)
         EXPECT_EQ(result.err, "");
     }
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "m.pcx", "out.glb", "out.gltf"}));
-    EXPECT_EQ(clitest::ReadBytes(folder + "/out.glb")[0], 'g');
-    EXPECT_EQ(clitest::ReadBytes(folder + "/out.gltf")[0], '{');
+    const formats::Bytes glb = clitest::ReadBytes(folder + "/out.glb");
+    const formats::Bytes gltf = clitest::ReadBytes(folder + "/out.gltf");
+    ASSERT_FALSE(glb.empty());
+    ASSERT_FALSE(gltf.empty());
+    EXPECT_EQ(glb[0], 'g');
+    EXPECT_EQ(gltf[0], '{');
 }
 
 TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)

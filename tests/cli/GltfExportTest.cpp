@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/GltfExport.h"
 #include "cli/GltfMesh.h"
@@ -57,11 +58,13 @@ std::string Exported(const ondo::MD2Model& model, const Export& how = Export())
     return out.str();
 }
 
+// Throws when tinygltf cannot read the bytes, which ends the test as failed.
 tinygltf::Model ReadBack(const std::string& bytes)
 {
     tinygltf::Model gltf;
     std::string error;
-    EXPECT_TRUE(clitest::ReadGltf(bytes, gltf, error)) << error;
+    if (!clitest::ReadGltf(bytes, gltf, error))
+        throw std::runtime_error("tinygltf cannot read the asset: " + error);
     return gltf;
 }
 

@@ -2,7 +2,7 @@
 // floor with their reflection and the main model's shadow, drives both from
 // the menu and the keyboard, and prints a text overlay. State and start-up
 // live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
-// Rendering.cpp, the command table in Commands.cpp and the per-frame update
+// Rendering.cpp (the scene's passes in scene/), the command table in Commands.cpp and the per-frame update
 // with the keyboard in Update.cpp.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include "md2/MD2Animator.h"
 #include "md2/MD2Model.h"
 #include "text/FontBmp.h"
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 class MD2App : public App {
 public:
@@ -42,7 +42,7 @@ public:
     void ReleaseSkin(GLuint& slot);
     void UpdateMenuChecks();
 
-    // Scene passes.
+    // Scene passes, drawn by scene/ from the viewer's state.
     void DrawModels(int mirrored);
     void DrawFloor(int maskOnly);
     void DrawShadow();
@@ -111,11 +111,6 @@ private:
 
 // True when the GL_VENDOR string names Microsoft's software OpenGL, in any case.
 bool IsSoftwareOpenGL(const char* vendor);
-
-// Stencil state for marking the floor's pixels with reference, and for drawing
-// only where the mark is.
-void BeginStencilMask(int reference);
-void BeginStencilTest(int reference);
 
 // Writes the label of the animator's current sequence: "-" without a model,
 // "[All]" while all frames play, else the sequence's name.

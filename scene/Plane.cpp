@@ -1,5 +1,5 @@
 // Plane: the floor's mirror transform and shadow projection.
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 #include <windows.h>
 

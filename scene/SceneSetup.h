@@ -21,3 +21,8 @@ void SetSceneMaterial();
 void SetSceneLights(const float lightPosition[4]);
 // Fog density and colour; whether fog is on is decided per frame.
 void SetSceneFogParameters();
+
+// The view that start-up resets to (the Reset view command).
+const float sceneStartYaw = -90.0f;
+const float sceneStartPitch = 0.0f;
+const float sceneStartDistance = 4.5f;

@@ -1,5 +1,5 @@
 # Files and process-wide calls over POSIX.
-target_sources(platform PRIVATE
+target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.h
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp

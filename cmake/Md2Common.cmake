@@ -54,18 +54,3 @@ function(md2_offscreen_program target)
   set_target_properties(${target} PROPERTIES MD2_OFFSCREEN ON)
   target_link_libraries(${target} PRIVATE win32offscreen)
 endfunction()
-
-# md2_header_library(<name> <folder> <header>)
-# An imported interface target for a header-only library of Debian's: only
-# its own folder goes on the include path, in the cross build too.
-function(md2_header_library name folder header)
-  if(TARGET ${name})
-    return()
-  endif()
-  if(NOT EXISTS "${folder}/${header}")
-    message(FATAL_ERROR "${header} not found in ${folder}")
-  endif()
-  add_library(${name} INTERFACE IMPORTED GLOBAL)
-  set_target_properties(${name} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${folder}"
-                                           INTERFACE_INCLUDE_DIRECTORIES "${folder}")
-endfunction()

@@ -16,19 +16,22 @@ void Append(void* context, void* data, int size)
 
 } // namespace
 
-std::vector<unsigned char> EncodePng(const Picture& picture, bool alpha)
+std::vector<unsigned char> EncodePngPixels(int width, int height, int channels, const unsigned char* pixels)
 {
     std::vector<unsigned char> png;
-    if (alpha) {
-        stbi_write_png_to_func(Append, &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
-        return png;
-    }
+    stbi_write_png_to_func(Append, &png, width, height, channels, pixels, width * channels);
+    return png;
+}
+
+std::vector<unsigned char> EncodePng(const Picture& picture, bool alpha)
+{
+    if (alpha)
+        return EncodePngPixels(picture.width, picture.height, 4, picture.rgba.data());
     std::vector<unsigned char> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
     for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
         rgb[3 * i] = picture.rgba[4 * i];
         rgb[3 * i + 1] = picture.rgba[4 * i + 1];
         rgb[3 * i + 2] = picture.rgba[4 * i + 2];
     }
-    stbi_write_png_to_func(Append, &png, picture.width, picture.height, 3, rgb.data(), picture.width * 3);
-    return png;
+    return EncodePngPixels(picture.width, picture.height, 3, rgb.data());
 }

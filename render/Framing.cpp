@@ -113,6 +113,56 @@ float FittingScale(const Bounds& bounds)
     return std::isfinite(scale) ? scale : 1.0f;
 }
 
+namespace {
+
+// The corners of bounds as the camera sees them from target at yaw and pitch,
+// and what framing needs of them: the least distance that keeps them within
+// the margin, and the spread of their projections at that distance.
+struct CornerView {
+    double turn[2][2]; // cosine and sine of the yaw, then of the pitch
+    double focal[2];   // x and y
+    double eye[8][3];
+};
+
+CornerView ViewCorners(const Bounds& bounds, const float target[3], float yaw, float pitch, float fieldOfView,
+                       float aspect)
+{
+    CornerView view;
+    view.turn[0][0] = std::cos(yaw * degrees);
+    view.turn[0][1] = std::sin(yaw * degrees);
+    view.turn[1][0] = std::cos(pitch * degrees);
+    view.turn[1][1] = std::sin(pitch * degrees);
+    view.focal[1] = 1.0 / std::tan(0.5 * fieldOfView * degrees);
+    view.focal[0] = view.focal[1] / aspect;
+    const double cy = view.turn[0][0], sy = view.turn[0][1], cp = view.turn[1][0], sp = view.turn[1][1];
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = ((corner & 1) ? bounds.max[0] : bounds.min[0]) - target[0];
+        const double y = ((corner & 2) ? bounds.max[1] : bounds.min[1]) - target[1];
+        const double z = ((corner & 4) ? bounds.max[2] : bounds.min[2]) - target[2];
+        // As glRotatef turns them: first about y by the yaw, then about x by the pitch.
+        const double turnedZ = -sy * x + cy * z;
+        view.eye[corner][0] = cy * x + sy * z;
+        view.eye[corner][1] = cp * y - sp * turnedZ;
+        view.eye[corner][2] = sp * y + cp * turnedZ;
+    }
+    return view;
+}
+
+// Each corner lies distance - z in front of the camera, and projects to
+// focal * x / (distance - z).
+double LeastDistance(const CornerView& view, float nearPlane, float margin)
+{
+    double distance = 0.0;
+    for (const double* eye : view.eye) {
+        distance = std::max(distance, eye[2] + view.focal[0] * std::fabs(eye[0]) / margin);
+        distance = std::max(distance, eye[2] + view.focal[1] * std::fabs(eye[1]) / margin);
+        distance = std::max(distance, eye[2] + 2.0 * nearPlane);
+    }
+    return distance;
+}
+
+} // namespace
+
 CameraPlacement FitCamera(const Bounds& bounds, float yaw, float pitch, float fieldOfView, float aspect,
                           float nearPlane, float margin)
 {
@@ -122,27 +172,30 @@ CameraPlacement FitCamera(const Bounds& bounds, float yaw, float pitch, float fi
     for (int axis = 0; axis < 3; ++axis)
         camera.target[axis] = 0.5f * (bounds.min[axis] + bounds.max[axis]);
 
-    // The corners in the camera's frame, turned as glRotatef turns them:
-    // first about y by the yaw, then about x by the pitch.
-    const double cy = std::cos(yaw * degrees), sy = std::sin(yaw * degrees);
-    const double cp = std::cos(pitch * degrees), sp = std::sin(pitch * degrees);
-    const double focalY = 1.0 / std::tan(0.5 * fieldOfView * degrees);
-    const double focalX = focalY / aspect;
-    double distance = 0.0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double x = ((corner & 1) ? bounds.max[0] : bounds.min[0]) - camera.target[0];
-        const double y = ((corner & 2) ? bounds.max[1] : bounds.min[1]) - camera.target[1];
-        const double z = ((corner & 4) ? bounds.max[2] : bounds.min[2]) - camera.target[2];
-        const double turnedX = cy * x + sy * z;
-        const double turnedZ = -sy * x + cy * z;
-        const double eyeX = turnedX;
-        const double eyeY = cp * y - sp * turnedZ;
-        const double eyeZ = sp * y + cp * turnedZ;
-        // The corner lies distance - eyeZ in front of the camera.
-        distance = std::max(distance, eyeZ + focalX * std::fabs(eyeX) / margin);
-        distance = std::max(distance, eyeZ + focalY * std::fabs(eyeY) / margin);
-        distance = std::max(distance, eyeZ + 2.0 * nearPlane);
+    // Perspective draws the near side of the bounds larger: the target moves
+    // across the view until the projections spread evenly about the middle.
+    for (int pass = 0; pass < 4; ++pass) {
+        const CornerView view = ViewCorners(bounds, camera.target, yaw, pitch, fieldOfView, aspect);
+        const double distance = LeastDistance(view, nearPlane, margin);
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (const double* eye : view.eye) {
+            for (int axis = 0; axis < 2; ++axis) {
+                const double projected = view.focal[axis] * eye[axis] / (distance - eye[2]);
+                low[axis] = std::min(low[axis], projected);
+                high[axis] = std::max(high[axis], projected);
+            }
+        }
+        const double shiftX = 0.5 * (low[0] + high[0]) * distance / view.focal[0];
+        const double shiftY = 0.5 * (low[1] + high[1]) * distance / view.focal[1];
+        // The shift across the view, turned back into the scene: about x by
+        // minus the pitch, then about y by minus the yaw.
+        const double cy = view.turn[0][0], sy = view.turn[0][1], cp = view.turn[1][0], sp = view.turn[1][1];
+        const double y = cp * shiftY, z = -sp * shiftY;
+        const double shift[3] = {cy * shiftX - sy * z, y, sy * shiftX + cy * z};
+        for (int axis = 0; axis < 3; ++axis)
+            camera.target[axis] = static_cast<float>(camera.target[axis] + shift[axis]);
     }
-    camera.distance = static_cast<float>(distance);
+    camera.distance = static_cast<float>(
+        LeastDistance(ViewCorners(bounds, camera.target, yaw, pitch, fieldOfView, aspect), nearPlane, margin));
     return camera;
 }

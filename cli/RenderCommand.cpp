@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -57,7 +58,11 @@ int RunRenderCommand(RenderOptions& options)
     view.wireframe = options.wireframe;
 
     std::string error;
-    if (RunRender(request, error) != 0) {
+    std::vector<std::string> warnings;
+    const int result = RunRender(request, error, &warnings);
+    for (const std::string& warning : warnings)
+        std::cerr << "md2stage-cli: warning: " << warning << '\n';
+    if (result != 0) {
         std::cerr << "md2stage-cli: " << error << '\n';
         return kExitRefused;
     }
@@ -76,9 +81,9 @@ void AddRenderCommand(CLI::App& app)
     render->add_option("-o,--output", request.output,
                        "OUT.png; with --animate OUT.webp (on Windows numbered OUT-000.png, ...)")
         ->required();
-    render->add_option("--skin", request.skin, "The model's skin (PCX or BMP)");
+    render->add_option("--skin", request.skin, "The model's skin (PCX, BMP, PNG, TGA, JPEG); by default the one the skin lookup finds");
     render->add_option("--weapon", request.weapon, "A weapon that plays the model's frames (MD2)");
-    render->add_option("--weapon-skin", request.weaponSkin, "The weapon's skin (PCX or BMP)");
+    render->add_option("--weapon-skin", request.weaponSkin, "The weapon's skin; by default the one the skin lookup finds");
     CLI::Option* frame =
         render->add_option("--frame", request.frame, "The frame to show (from 0); the first by default")
             ->check(CLI::NonNegativeNumber);

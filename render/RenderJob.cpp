@@ -8,6 +8,7 @@
 #include "render/AnimationFile.h"
 #include "render/OutputFile.h"
 #include "render/PngEncoding.h"
+#include "skins/SkinLookup.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ bool RenderJob::LoadInputs(float scale, std::string& error)
     return true;
 }
 
+// A skin given must load; without one, the mesh's own skin is looked up as
+// the viewer looks it up, and one found that does not load leaves the model
+// untextured.
 bool RenderJob::LoadSkins(std::string& error)
 {
     if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
@@ -82,6 +86,17 @@ bool RenderJob::LoadSkins(std::string& error)
     if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
         error = request.weaponSkin + ": not a skin that loads";
         return false;
+    }
+    ondo::SkinLookup lookup;
+    if (request.skin.empty()) {
+        foundSkin = lookup.Find(request.model.c_str(), stage.model);
+        if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
+            warnings.push_back(foundSkin + ": the model's skin was found but does not load");
+    }
+    if (!request.weapon.empty() && request.weaponSkin.empty()) {
+        foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
+        if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
+            warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
     }
     return true;
 }
@@ -281,8 +296,11 @@ bool RenderJob::Run(std::string& error)
     return true;
 }
 
-int RunRender(const RenderRequest& request, std::string& error)
+int RunRender(const RenderRequest& request, std::string& error, std::vector<std::string>* warnings)
 {
     RenderJob job(request);
-    return job.Run(error) ? 0 : 1;
+    const bool done = job.Run(error);
+    if (warnings)
+        *warnings = job.Warnings();
+    return done ? 0 : 1;
 }

@@ -70,6 +70,11 @@ public:
     const RenderRequest& Request() const { return request; }
     Stage& GetStage() { return stage; }
     const std::vector<FrameRun>& Runs() const { return runs; }
+    // The skins the lookup found (empty when given or none), and what was
+    // found but could not be used.
+    const std::string& FoundSkin() const { return foundSkin; }
+    const std::string& FoundWeaponSkin() const { return foundWeaponSkin; }
+    const std::vector<std::string>& Warnings() const { return warnings; }
 
 private:
     bool LoadInputs(float scale, std::string& error);
@@ -87,8 +92,12 @@ private:
     int pictureHeight = 0;
     std::vector<FrameRun> runs;
     StageView view;
+    std::string foundSkin;
+    std::string foundWeaponSkin;
+    std::vector<std::string> warnings;
 };
 
 // Runs a request as the command line does: 0 done, 1 an input refused or the
-// output not written, with the reason in error.
-int RunRender(const RenderRequest& request, std::string& error);
+// output not written, with the reason in error; warnings receives what was
+// used with a caveat.
+int RunRender(const RenderRequest& request, std::string& error, std::vector<std::string>* warnings = nullptr);

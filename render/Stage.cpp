@@ -4,10 +4,8 @@
 
 #include <GL/glu.h>
 
-#include <string.h>
-
 #include "scene/Scene.h"
-#include "textures/BmpLoader.h"
+#include "textures/ImageFiles.h"
 #include "textures/PcxLoader.h"
 #include "textures/TextureLoader.h"
 
@@ -16,29 +14,11 @@ namespace {
 // The floor texture's resource, as the viewer embeds it.
 const WORD floorResource = 166;
 
-bool EndsWith(const char* path, const char* ending)
-{
-    const size_t length = strlen(path), endingLength = strlen(ending);
-    if (length < endingLength)
-        return false;
-    const char* tail = path + length - endingLength;
-    for (size_t i = 0; i < endingLength; ++i) {
-        char c = tail[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != ending[i])
-            return false;
-    }
-    return true;
-}
-
+// The decoder the path's ending names; 0 for an ending no decoder reads.
 GLuint LoadSkin(const char* path)
 {
-    if (EndsWith(path, ".PCX"))
-        return ondo::PcxLoader().LoadFromFile(path);
-    if (EndsWith(path, ".BMP"))
-        return ondo::BmpLoader().LoadFromFile(path);
-    return 0;
+    ondo::TextureLoaderPtr loader = ondo::CreateLoaderForPath(path);
+    return loader ? loader->LoadFromFile(path) : 0;
 }
 
 bool LoadMesh(const char* path, float scale, ondo::MD2Model& target, ondo::MD2Animator& animator)

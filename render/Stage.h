@@ -49,7 +49,7 @@ public:
     // when the file does not load (the model is then empty).
     bool LoadModel(const char* path, float scale);
     bool LoadWeapon(const char* path, float scale);
-    // Loads a skin by its file ending (PCX, BMP); false when it does not load.
+    // Loads a skin by its file ending (PCX, BMP, PNG, TGA, JPEG); false when it does not load.
     bool LoadModelSkin(const char* path);
     bool LoadWeaponSkin(const char* path);
 

@@ -110,7 +110,14 @@ float FittingScale(const Bounds& bounds)
     if (!bounds.Finite() || !(extent > 0.0f))
         return 1.0f;
     const float scale = fittedExtent / extent;
-    return std::isfinite(scale) ? scale : 1.0f;
+    if (!std::isfinite(scale))
+        return 1.0f;
+    // A speck far from the origin would be scaled out of the floats' range.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(bounds.min[axis] * scale) || !std::isfinite(bounds.max[axis] * scale))
+            return 1.0f;
+    }
+    return scale;
 }
 
 namespace {

@@ -41,7 +41,8 @@ void AddFrameBounds(const ondo::MD2Model& model, const std::vector<uint32_t>& fr
 // The largest extent the default model has: the size that fitting brings any model to.
 const float fittedExtent = 1.6f;
 // The scale factor that brings bounds' largest extent to fittedExtent; 1 for
-// bounds without a finite, positive extent.
+// bounds without a finite, positive extent or whose scaled corners would not
+// be finite.
 float FittingScale(const Bounds& bounds);
 
 struct CameraPlacement {

@@ -38,9 +38,10 @@ bool RenderJob::Prepare(std::string& error)
         error = "pictures are at most " + std::to_string(largestPictureSide) + " pixels each way";
         return false;
     }
-    if (!OpenStage(pictureWidth, pictureHeight + (sheet ? sheetLabelHeight : 0), error))
+    // The meshes first: a refused one costs no rendering context.
+    if (!LoadInputs(sceneModelScale, error) || !ChooseFrames(error))
         return false;
-    if (!LoadInputs(sceneModelScale, error) || !LoadSkins(error) || !ChooseFrames(error))
+    if (!OpenStage(pictureWidth, pictureHeight + (sheet ? sheetLabelHeight : 0), error) || !LoadSkins(error))
         return false;
     if (request.fit)
         Frame();

@@ -5,7 +5,24 @@
 
 #include <GL/osmesa.h>
 
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Up to this many pixels (a 256-pixel thumbnail) a picture draws fastest on
+// the calling thread alone: llvmpipe's rasteriser threads, one per core, cost
+// more to start than they save.
+const long singleThreadPixels = 256L * 256L;
+
+// llvmpipe reads its thread count when the first context makes its screen.
+void ChooseRasteriserThreads(int width, int height)
+{
+    if (static_cast<long>(width) * height <= singleThreadPixels)
+        setenv("LP_NUM_THREADS", "0", 0);
+}
+
+} // namespace
 
 struct OffscreenContext::Host {
     OSMesaContext context = nullptr;
@@ -27,6 +44,7 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
     const int attributes[] = {OSMESA_FORMAT,  OSMESA_RGBA,           OSMESA_DEPTH_BITS, 24,
                               OSMESA_STENCIL_BITS, 8,                OSMESA_PROFILE,    OSMESA_COMPAT_PROFILE,
                               0};
+    ChooseRasteriserThreads(pictureWidth, pictureHeight);
     std::unique_ptr<Host> created(new Host);
     created->context = OSMesaCreateContextAttribs(attributes, nullptr);
     if (!created->context)

@@ -178,7 +178,7 @@ bool RenderJob::DrawStill(Picture& picture, std::string&)
 {
     const uint32_t frame = runs.front().frames.front();
     stage.Pose(frame, frame, 0.0f);
-    stage.Draw(view, picture);
+    DrawPicture(nullptr, picture);
     return true;
 }
 
@@ -195,6 +195,33 @@ void RenderJob::DrawLabel(const char* text, int width)
     glDisable(GL_DEPTH_TEST);
     labelFont.Print(text, labelLeft, labelBaseline, width, sheetLabelHeight);
     glPopAttrib();
+}
+
+void RenderJob::DrawOnce(const char* label, Picture& picture)
+{
+    stage.DrawScene(view, label ? sheetLabelHeight : 0);
+    if (label && labels)
+        DrawLabel(label, pictureWidth);
+    glFlush();
+    stage.ReadBack(picture);
+}
+
+// A context without alpha draws a transparent picture twice, over black and
+// over white: the models are drawn without blending, so a pixel they cover is
+// the same in both, and one that differs is background.
+void RenderJob::DrawPicture(const char* label, Picture& picture)
+{
+    DrawOnce(label, picture);
+    if (!request.transparent || stage.HasAlpha())
+        return;
+    Picture overWhite;
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    DrawOnce(label, overWhite);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+        const bool covered = std::memcmp(&picture.rgba[i], &overWhite.rgba[i], 3) == 0;
+        picture.rgba[i + 3] = covered ? 255 : 0;
+    }
 }
 
 bool RenderJob::DrawSheet(Picture& sheet, std::string& error)
@@ -222,14 +249,9 @@ bool RenderJob::DrawSheet(Picture& sheet, std::string& error)
         for (size_t column = 0; column < runs[row].frames.size(); ++column) {
             const uint32_t frame = runs[row].frames[column];
             stage.Pose(frame, frame, 0.0f);
-            stage.DrawScene(view, sheetLabelHeight);
-            if (labels) {
-                char name[17];
-                stage.model.GetFrameName(frame, name);
-                DrawLabel(name, pictureWidth);
-            }
-            glFlush();
-            stage.ReadBack(cell);
+            char name[17];
+            stage.model.GetFrameName(frame, name);
+            DrawPicture(name, cell);
             CopyCell(cell, sheet, static_cast<int>(column) * pictureWidth, static_cast<int>(row) * cellHeight);
         }
     }
@@ -255,7 +277,7 @@ bool RenderJob::DrawAnimation(const std::function<bool(const Picture&)>& take, s
         const uint32_t b = request.interpolate ? frames[(i + 1) % frames.size()] : a;
         for (int step = 0; step < steps; ++step) {
             stage.Pose(a, b, static_cast<float>(step) / static_cast<float>(steps));
-            stage.Draw(view, picture);
+            DrawPicture(nullptr, picture);
             if (!take(picture))
                 return false;
         }

@@ -83,6 +83,10 @@ private:
     void Frame();
     bool OpenStage(int width, int height, std::string& error);
     void DrawLabel(const char* text, int width);
+    // The scene (with label under it when not null) read back; DrawPicture
+    // also gives it alpha where the context has none.
+    void DrawOnce(const char* label, Picture& picture);
+    void DrawPicture(const char* label, Picture& picture);
 
     RenderRequest request;
     Stage stage;

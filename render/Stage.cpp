@@ -47,6 +47,9 @@ bool Stage::Open(int width, int height)
 {
     if (!context.Create(width, height))
         return false;
+    GLint bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &bits);
+    alphaBits = bits;
     SetUpState();
     return true;
 }

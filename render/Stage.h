@@ -65,6 +65,9 @@ public:
     void Draw(const StageView& view, Picture& picture);
     void DrawScene(const StageView& view, int labelHeight);
     void ReadBack(Picture& picture) const;
+    // Whether the context keeps an alpha channel (OSMesa does; a window's
+    // pixel format under some drivers has none).
+    bool HasAlpha() const { return alphaBits > 0; }
 
     ondo::MD2Model model;
     ondo::MD2Animator modelAnim;
@@ -82,4 +85,5 @@ private:
     void SetProjection(int width, int height, int bottom);
 
     OffscreenContext context;
+    int alphaBits = 0;
 };

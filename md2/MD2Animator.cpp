@@ -185,7 +185,7 @@ void MD2Animator::Draw() const
     if (!interpolate && current >= boundModel->GetFrameCount())
         return;
     const MD2Frame& frame = interpolate ? blendFrame : boundModel->frames[current];
-    if (boundModel->header.numGLCommands > 0)
+    if (boundModel->DrawsGLCommands())
         boundModel->DrawGLCommands(frame);
     else
         boundModel->DrawTriangles(frame);

@@ -1,14 +1,18 @@
 // Loading a model from a file, a resource or memory. The file is read into a
 // staging model and checked before anything of it is used: counts not
-// negative, every block inside the source, every index inside its array. Only
-// a model that passes replaces the current content, so a rejected file leaves
-// the previous model in place, as a file that cannot be opened does.
+// negative, every block inside the source, every triangle index inside its
+// array. Only a model that passes replaces the current content, so a rejected
+// file leaves the previous model in place, as a file that cannot be opened
+// does. A GL command list that cannot be drawn rejects nothing: the model is
+// then drawn through its triangles, as a file without the list is.
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
+#include "md2/MD2GLCommandList.h"
+#include "md2/MD2LoadChecks.h"
 #include "md2/MD2Model.h"
 #include "md2/MD2Normals.h"
 #include "md2/Xyz.h"
@@ -24,54 +28,8 @@ static_assert(sizeof(MD2TexCoord) == 4, "MD2TexCoord is the 4-byte file record")
 const uint32_t kSkinNameSize = 64;
 const uint32_t kFrameHeaderSize = 40;
 const uint32_t kPackedVertexSize = 4;
-const uint32_t kGLVertexSize = 12;
 // How much of a file's frames one read fetches, rounded down to whole frames.
 const uint32_t kFileReadBytes = 256 * 1024;
-
-// A block of count records lies inside a source of sourceSize bytes. An empty
-// block is legal wherever its offset points.
-bool BlockFits(int32_t offset, int32_t count, uint64_t recordSize, uint32_t sourceSize)
-{
-    if (count == 0)
-        return true;
-    if (offset < 0)
-        return false;
-    return static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * recordSize <= sourceSize;
-}
-
-bool HeaderFits(const MD2Header& header, uint32_t sourceSize)
-{
-    const int32_t counts[] = {header.numSkins,     header.numVertices,   header.numTexCoords,
-                              header.numTriangles, header.numGLCommands, header.numFrames};
-    for (int32_t count : counts) {
-        if (count < 0)
-            return false;
-    }
-    const uint64_t frameSize = kFrameHeaderSize + kPackedVertexSize * static_cast<uint64_t>(header.numVertices);
-    if (frameSize > sourceSize)
-        return false; // not even one frame of this many vertices fits
-    if (header.numGLCommands > 0 &&
-        (header.offsetGLCommands < 0 || static_cast<uint32_t>(header.offsetGLCommands) > sourceSize))
-        return false;
-    return BlockFits(header.offsetSkins, header.numSkins, kSkinNameSize, sourceSize) &&
-           BlockFits(header.offsetTexCoords, header.numTexCoords, sizeof(MD2TexCoord), sourceSize) &&
-           BlockFits(header.offsetTriangles, header.numTriangles, sizeof(MD2Triangle), sourceSize) &&
-           BlockFits(header.offsetFrames, header.numFrames, frameSize, sourceSize);
-}
-
-bool IndexInside(int32_t index, int32_t count) { return index >= 0 && index < count; }
-
-bool TrianglesInside(const MD2Triangle* triangles, const MD2Header& header)
-{
-    for (int32_t i = 0; i < header.numTriangles; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            if (!IndexInside(triangles[i].vertexIndex[k], header.numVertices) ||
-                !IndexInside(triangles[i].texCoordIndex[k], header.numTexCoords))
-                return false;
-        }
-    }
-    return true;
-}
 
 // Scene coordinates of the 256 values of one packed byte on one file axis:
 // byte x fileScale + fileTranslate, times scale, rounded to single precision
@@ -122,9 +80,19 @@ bool PositionFinite(const float* position)
 // one table per axis of the 256 byte values costs less.
 const uint32_t kTableDecodeVertices = 256;
 
-// Positions of a frame's packed vertices in the scene. False when one of
-// them is not finite.
-bool DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
+// The first of the vertices whose position is not finite, or vertexCount.
+uint32_t FirstNonFinite(const MD2Vertex* vertices, uint32_t vertexCount)
+{
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        if (!PositionFinite(vertices[v].position))
+            return v;
+    }
+    return vertexCount;
+}
+
+// Positions of a frame's packed vertices in the scene. Returns the first
+// vertex whose position is not finite, or vertexCount when all are.
+uint32_t DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
 {
     MD2Vertex* vertices = frame.vertices;
     if (vertexCount < kTableDecodeVertices) {
@@ -139,9 +107,9 @@ bool DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexC
             position[1] = static_cast<float>(scale * z);
             position[2] = static_cast<float>(-scale * y);
             if (!PositionFinite(position))
-                return false;
+                return v;
         }
-        return true;
+        return vertexCount;
     }
 
     AxisTable sceneX, sceneY, sceneZ;
@@ -155,40 +123,26 @@ bool DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexC
         position[2] = sceneZ.coordinate[packed[1]];
     }
     if (sceneX.allFinite && sceneY.allFinite && sceneZ.allFinite)
-        return true;
+        return vertexCount;
     // A value that is not finite rejects the frame only where a vertex uses it.
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-        if (!PositionFinite(vertices[v].position))
-            return false;
-    }
-    return true;
-}
-
-int32_t ReadInt32(const BYTE* at)
-{
-    uint32_t value = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-                     static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-    return static_cast<int32_t>(value);
-}
-
-float ReadFloat(const BYTE* at)
-{
-    float value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
+    return FirstNonFinite(vertices, vertexCount);
 }
 
 } // namespace
 
+// The path is opened as given: a bare name names a file of the current
+// folder, and a path may be as long as CreateFileA takes.
 int MD2Model::LoadFromFile(const char* path, float scale)
 {
-    OFSTRUCT info;
-    HFILE file = OpenFile(path, &info, OF_READ);
-    if (file == HFILE_ERROR)
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        WriteOpenFailure(loadFailure, GetLastError());
         return 0;
-    fileHandle = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file));
+    }
+    fileHandle = file;
     int result = Load(scale);
-    _lclose(file);
+    CloseHandle(file);
     fileHandle = nullptr;
     return result;
 }
@@ -197,8 +151,10 @@ int MD2Model::LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float s
 {
     DWORD size = 0;
     const BYTE* locked = LockModuleResource(module, name, type, size);
-    if (!locked)
+    if (!locked) {
+        WriteReason(loadFailure, "the resource cannot be found, loaded or locked");
         return 0;
+    }
     return LoadFromMemory(locked, size, scale);
 }
 
@@ -225,17 +181,30 @@ int MD2Model::Load(float scale)
         const int result = staged.ReadBlocks(scale);
         staged.fileHandle = nullptr;
         staged.memoryBlock = nullptr;
-        if (!result)
+        if (!result) {
+            std::memcpy(loadFailure, staged.loadFailure, sizeof loadFailure);
             return 0;
+        }
         Clear();
         TakeContentOf(staged);
+        loadFailure[0] = '\0';
         return 1;
     } catch (const std::bad_alloc&) {
+        WriteReason(loadFailure, "the model does not fit in memory");
         return 0;
     } catch (const std::length_error&) {
         // More than a vector can hold, as a huge file may ask of a 32-bit process.
+        WriteReason(loadFailure, "the model does not fit in memory");
         return 0;
     }
+}
+
+// Refuses the file for the reason in loadFailure, naming first an ident or
+// version that is not MD2's, the likelier cause.
+int MD2Model::Refuse()
+{
+    PrefixFormatNote(loadFailure, header);
+    return 0;
 }
 
 int MD2Model::ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset)
@@ -268,8 +237,12 @@ int MD2Model::ReadBlocks(float scale)
 {
     DWORD bytesRead = 0;
     ReadSource(&header, sizeof header, &bytesRead, -1);
-    if (bytesRead != sizeof header || !HeaderFits(header, SourceSize()))
+    if (bytesRead != sizeof header) {
+        WriteShortHeader(loadFailure, bytesRead);
         return 0;
+    }
+    if (!HeaderFits(header, SourceSize(), loadFailure))
+        return Refuse();
 
     if (header.numSkins != 0) {
         skins = new char[header.numSkins][65]();
@@ -285,15 +258,14 @@ int MD2Model::ReadBlocks(float scale)
     ReadSource(triangles, sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
     texCoords = new MD2TexCoord[header.numTexCoords]();
     ReadSource(texCoords, sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
-    if (!TrianglesInside(triangles, header))
-        return 0;
+    if (!TrianglesInside(triangles, header, loadFailure))
+        return Refuse();
 
     if (!ReadFrames(scale))
-        return 0;
+        return Refuse();
     BuildSequences();
 
-    if (header.numGLCommands != 0 && !ReadGLCommands())
-        return 0;
+    ReadGLCommands();
     return 1;
 }
 
@@ -335,68 +307,36 @@ int MD2Model::ReadFrames(float scale)
         std::memcpy(frame.name, stored + 24, sizeof frame.name);
         // Every field is written below: the positions here, the normals next.
         frame.vertices = new MD2Vertex[vertexCount];
-        if (!DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale))
+        const uint32_t nonFinite = DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale);
+        if (nonFinite != vertexCount) {
+            WriteNonFinitePosition(loadFailure, i, nonFinite);
             return 0;
+        }
         normals.Compute(frame.vertices);
     }
     return 1;
 }
 
-// Reads strips and fans up to a count of 0, a count that cannot be read in
-// full, or a command whose vertex records run past the end of the source.
-// A vertex index outside the frame's vertices rejects the file. The list is
-// parsed where a memory source holds it; a file's rest is read in one go.
-int MD2Model::ReadGLCommands()
+// A list that cannot be drawn leaves no commands and names why in
+// glCommandFallback. The list is read where a memory source holds it; a
+// file's rest is read in one go.
+void MD2Model::ReadGLCommands()
 {
-    const uint32_t offset = static_cast<uint32_t>(header.offsetGLCommands);
-    const uint32_t sourceSize = SourceSize();
-    if (memoryBlock)
-        return ParseGLCommands(memoryBlock + offset, sourceSize - offset);
-    std::vector<BYTE> rest(sourceSize - offset);
-    DWORD bytesRead = 0;
-    ReadSource(rest.data(), static_cast<DWORD>(rest.size()), &bytesRead, header.offsetGLCommands);
-    return ParseGLCommands(rest.data(), bytesRead);
-}
-
-int MD2Model::ParseGLCommands(const BYTE* list, uint32_t size)
-{
-    // The bytes of each command's count and records, up to the end of the list.
-    auto next = [list, size](uint32_t at, int32_t& count, uint32_t& vertexCount) {
-        if (size - at < sizeof(int32_t))
-            return false;
-        count = ReadInt32(list + at);
-        if (count == 0)
-            return false;
-        const uint64_t vertices = count < 0 ? -static_cast<int64_t>(count) : count;
-        if (vertices * kGLVertexSize > size - at - sizeof(int32_t))
-            return false;
-        vertexCount = static_cast<uint32_t>(vertices);
-        return true;
-    };
-
-    // Counted first, so that the list is allocated once.
-    int32_t count = 0;
-    uint32_t vertexCount = 0;
-    size_t commandCount = 0;
-    for (uint32_t at = 0; next(at, count, vertexCount); at += sizeof(int32_t) + vertexCount * kGLVertexSize)
-        ++commandCount;
-    glCommands.reserve(commandCount);
-
-    for (uint32_t at = 0; next(at, count, vertexCount); at += sizeof(int32_t) + vertexCount * kGLVertexSize) {
-        MD2GLCommand command;
-        command.primitive = count > 0 ? GL_TRIANGLE_STRIP : GL_TRIANGLE_FAN;
-        command.texCoords.resize(vertexCount);
-        command.vertexIndices.resize(vertexCount);
-        const BYTE* record = list + at + sizeof(int32_t);
-        for (uint32_t j = 0; j < vertexCount; ++j, record += kGLVertexSize) {
-            command.texCoords[j] = {ReadFloat(record), ReadFloat(record + 4)};
-            command.vertexIndices[j] = ReadInt32(record + 8);
-            if (!IndexInside(command.vertexIndices[j], header.numVertices))
-                return 0;
-        }
-        glCommands.push_back(std::move(command));
+    GLCommandListPlace place;
+    if (!PlaceGLCommandList(header, SourceSize(), place, glCommandFallback))
+        return;
+    bool read;
+    if (memoryBlock) {
+        read = ReadGLCommandList(memoryBlock + place.offset, place.size, header.numVertices, glCommands,
+                                 glCommandFallback);
+    } else {
+        std::vector<BYTE> rest(place.size);
+        DWORD bytesRead = 0;
+        ReadSource(rest.data(), place.size, &bytesRead, header.offsetGLCommands);
+        read = ReadGLCommandList(rest.data(), bytesRead, header.numVertices, glCommands, glCommandFallback);
     }
-    return 1;
+    if (read)
+        glCommandFallback[0] = '\0';
 }
 
 void MD2Model::TakeContentOf(MD2Model& other)
@@ -409,6 +349,7 @@ void MD2Model::TakeContentOf(MD2Model& other)
     glCommands.swap(other.glCommands);
     std::swap(sequences, other.sequences);
     std::swap(sequenceCount, other.sequenceCount);
+    std::swap(glCommandFallback, other.glCommandFallback);
 }
 
 } // namespace ondo

@@ -4,6 +4,11 @@
 #include <cstring>
 
 namespace ondo {
+namespace {
+
+const char kNoModel[] = "no model is loaded";
+
+} // namespace
 
 MD2Model::MD2Model()
     : fileHandle(nullptr),
@@ -17,8 +22,11 @@ MD2Model::MD2Model()
       skins(nullptr),
       sequences(nullptr),
       sequenceCount(0),
-      lightingEnabled(1)
+      lightingEnabled(1),
+      loadFailure(),
+      glCommandFallback()
 {
+    std::strcpy(glCommandFallback, kNoModel);
 }
 
 MD2Model::~MD2Model()
@@ -45,8 +53,15 @@ void MD2Model::Clear()
     sequences = nullptr;
     sequenceCount = 0;
     glCommands.clear();
+    std::strcpy(glCommandFallback, kNoModel);
     header = MD2Header();
 }
+
+const char* MD2Model::GetLoadFailure() const { return loadFailure; }
+
+const char* MD2Model::GetGLCommandFallback() const { return glCommandFallback; }
+
+bool MD2Model::DrawsGLCommands() const { return glCommandFallback[0] == '\0'; }
 
 uint32_t MD2Model::GetFrameCount() const { return static_cast<uint32_t>(header.numFrames); }
 

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,12 +81,24 @@ public:
     MD2Model& operator=(const MD2Model&) = delete;
 
     // Each returns 1 when loaded. A source that cannot be opened, or whose
-    // contents do not form a well-formed model, yields 0 and leaves the model
-    // as it was. Positions are multiplied by scale.
+    // contents do not form a model that can be drawn safely, yields 0 and
+    // leaves the model as it was. Positions are multiplied by scale.
     int LoadFromFile(const char* path, float scale);
     int LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float scale);
     int LoadFromMemory(const void* bytes, uint32_t byteCount, float scale);
     void Clear();
+
+    // Why the last load returned 0, in words that name the count, offset or
+    // index that does not fit, with the numbers; "" after a successful load
+    // and before any.
+    const char* GetLoadFailure() const;
+    // "" when the model draws its GL command list; otherwise why it draws
+    // through its triangles instead ("the file has no GL commands", "command
+    // 4 names vertex 812 of 400", ...), or "no model is loaded".
+    const char* GetGLCommandFallback() const;
+    // Whether drawing sends the GL command strips and fans (true) or the
+    // triangles (false).
+    bool DrawsGLCommands() const;
 
     uint32_t GetFrameCount() const;
     // Writes the frame's name (out holds at least 17 characters); empty for no such frame.
@@ -117,16 +130,22 @@ public:
     uint32_t sequenceCount;
     uint32_t lightingEnabled;
 
+    // Room for a reason in words, its terminating NUL included.
+    static constexpr size_t kReasonSize = 192;
+
 private:
     int Load(float scale);
+    int Refuse();
     int ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset);
     uint32_t SourceSize() const;
     int ReadBlocks(float scale);
     int ReadFrames(float scale);
-    int ReadGLCommands();
-    int ParseGLCommands(const BYTE* list, uint32_t size);
+    void ReadGLCommands();
     void BuildSequences();
     void TakeContentOf(MD2Model& other);
+
+    char loadFailure[kReasonSize];       // of the last load
+    char glCommandFallback[kReasonSize]; // of the content held
 };
 
 } // namespace ondo

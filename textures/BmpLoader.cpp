@@ -1,5 +1,9 @@
-// BmpLoader: uncompressed bitmaps read as headers, palette and rows. Sizes
-// that the stream cannot hold are refused before anything is allocated.
+// BmpLoader: uncompressed bitmaps read as headers, palette and rows. The
+// palette follows the info header at the size the header states; the rows
+// start where the file header's pixel offset says (in a resource, right after
+// the palette) and are stored padded to a multiple of 4 bytes. Where the
+// palette and rows lie is checked against the stream before anything is
+// allocated.
 #include "textures/BmpLoader.h"
 
 #include <cstdint>
@@ -8,8 +12,12 @@ namespace ondo {
 namespace {
 
 const DWORD kFileHeaderSize = 14;
+const DWORD kPixelOffsetField = 10;
+// The fields read are those of the 40-byte BITMAPINFOHEADER; the later
+// header versions (52, 56, 108, 124 bytes) extend it and are stepped over.
 const DWORD kInfoHeaderSize = 40;
 const DWORD kMaxColoursUsed = 16777216;
+const uint64_t kLargestSeek = 0x7FFFFFFF;
 
 LONG ReadLong(const BYTE* at)
 {
@@ -17,7 +25,68 @@ LONG ReadLong(const BYTE* at)
                              static_cast<DWORD>(at[2]) << 16 | static_cast<DWORD>(at[3]) << 24);
 }
 
+DWORD ReadDword(const BYTE* at) { return static_cast<DWORD>(ReadLong(at)); }
+
 WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
+
+struct InfoHeader {
+    DWORD headerSize;
+    LONG width;
+    LONG height;
+    WORD bitCount;
+    DWORD compression;
+    DWORD coloursUsed;
+};
+
+InfoHeader ParseInfoHeader(const BYTE* bytes)
+{
+    InfoHeader header;
+    header.headerSize = ReadDword(bytes);
+    header.width = ReadLong(bytes + 4);
+    header.height = ReadLong(bytes + 8);
+    header.bitCount = ReadWord(bytes + 14);
+    header.compression = ReadDword(bytes + 16);
+    header.coloursUsed = ReadDword(bytes + 32);
+    return header;
+}
+
+// Stream positions of the palette and the rows, and the rows' lengths.
+struct Layout {
+    uint64_t paletteStart;
+    uint64_t paletteBytes;
+    uint64_t pixelStart;
+    uint64_t rowLength; // bytes decoded per row: bit count x width / 8
+    uint64_t rowStride; // bytes stored per row: the row's bits padded to 4 bytes
+};
+
+Layout LayOut(const InfoHeader& header, uint64_t infoHeaderStart, const DWORD* pixelOffset, uint64_t fileStart)
+{
+    const uint64_t rowBits = static_cast<uint64_t>(header.bitCount) * static_cast<uint64_t>(header.width);
+    Layout layout;
+    layout.paletteStart = infoHeaderStart + header.headerSize;
+    layout.paletteBytes = static_cast<uint64_t>(header.coloursUsed) * 4;
+    layout.pixelStart = pixelOffset ? fileStart + *pixelOffset : layout.paletteStart + layout.paletteBytes;
+    layout.rowLength = rowBits / 8;
+    layout.rowStride = (rowBits + 31) / 32 * 4;
+    return layout;
+}
+
+// The palette and every row's bytes lie inside the stream. Rows can be 2^44
+// bytes long, so the row count is compared by division: their product could
+// pass 64 bits. The last row need not carry its padding.
+bool FitsInStream(const Layout& layout, LONG height, uint64_t streamSize)
+{
+    if (layout.paletteStart > streamSize || layout.paletteBytes > streamSize - layout.paletteStart)
+        return false;
+    if (layout.pixelStart > streamSize)
+        return false;
+    if (layout.rowLength == 0)
+        return true;
+    const uint64_t rowBytes = streamSize - layout.pixelStart;
+    if (layout.rowLength > rowBytes)
+        return false;
+    return static_cast<uint64_t>(height) - 1 <= (rowBytes - layout.rowLength) / layout.rowStride;
+}
 
 // A header read succeeds only when it delivers the whole header.
 bool ReadWhole(Stream& stream, BYTE* buffer, DWORD count)
@@ -26,10 +95,31 @@ bool ReadWhole(Stream& stream, BYTE* buffer, DWORD count)
     return stream.Read(buffer, count, &delivered) && delivered == count;
 }
 
-DWORD Remaining(Stream& stream)
+bool SeekTo(Stream& stream, uint64_t position)
 {
-    const DWORD position = stream.Tell();
-    return position <= stream.size ? stream.size - position : 0;
+    if (stream.Tell() == position)
+        return true;
+    return position <= kLargestSeek && stream.Seek(static_cast<LONG>(position), 1);
+}
+
+// Reads the rows, stored bottom row first, so that the top row comes first.
+bool ReadRows(Stream& stream, const Layout& layout, LONG height, std::vector<BYTE>& pixels)
+{
+    if (layout.rowLength == 0)
+        return true;
+    if (!SeekTo(stream, layout.pixelStart))
+        return false;
+    const DWORD rowLength = static_cast<DWORD>(layout.rowLength);
+    const LONG padding = static_cast<LONG>(layout.rowStride - layout.rowLength);
+    for (LONG i = 0; i < height; ++i) {
+        if (i > 0 && padding != 0 && !stream.Seek(padding, 0))
+            return false;
+        BYTE* row = pixels.data() + static_cast<size_t>(height - 1 - i) * static_cast<size_t>(rowLength);
+        DWORD delivered = 0;
+        if (!stream.Read(row, rowLength, &delivered) || delivered != rowLength)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -37,57 +127,48 @@ DWORD Remaining(Stream& stream)
 int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                       DWORD& bitsPerPixel)
 {
-    BYTE header[kInfoHeaderSize];
-    if (stream.Kind() != Stream::kindResource && !ReadWhole(stream, header, kFileHeaderSize))
-        return 0;
-    if (!ReadWhole(stream, header, kInfoHeaderSize))
-        return 0;
-
-    const LONG width = ReadLong(header + 4);
-    const LONG height = ReadLong(header + 8);
-    const WORD bitCount = ReadWord(header + 14);
-    const DWORD compression = static_cast<DWORD>(ReadLong(header + 16));
-    const DWORD coloursUsed = static_cast<DWORD>(ReadLong(header + 32));
-    if (width % 2 != 0 || coloursUsed > kMaxColoursUsed || compression != 0)
-        return 0;
-    if (width <= 0 || height <= 0)
+    const uint64_t fileStart = stream.Tell();
+    BYTE bytes[kInfoHeaderSize];
+    DWORD pixelOffset = 0;
+    const bool hasFileHeader = stream.Kind() != Stream::kindResource;
+    if (hasFileHeader) {
+        if (!ReadWhole(stream, bytes, kFileHeaderSize))
+            return 0;
+        pixelOffset = ReadDword(bytes + kPixelOffsetField);
+    }
+    const uint64_t infoHeaderStart = stream.Tell();
+    if (!ReadWhole(stream, bytes, kInfoHeaderSize))
         return 0;
 
-    // The palette and the rows must lie in the rest of the stream. Rows can
-    // be 2^44 bytes long, so the row count is compared by division: their
-    // product could pass 64 bits.
-    const uint64_t paletteBytes = static_cast<uint64_t>(coloursUsed) * 4;
-    const uint64_t rowLength = static_cast<uint64_t>(bitCount) * static_cast<uint64_t>(width) / 8;
-    const uint64_t remaining = Remaining(stream);
-    if (paletteBytes > remaining)
+    const InfoHeader header = ParseInfoHeader(bytes);
+    if (header.headerSize < kInfoHeaderSize || header.coloursUsed > kMaxColoursUsed || header.compression != 0)
         return 0;
-    if (rowLength != 0 && static_cast<uint64_t>(height) > (remaining - paletteBytes) / rowLength)
+    if (header.width <= 0 || header.height <= 0)
         return 0;
-    const uint64_t pixelBytes = rowLength * static_cast<uint64_t>(height);
+
+    const Layout layout = LayOut(header, infoHeaderStart, hasFileHeader ? &pixelOffset : nullptr, fileStart);
+    if (!FitsInStream(layout, header.height, stream.size))
+        return 0;
+    const uint64_t pixelBytes = layout.rowLength * static_cast<uint64_t>(header.height);
     // A 32-bit process cannot hold the pixels of the largest files.
     if (pixelBytes > pixels.max_size())
         return 0;
 
-    if (coloursUsed != 0) {
-        palette.assign(static_cast<size_t>(paletteBytes), 0);
+    if (header.coloursUsed != 0) {
+        if (!SeekTo(stream, layout.paletteStart))
+            return 0;
+        palette.assign(static_cast<size_t>(layout.paletteBytes), 0);
         DWORD delivered = 0;
-        stream.Read(palette.data(), static_cast<DWORD>(paletteBytes), &delivered);
+        stream.Read(palette.data(), static_cast<DWORD>(layout.paletteBytes), &delivered);
     }
 
     pixels.assign(static_cast<size_t>(pixelBytes), 0);
-    if (rowLength > 0) {
-        // Rows are stored bottom row first.
-        for (LONG i = 0; i < height; ++i) {
-            BYTE* row = pixels.data() + static_cast<size_t>(height - 1 - i) * static_cast<size_t>(rowLength);
-            DWORD delivered = 0;
-            if (!stream.Read(row, static_cast<DWORD>(rowLength), &delivered) || delivered != rowLength)
-                return 0;
-        }
-    }
+    if (!ReadRows(stream, layout, header.height, pixels))
+        return 0;
 
-    size.width = width;
-    size.height = height;
-    bitsPerPixel = bitCount;
+    size.width = header.width;
+    size.height = header.height;
+    bitsPerPixel = header.bitCount;
     return 1;
 }
 

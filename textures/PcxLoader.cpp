@@ -12,6 +12,7 @@ namespace {
 const DWORD kHeaderSize = 128;
 const DWORD kPaletteSize = 768;
 const int kPaletteEntries = 256;
+const BYTE kPaletteMarker = 12;
 const BYTE kRunFlag = 0xC0;
 const BYTE kRunLengthMask = 0x3F;
 const uint64_t kLongestRun = 63;
@@ -118,15 +119,19 @@ void DecodeLines(ByteSource& source, const PcxHeader& header, int64_t width, int
 }
 
 // Reads the palette from the last 768 bytes: red, green, blue per entry,
-// stored as blue, green, red, 0. A seek that fails leaves the image without a
-// palette; a blue byte that cannot be read fails the image.
+// stored as blue, green, red, 0. It stands there only behind the marker byte
+// 12, after the header; without it the image is refused, for a file cut short
+// would otherwise take scan-line bytes for its colours.
 bool ReadPalette(Stream& stream, std::vector<BYTE>& palette)
 {
+    if (stream.size < kHeaderSize + kPaletteSize + 1)
+        return false;
     if (!stream.Seek(static_cast<LONG>(stream.size - (kPaletteSize + 1)), 1))
-        return true;
+        return false;
     ByteSource source(stream);
-    BYTE marker;
-    source.Next(marker);
+    BYTE marker = 0;
+    if (!source.Next(marker) || marker != kPaletteMarker)
+        return false;
     palette.assign(kPaletteEntries * 4, 0);
     for (int entry = 0; entry < kPaletteEntries; ++entry) {
         BYTE red = 0, green = 0, blue = 0;

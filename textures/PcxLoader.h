@@ -1,5 +1,6 @@
 // PcxLoader: decodes run-length encoded PCX images of one 8-bit plane (with
-// the 256-colour palette at the end of version 5 files) or three 8-bit planes.
+// the 256-colour palette at the end of version 5 files, behind the marker byte
+// 12) or three 8-bit planes.
 #pragma once
 
 #include "textures/TextureLoader.h"

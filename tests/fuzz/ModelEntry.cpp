@@ -1,10 +1,12 @@
 // Fuzzing the MD2 loader: the input is loaded from memory (the reading code
 // LoadFromResource runs) into a fresh model and from a file into a model that
-// already holds another one. Both must agree; a rejected input must leave the
-// loaded model as it was. A model that loads is then checked for the rules
-// drawing relies on and played the way the viewer plays it.
+// already holds another one. Both must agree, on the reasons too; a rejected
+// input must leave the loaded model as it was and name why. A model that
+// loads is then checked for the rules drawing relies on and played the way
+// the viewer plays it.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "md2/MD2Animator.h"
@@ -69,6 +71,30 @@ std::vector<uint8_t> ContentOf(const ondo::MD2Model& model)
 }
 
 bool Inside(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+// A reason a command-line tool can print on one line.
+bool Printable(const char* reason)
+{
+    const size_t length = std::strlen(reason);
+    if (length >= ondo::MD2Model::kReasonSize)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (reason[i] < 0x20 || reason[i] > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// A model draws its GL command list, or draws its triangles and says why.
+void CheckDrawingPath(const ondo::MD2Model& model)
+{
+    const char* fallback = model.GetGLCommandFallback();
+    FUZZ_CHECK(Printable(fallback));
+    FUZZ_CHECK(model.DrawsGLCommands() == (fallback[0] == '\0'));
+    FUZZ_CHECK(!model.DrawsGLCommands() || model.header.numGLCommands > 0);
+    if (!model.DrawsGLCommands())
+        FUZZ_CHECK(model.glCommands.empty());
+}
 
 void CheckFrames(const ondo::MD2Model& model)
 {
@@ -194,15 +220,23 @@ void LoadModel(const uint8_t* data, size_t size)
     ondo::MD2Model fromMemory;
     const int loaded = fromMemory.LoadFromMemory(data, static_cast<uint32_t>(size), kViewerScale);
     FUZZ_CHECK(loaded == 0 || loaded == 1);
+    FUZZ_CHECK(Printable(fromMemory.GetLoadFailure()));
+    FUZZ_CHECK((fromMemory.GetLoadFailure()[0] == '\0') == (loaded == 1));
     if (!loaded)
         FUZZ_CHECK(fromMemory.GetFrameCount() == 0 && fromMemory.frames == nullptr && fromMemory.glCommands.empty());
+    CheckDrawingPath(fromMemory);
 
     ondo::MD2Model fromFile;
     FUZZ_CHECK(fromFile.LoadFromMemory(previousFile.data(), static_cast<uint32_t>(previousFile.size()), kViewerScale));
     const std::vector<uint8_t> previous = ContentOf(fromFile);
+    const std::string previousFallback = fromFile.GetGLCommandFallback();
     FUZZ_CHECK(fromFile.LoadFromFile(WriteScratchFile(data, size).c_str(), kViewerScale) == loaded);
     FUZZ_CHECK(fromFile.fileHandle == nullptr);
     FUZZ_CHECK(ContentOf(fromFile) == (loaded ? ContentOf(fromMemory) : previous));
+    FUZZ_CHECK(std::strcmp(fromFile.GetLoadFailure(), fromMemory.GetLoadFailure()) == 0);
+    FUZZ_CHECK(fromFile.GetGLCommandFallback() ==
+               (loaded ? std::string(fromMemory.GetGLCommandFallback()) : previousFallback));
+    CheckDrawingPath(fromFile);
 
     if (loaded)
         CheckLoaded(fromMemory);

@@ -104,11 +104,14 @@ std::vector<Named> Md2Seeds()
     formats::Md2Model unterminated = Square({"run1", "run2"}, true);
     unterminated.terminateGLCommands = false;
     formats::Md2Model noFrames = Square({}, false);
+    formats::Md2Model indexFirst = Square({"walk1", "walk2"}, true);
+    indexFirst.glVertexIndexFirst = true;
     return {
         {"square-strips.md2", formats::WriteMd2(Square({"stand01", "stand02", "run1", "run2", "stand03"}, true))},
         {"square-triangles.md2", formats::WriteMd2(Square({"pain101", "pain204"}, false))},
         {"long-names.md2", formats::WriteMd2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
         {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
+        {"index-first-commands.md2", formats::WriteMd2(indexFirst)},
         {"no-frames.md2", formats::WriteMd2(noFrames)},
         {"many-frames.md2", formats::WriteMd2(ManyFrames())},
         {"one-large-frame.md2", formats::WriteMd2(OneLargeFrame())},
@@ -158,14 +161,18 @@ std::vector<Named> BmpSeeds()
 {
     formats::BmpImage resource = Bmp(4, 4, 24, 0);
     resource.fileHeader = false;
-    formats::BmpImage unpadded = Bmp(6, 3, 24, 0);
-    unpadded.padRows = false;
+    formats::BmpImage v5Header = Bmp(7, 3, 8, 16);
+    v5Header.infoHeaderSize = 124;
+    formats::BmpImage pixelGap = Bmp(4, 2, 24, 0);
+    pixelGap.gapBeforePixels = 6;
     return {
         {"palette-8x4.bmp", formats::WriteBmp(Bmp(8, 4, 8, 256))},
         {"short-palette-8x2.bmp", formats::WriteBmp(Bmp(8, 2, 8, 3))},
         {"grey-4x4.bmp", formats::WriteBmp(Bmp(4, 4, 8, 0))},
         {"truecolor-8x3.bmp", formats::WriteBmp(Bmp(8, 3, 24, 0))},
-        {"unpadded-6x3.bmp", formats::WriteBmp(unpadded)},
+        {"padded-rows-5x3.bmp", formats::WriteBmp(Bmp(5, 3, 24, 0))},
+        {"v5-header-7x3.bmp", formats::WriteBmp(v5Header)},
+        {"pixel-gap-4x2.bmp", formats::WriteBmp(pixelGap)},
         {"alpha-2x2.bmp", formats::WriteBmp(Bmp(2, 2, 32, 0))},
         {"sixteen-bits-4x2.bmp", formats::WriteBmp(Bmp(4, 2, 16, 0))},
         {"resource-4x4.bmp", formats::WriteBmp(resource)},

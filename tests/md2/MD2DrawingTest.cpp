@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "md2/MD2Animator.h"
@@ -100,6 +101,32 @@ TEST_F(MD2DrawingTest, WithoutGLCommandsTrianglesDrawWithTexelsOverSkinSize)
             EXPECT_EQ(v.texS, expected[p][k].s) << "triangle " << p << ", corner " << k;
             EXPECT_EQ(v.texT, expected[p][k].t) << "triangle " << p << ", corner " << k;
         }
+    }
+}
+
+// Every vertex of what was drawn: position and texture coordinates.
+std::vector<std::array<float, 5>> Sent(const std::vector<FeedbackPolygon>& polygons)
+{
+    std::vector<std::array<float, 5>> sent;
+    for (const FeedbackPolygon& polygon : polygons)
+        for (const FeedbackVertex& v : polygon.vertices)
+            sent.push_back({v.x, v.y, v.z, v.texS, v.texT});
+    return sent;
+}
+
+TEST_F(MD2DrawingTest, UndrawableGLCommandListDrawsAsAFileWithoutCommands)
+{
+    formats::Bytes withoutCommands = formats::WriteMd2(md2test::SquareModel({"a"}));
+    md2test::PatchInt32(withoutCommands, formats::kMd2NumGLCommands, 0);
+    LoadAndBind(withoutCommands);
+    const auto triangles = Drawn();
+    ASSERT_EQ(triangles.size(), 2u);
+
+    for (const md2test::UndrawableList& c : md2test::UndrawableGLCommandLists()) {
+        LoadAndBind(c.bytes);
+        const auto polygons = Drawn();
+        EXPECT_EQ(polygons.size(), 2u) << c.what;
+        EXPECT_EQ(Sent(polygons), Sent(triangles)) << c.what;
     }
 }
 

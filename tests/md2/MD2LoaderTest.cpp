@@ -141,8 +141,9 @@ TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
         {"the header's word count is no bound", {strip, fan}, true, 1, {}, 0, {GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN}},
         {"no terminating 0 before the end", {strip, fan}, false, -1, {}, 0, {GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN}},
         {"a count cut short ends the list", {strip, fan}, false, -1, {7, 0}, 0, {GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN}},
-        {"records running past the end end the list", {strip, fan}, false, -1, {}, 12, {GL_TRIANGLE_STRIP}},
-        {"a count of -2147483648 ends the list", {strip}, false, -1, {0, 0, 0, 0x80}, 0, {GL_TRIANGLE_STRIP}},
+        // A command whose records run past the end leaves the list to the triangles.
+        {"records running past the end", {strip, fan}, false, -1, {}, 12, {}},
+        {"a count of -2147483648", {strip}, false, -1, {0, 0, 0, 0x80}, 0, {}},
         {"a word count of 0 reads no list", {strip, fan}, true, 0, {}, 0, {}},
     };
     for (const GLCommandCase& c : cases) {
@@ -157,6 +158,7 @@ TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
 
         ondo::MD2Model model;
         ASSERT_EQ(Load(model, bytes), 1) << c.what;
+        EXPECT_EQ(model.DrawsGLCommands(), !c.primitives.empty()) << c.what;
         ASSERT_EQ(model.glCommands.size(), c.primitives.size()) << c.what;
         for (size_t i = 0; i < c.primitives.size(); ++i)
             EXPECT_EQ(model.glCommands[i].primitive, c.primitives[i]) << c.what << ", command " << i;

@@ -13,11 +13,14 @@ namespace {
 
 bool counting = false;
 size_t countedBytes = 0;
+bool failing = false; // every allocation fails, as when memory runs out
 
 } // namespace
 
 void* operator new(size_t size)
 {
+    if (failing)
+        throw std::bad_alloc();
     if (counting)
         countedBytes += size;
     if (void* block = std::malloc(size ? size : 1))
@@ -99,6 +102,21 @@ TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
         EXPECT_LE(taken, kAllowedPerFileByte * c.bytes.size() + kAllowedFixed)
             << c.what << " (" << c.bytes.size() << " bytes, load returned " << result << ")";
     }
+}
+
+TEST(MD2MemoryTest, LoadWithoutMemoryIsRefusedAndThePreviousModelStays)
+{
+    const Bytes previous = formats::WriteMd2(md2test::SquareModel({"stand1", "stand2"}));
+    const Bytes next = formats::WriteMd2(md2test::SquareModel({"run1", "run2", "run3"}));
+    ondo::MD2Model model;
+    ASSERT_EQ(md2test::Load(model, previous), 1);
+    failing = true;
+    const int result = md2test::Load(model, next);
+    failing = false;
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(model.GetLoadFailure(), "the model does not fit in memory");
+    EXPECT_EQ(model.GetFrameCount(), 2u);
+    EXPECT_EQ(md2test::FrameName(model, 1), "stand2");
 }
 
 } // namespace

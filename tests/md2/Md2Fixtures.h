@@ -63,6 +63,46 @@ inline int32_t ReadInt32(const formats::Bytes& bytes, size_t offset)
     return value;
 }
 
+// The one-frame square model with a GL command list that cannot be drawn, in
+// the ways real files have them; each loads and draws through its triangles,
+// for the reason given.
+struct UndrawableList {
+    const char* what;
+    formats::Bytes bytes;
+    const char* fallback;
+};
+
+inline std::vector<UndrawableList> UndrawableGLCommandLists()
+{
+    using namespace formats;
+    Md2Model indexFirst = SquareModel({"a"});
+    indexFirst.glVertexIndexFirst = true;
+    Md2Model outside = SquareModel({"a"});
+    outside.glCommands.push_back({true, {{0, 0, 0}, {1, 0, 1}, {1, 1, 812}}});
+    Md2Model below = SquareModel({"a"});
+    below.glCommands[0].vertices[1].vertexIndex = -1;
+    // The list starts at byte 228 of the 284 of the square model's file.
+    const auto patched = [](size_t field, int32_t value) {
+        Bytes bytes = WriteMd2(SquareModel({"a"}));
+        PatchInt32(bytes, field, value);
+        return bytes;
+    };
+    Bytes cut = WriteMd2(SquareModel({"a"}));
+    cut.resize(cut.size() - 16); // the closing 0 and the strip's last record
+    return {
+        {"records stored as (vertex index, s, t)", WriteMd2(indexFirst), "command 0 names vertex 1065353216 of 4"},
+        {"a record past the end of the list", cut,
+         "command 0 runs past the end of the list: 4 vertices need 12 words, the file has 9 left"},
+        {"a negative GL command count", patched(kMd2NumGLCommands, -14), "GL command count -14 is negative"},
+        {"a vertex index outside the model", WriteMd2(outside), "command 1 names vertex 812 of 4"},
+        {"a vertex index below 0", WriteMd2(below), "command 0 names vertex -1 of 4"},
+        {"GL commands at a negative offset", patched(kMd2OffsetGLCommands, -4),
+         "GL commands at offset -4 start before the file"},
+        {"GL commands past the end of the file", patched(kMd2OffsetGLCommands, 285),
+         "GL commands at offset 285 start past the end of the file, which has 284 bytes"},
+    };
+}
+
 inline int Load(ondo::MD2Model& model, const formats::Bytes& bytes, float scale = 1.0f)
 {
     return model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), scale);

@@ -54,22 +54,65 @@ TEST(BmpDecoderTest, PixelBytesStayAsStored)
     }
 }
 
-TEST(BmpDecoderTest, RowsAreReadBackToBackWithoutTheFilesPadding)
+TEST(BmpDecoderTest, StoredRowsArePaddedToAMultipleOfFourBytes)
 {
-    // 6 pixels at 24 bits: rows of 18 bytes, stored padded to 20.
-    const BmpImage image = Image(6, 3, 24);
-    const Bytes bytes = formats::WriteBmp(image);
+    const struct {
+        int width, bitCount;
+        size_t storedRow; // bytes per row in the file
+    } cases[] = {{6, 24, 20}, {5, 24, 16}, {1, 24, 4}, {3, 8, 4}, {5, 8, 8}, {1, 32, 4}, {3, 16, 8}};
+    for (const auto& c : cases) {
+        const BmpImage image = Image(c.width, 3, c.bitCount);
+        const Bytes bytes = formats::WriteBmp(image);
+        ASSERT_EQ(bytes.size(), 14 + 40 + 3 * c.storedRow);
+        ondo::BmpLoader loader;
+        const auto decoded = DecodeWith(loader, bytes);
+        ASSERT_EQ(decoded.result, 1) << c.width << " pixels at " << c.bitCount << " bits";
+        EXPECT_EQ(decoded.size.width, c.width);
+        EXPECT_EQ(decoded.pixels, image.pixels) << c.width << " pixels at " << c.bitCount << " bits";
+        EXPECT_EQ(decoded.reads, 2 + 3) << "two headers, then one read per row";
+    }
+}
+
+TEST(BmpDecoderTest, LastRowNeedNotCarryItsPadding)
+{
+    const BmpImage image = Image(6, 3, 24); // rows of 18 bytes stored in 20
+    Bytes bytes = formats::WriteBmp(image);
+    bytes.resize(bytes.size() - 2);
     ondo::BmpLoader loader;
     const auto decoded = DecodeWith(loader, bytes);
     ASSERT_EQ(decoded.result, 1);
-    ASSERT_EQ(decoded.pixels.size(), 54u);
-    const size_t pixelData = 14 + 40;
-    for (size_t i = 0; i < 3; ++i) {
-        // The i-th 18 bytes of the file's pixel data become row 2 - i.
-        const std::vector<BYTE> fileChunk(bytes.begin() + pixelData + 18 * i, bytes.begin() + pixelData + 18 * (i + 1));
-        const std::vector<BYTE> row(decoded.pixels.begin() + 18 * (2 - i), decoded.pixels.begin() + 18 * (3 - i));
-        EXPECT_EQ(row, fileChunk) << "chunk " << i;
+    EXPECT_EQ(decoded.pixels, image.pixels);
+}
+
+TEST(BmpDecoderTest, PaletteFollowsAnInfoHeaderOfEveryDocumentedSize)
+{
+    BmpImage image = Image(5, 3, 8);
+    for (int i = 0; i < 16; ++i)
+        image.palette.insert(image.palette.end(), {uint8_t(i), uint8_t(200 - i), uint8_t(3 * i), 0});
+    for (int headerSize : {40, 52, 56, 108, 124}) {
+        for (bool fileHeader : {true, false}) {
+            image.infoHeaderSize = headerSize;
+            image.fileHeader = fileHeader;
+            const int kind = fileHeader ? ondo::Stream::kindFile : ondo::Stream::kindResource;
+            ondo::BmpLoader loader;
+            const auto decoded = DecodeWith(loader, formats::WriteBmp(image), kind);
+            ASSERT_EQ(decoded.result, 1) << headerSize << "-byte header, stream kind " << kind;
+            EXPECT_EQ(decoded.palette, image.palette) << headerSize << "-byte header, stream kind " << kind;
+            EXPECT_EQ(decoded.pixels, image.pixels) << headerSize << "-byte header, stream kind " << kind;
+        }
     }
+}
+
+TEST(BmpDecoderTest, RowsStartWhereThePixelOffsetSays)
+{
+    BmpImage image = Image(4, 3, 24);
+    image.palette.assign(2 * 4, 9); // a palette that a 24-bit image does not use
+    image.gapBeforePixels = 10;
+    ondo::BmpLoader loader;
+    const auto decoded = DecodeWith(loader, formats::WriteBmp(image));
+    ASSERT_EQ(decoded.result, 1);
+    EXPECT_EQ(decoded.pixels, image.pixels);
+    EXPECT_EQ(decoded.palette, image.palette);
 }
 
 TEST(BmpDecoderTest, PaletteIsReadAsItStands)
@@ -127,8 +170,10 @@ TEST(BmpDecoderTest, RejectedFiles)
     BmpImage paletted = Image(4, 4, 8);
     paletted.palette.assign(16 * 4, 7);
     const Bytes withPalette = formats::WriteBmp(paletted);
+    BmpImage unpadded = Image(6, 3, 24);
+    unpadded.padRows = false;
+    const Bytes paddedRows = formats::WriteBmp(Image(6, 3, 24)); // rows of 18 bytes stored in 20
     const FailureCase cases[] = {
-        {"odd width, before any pixel is read", formats::WriteBmp(Image(5, 2, 24)), 2},
         {"run-length compression", Patched(valid, kInfo + 16, 1), 2},
         {"bit-field compression", Patched(valid, kInfo + 16, 3), 2},
         {"more than 16777216 colours", Patched(valid, kInfo + 32, 16777217), 2},
@@ -143,6 +188,12 @@ TEST(BmpDecoderTest, RejectedFiles)
         {"file ending inside its palette", Resized(withPalette, 14 + 40 + 60), 2},
         {"rows that cannot be in the stream", Patched(valid, kInfo + 8, 0x7FFFFFFF), 2},
         {"row length beyond 32 bits", Patched(Patched(valid, kInfo + 4, 0x7FFFFFFE), kInfo + 14, 0xFFFF), 2},
+        {"pixel offset beyond the end of the file", Patched(valid, 10, static_cast<int32_t>(valid.size()) + 1), 2},
+        {"pixel offset leaving too few bytes for the rows", Patched(valid, 10, 14 + 40 + 12), 2},
+        {"info header shorter than its 40 bytes of fields", Patched(valid, kInfo, 12), 2},
+        {"info header that cannot be in the stream", Patched(valid, kInfo, 0x7FFFFFF0), 2},
+        {"rows stored without their padding", formats::WriteBmp(unpadded), 2},
+        {"last row shorter than its pixels", Resized(paddedRows, paddedRows.size() - 3), 2},
     };
     for (const FailureCase& c : cases) {
         ondo::BmpLoader loader;

@@ -12,24 +12,6 @@ using formats::PcxImage;
 using texturetest::DecodeWith;
 using texturetest::PcxWithData;
 
-PcxImage OnePlane(int width, int height, int bytesPerLine = 0)
-{
-    PcxImage image;
-    image.width = width;
-    image.height = height;
-    image.bytesPerLine = bytesPerLine;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    return image;
-}
-
-PcxImage ThreePlanes(int width, int height)
-{
-    PcxImage image = OnePlane(width, height);
-    image.planes = 3;
-    image.pixels.resize(3 * static_cast<size_t>(width) * height);
-    return image;
-}
-
 // 256 entries of red, green, blue, each entry's three bytes different.
 std::vector<uint8_t> RampPalette()
 {
@@ -37,6 +19,36 @@ std::vector<uint8_t> RampPalette()
     for (size_t i = 0; i < 768; ++i)
         palette[i] = static_cast<uint8_t>(i / 3 + 40 * (i % 3));
     return palette;
+}
+
+// Version 3: an image of grey levels, with no palette to look for.
+PcxImage OnePlane(int width, int height, int bytesPerLine = 0)
+{
+    PcxImage image;
+    image.width = width;
+    image.height = height;
+    image.version = 3;
+    image.bytesPerLine = bytesPerLine;
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    return image;
+}
+
+// Version 5 and one plane, with the palette at its end.
+PcxImage OnePlaneWithPalette(int width, int height)
+{
+    PcxImage image = OnePlane(width, height);
+    image.version = 5;
+    image.palette = RampPalette();
+    return image;
+}
+
+PcxImage ThreePlanes(int width, int height)
+{
+    PcxImage image = OnePlane(width, height);
+    image.version = 5;
+    image.planes = 3;
+    image.pixels.resize(3 * static_cast<size_t>(width) * height);
+    return image;
 }
 
 TEST(PcxDecoderTest, ThreePlanesComeOutBlueGreenRed)
@@ -64,10 +76,9 @@ TEST(PcxDecoderTest, ThreePlanesComeOutBlueGreenRed)
 TEST(PcxDecoderTest, OnePlaneWithThePaletteFromTheLast768Bytes)
 {
     // The embedded skins' layout: 256 x 256, one plane, version 5 with a palette.
-    PcxImage image = OnePlane(256, 256);
+    PcxImage image = OnePlaneWithPalette(256, 256);
     for (size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = static_cast<uint8_t>(i % 251);
-    image.palette = RampPalette();
     ondo::PcxLoader loader;
     const auto decoded = DecodeWith(loader, formats::WritePcx(image));
 
@@ -83,16 +94,37 @@ TEST(PcxDecoderTest, OnePlaneWithThePaletteFromTheLast768Bytes)
     }
 }
 
-TEST(PcxDecoderTest, PaletteMarkerIsNotTested)
+// The palette stands behind the marker byte 12, 769 bytes from the end; an
+// 8-bit file of version 5 without it (a file cut short, a stray byte where the
+// marker belongs) is refused rather than coloured with whatever ends it.
+TEST(PcxDecoderTest, EightBitImageWithoutItsPaletteMarkerIsRefused)
 {
-    PcxImage image = OnePlane(4, 2);
-    image.palette = RampPalette();
-    Bytes bytes = formats::WritePcx(image);
-    bytes[bytes.size() - 769] = 99;
+    PcxImage image = OnePlaneWithPalette(16, 8);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>(i * 5);
+    const Bytes whole = formats::WritePcx(image);
+    ASSERT_EQ(whole[whole.size() - 769], 12);
+    Bytes strayMarker = whole;
+    strayMarker[strayMarker.size() - 769] = 99;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"one byte cut off", Bytes(whole.begin(), whole.end() - 1)},
+        {"the palette cut off", Bytes(whole.begin(), whole.end() - 768)},
+        {"the palette and its marker cut off", Bytes(whole.begin(), whole.end() - 769)},
+        {"a byte other than 12 where the marker belongs", strayMarker},
+    };
+    for (const Case& c : cases) {
+        for (int kind : {ondo::Stream::kindFile, ondo::Stream::kindResource}) {
+            ondo::PcxLoader loader;
+            const auto decoded = DecodeWith(loader, c.bytes, kind);
+            EXPECT_EQ(decoded.result, 0) << c.what << ", stream kind " << kind;
+        }
+    }
     ondo::PcxLoader loader;
-    const auto decoded = DecodeWith(loader, bytes);
-    ASSERT_EQ(decoded.result, 1);
-    EXPECT_EQ(decoded.palette.size(), 1024u);
+    EXPECT_EQ(DecodeWith(loader, whole).result, 1);
 }
 
 struct DataCase {
@@ -171,18 +203,20 @@ TEST(PcxDecoderTest, PaletteOnlyForEightBitImagesOfVersion5)
     }
 }
 
-TEST(PcxDecoderTest, PaletteSeekBeforeTheStart)
+TEST(PcxDecoderTest, EightBitFileTooShortForAPaletteIsRefused)
 {
-    // A version 5 file shorter than a palette: a file refuses the seek and the
-    // image has no palette; a resource accepts it and then cannot read the palette.
-    const Bytes bytes = formats::WritePcx(OnePlane(4, 2));
-    ASSERT_LT(bytes.size(), 769u);
-    ondo::PcxLoader loader;
-    const auto fromFile = DecodeWith(loader, bytes, ondo::Stream::kindFile);
-    EXPECT_EQ(fromFile.result, 1);
-    EXPECT_TRUE(fromFile.palette.empty());
-    const auto fromResource = DecodeWith(loader, bytes, ondo::Stream::kindResource);
-    EXPECT_EQ(fromResource.result, 0);
+    // A version 5 file shorter than a palette behind the header: neither a
+    // file, which refuses the seek before its start, nor a resource, which
+    // would read outside, has a palette to give.
+    PcxImage image = OnePlane(4, 2);
+    image.version = 5;
+    const Bytes bytes = formats::WritePcx(image);
+    ASSERT_LT(bytes.size(), 128u + 769u);
+    for (int kind : {ondo::Stream::kindFile, ondo::Stream::kindResource}) {
+        ondo::PcxLoader loader;
+        const auto decoded = DecodeWith(loader, bytes, kind);
+        EXPECT_EQ(decoded.result, 0) << "stream kind " << kind;
+    }
 }
 
 struct FailureCase {

@@ -1,4 +1,5 @@
-// BMP writer: BITMAPFILEHEADER (optional), BITMAPINFOHEADER, palette and the
+// BMP writer: BITMAPFILEHEADER (optional), BITMAPINFOHEADER (or a longer
+// version of it, the fields past the first 40 bytes zero), palette and the
 // uncompressed rows, bottom row first.
 #include "tools/formats/ByteWriter.h"
 #include "tools/formats/Formats.h"
@@ -7,7 +8,7 @@ namespace formats {
 namespace {
 
 const uint32_t kFileHeaderSize = 14;
-const uint32_t kInfoHeaderSize = 40;
+const uint32_t kInfoHeaderFields = 40; // the bytes of BITMAPINFOHEADER's fields
 const uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
 
 size_t RowBytes(const BmpImage& image)
@@ -30,8 +31,9 @@ Bytes WriteBmp(const BmpImage& image)
     const int rows = image.height > 0 ? image.height : 0;
     const size_t rowBytes = RowBytes(image);
     const size_t storedRowBytes = StoredRowBytes(image);
-    const uint32_t pixelOffset = (image.fileHeader ? kFileHeaderSize : 0) + kInfoHeaderSize +
-                                 static_cast<uint32_t>(image.palette.size());
+    const uint32_t infoHeaderSize = static_cast<uint32_t>(image.infoHeaderSize);
+    const uint32_t pixelOffset = (image.fileHeader ? kFileHeaderSize : 0) + infoHeaderSize +
+                                 static_cast<uint32_t>(image.palette.size() + image.gapBeforePixels);
     const uint32_t imageSize = static_cast<uint32_t>(storedRowBytes * rows);
 
     if (image.fileHeader) {
@@ -42,7 +44,7 @@ Bytes WriteBmp(const BmpImage& image)
         out.U16(0);
         out.U32(pixelOffset);
     }
-    out.U32(kInfoHeaderSize);
+    out.U32(infoHeaderSize);
     out.I32(image.width);
     out.I32(image.height);
     out.U16(1); // planes
@@ -53,7 +55,9 @@ Bytes WriteBmp(const BmpImage& image)
     out.U32(kPixelsPerMetre);
     out.U32(static_cast<uint32_t>(image.palette.size() / 4)); // colours used
     out.U32(0); // important colours
+    out.Zeros(infoHeaderSize > kInfoHeaderFields ? infoHeaderSize - kInfoHeaderFields : 0);
     out.Span(image.palette, 0, image.palette.size());
+    out.Zeros(static_cast<size_t>(image.gapBeforePixels));
 
     for (int row = rows - 1; row >= 0; --row) {
         out.Span(image.pixels, static_cast<size_t>(row) * rowBytes, rowBytes);

@@ -47,6 +47,7 @@ struct Md2Model {
     std::vector<Md2Frame> frames;
     std::vector<Md2GLCommand> glCommands;
     bool terminateGLCommands = true; // write the closing count of 0
+    bool glVertexIndexFirst = false; // write GL records as (vertex index, s, t), as some exporters do
 };
 
 // Header field offsets, for tests that patch a written file.
@@ -89,7 +90,7 @@ struct PcxImage {
 
 Bytes WritePcx(const PcxImage& image);
 
-// ---- BMP (uncompressed, BITMAPFILEHEADER + BITMAPINFOHEADER) ----
+// ---- BMP (uncompressed, BITMAPFILEHEADER + BITMAPINFOHEADER or a later version) ----
 struct BmpImage {
     int width = 0;
     int height = 0;                // rows are written bottom row first
@@ -98,6 +99,8 @@ struct BmpImage {
     std::vector<uint8_t> pixels;   // top row first, rows of bitCount * width / 8 bytes
     bool padRows = true;           // pad each stored row to a multiple of 4 bytes
     bool fileHeader = true;        // false: start with the info header, as a bitmap resource does
+    int infoHeaderSize = 40;       // 40, or a later version's 52, 56, 108 or 124 (its extra fields 0)
+    int gapBeforePixels = 0;       // bytes between the palette and the rows, which the pixel offset skips
 };
 
 Bytes WriteBmp(const BmpImage& image);

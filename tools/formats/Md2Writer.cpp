@@ -41,9 +41,12 @@ void WriteGLCommands(ByteWriter& out, const Md2Model& model)
         int32_t count = static_cast<int32_t>(command.vertices.size());
         out.I32(command.fan ? -count : count);
         for (const Md2GLVertex& vertex : command.vertices) {
+            if (model.glVertexIndexFirst)
+                out.I32(vertex.vertexIndex);
             out.F32(vertex.s);
             out.F32(vertex.t);
-            out.I32(vertex.vertexIndex);
+            if (!model.glVertexIndexFirst)
+                out.I32(vertex.vertexIndex);
         }
     }
     if (model.terminateGLCommands)

@@ -39,7 +39,7 @@ bool RenderJob::Prepare(std::string& error)
         return false;
     }
     // The meshes first: a refused one costs no rendering context.
-    if (!LoadInputs(sceneModelScale, error) || !ChooseFrames(error))
+    if (!LoadInputs(error) || !ChooseFrames(error))
         return false;
     if (!OpenStage(pictureWidth, pictureHeight + (sheet ? sheetLabelHeight : 0), error) || !LoadSkins(error))
         return false;
@@ -62,13 +62,13 @@ bool RenderJob::OpenStage(int width, int height, std::string& error)
     return true;
 }
 
-bool RenderJob::LoadInputs(float scale, std::string& error)
+bool RenderJob::LoadInputs(std::string& error)
 {
-    if (!stage.LoadModel(request.model.c_str(), scale)) {
+    if (!stage.LoadModel(request.model.c_str(), sceneModelScale)) {
         error = request.model + ": not an MD2 model that loads";
         return false;
     }
-    if (!request.weapon.empty() && !stage.LoadWeapon(request.weapon.c_str(), scale)) {
+    if (!request.weapon.empty() && !stage.LoadWeapon(request.weapon.c_str(), sceneModelScale)) {
         error = request.weapon + ": not an MD2 model that loads";
         return false;
     }
@@ -151,8 +151,7 @@ void RenderJob::Frame()
     AddFrameBounds(stage.weapon, shown, bounds);
     const float scale = FittingScale(bounds);
     if (scale != 1.0f) {
-        std::string ignored;
-        LoadInputs(sceneModelScale * scale, ignored);
+        stage.ScaleModels(scale);
         bounds = Bounds();
         AddFrameBounds(stage.model, shown, bounds);
         AddFrameBounds(stage.weapon, shown, bounds);

@@ -77,7 +77,7 @@ public:
     const std::vector<std::string>& Warnings() const { return warnings; }
 
 private:
-    bool LoadInputs(float scale, std::string& error);
+    bool LoadInputs(std::string& error);
     bool LoadSkins(std::string& error);
     bool ChooseFrames(std::string& error);
     void Frame();

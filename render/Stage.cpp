@@ -29,6 +29,23 @@ bool LoadMesh(const char* path, float scale, ondo::MD2Model& target, ondo::MD2An
     return loaded != 0;
 }
 
+void ScalePositions(ondo::MD2Model& target, ondo::MD2Animator& animator, float factor)
+{
+    const uint32_t vertexCount = target.header.numVertices > 0 ? static_cast<uint32_t>(target.header.numVertices) : 0;
+    for (uint32_t frame = 0; frame < target.GetFrameCount(); ++frame) {
+        ondo::MD2Vertex* vertices = target.frames[frame].vertices;
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            for (float& coordinate : vertices[i].position)
+                coordinate *= factor;
+        }
+    }
+    // The blended frame is a copy: bound again, it starts from the scaled frames.
+    if (animator.GetModel()) {
+        animator.Bind(&target);
+        animator.SetSequence(-1);
+    }
+}
+
 } // namespace
 
 Stage::Stage()
@@ -103,6 +120,12 @@ bool Stage::LoadWeaponSkin(const char* path)
     ondo::DeleteTexture(weaponSkin);
     weaponSkin = LoadSkin(path);
     return weaponSkin != 0;
+}
+
+void Stage::ScaleModels(float factor)
+{
+    ScalePositions(model, modelAnim, factor);
+    ScalePositions(weapon, weaponAnim, factor);
 }
 
 void Stage::SetFloorHeight(float height)

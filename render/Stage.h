@@ -53,6 +53,10 @@ public:
     bool LoadModelSkin(const char* path);
     bool LoadWeaponSkin(const char* path);
 
+    // Multiplies every position of both models by factor, as loading them at
+    // that much larger a scale would, without reading the files again; the
+    // normals stay, since a uniform scale keeps their directions.
+    void ScaleModels(float factor);
     // The floor at height y (a plane y = height), with the shadow matrix rebuilt.
     void SetFloorHeight(float height);
     // Poses both models at frame a blended toward b by t, as the viewer's

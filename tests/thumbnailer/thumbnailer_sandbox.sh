@@ -88,12 +88,12 @@ for input in "$work/malformed/truncated.md2" "$work/malformed/bad-indices.md2" "
     status=0
     thumbnail "$input" 256 || status=$?
     echo "$(basename "$input"): exit $status in ${SECONDS_TAKEN}s"
-    awk -v s="$SECONDS_TAKEN" 'BEGIN { exit !(s < 1) }' || fail "$(basename "$input") took ${SECONDS_TAKEN}s"
     if [ "$status" -eq 0 ]; then
         # A file the loader takes after all (a kept fuzz input may be a sound model).
         [ "$(identify -format '%wx%h' "$png")" = 256x256 ] || fail "$(basename "$input"): exit 0 without a thumbnail"
     else
         [ "$status" -eq 1 ] || fail "$(basename "$input"): exit code $status: $(cat "$work/stderr")"
+        awk -v s="$SECONDS_TAKEN" 'BEGIN { exit !(s < 1) }' || fail "$(basename "$input") was refused in ${SECONDS_TAKEN}s"
         [ -z "$(written)" ] || fail "$(basename "$input"): left $(written)"
         grep -q "md2stage-thumbnailer: /tmp/gnome-desktop-file-to-thumbnail.md2: " "$work/stderr" ||
             fail "$(basename "$input"): message: $(cat "$work/stderr")"

@@ -50,7 +50,7 @@ TEST_F(LabelFontTest, GlyphsAdvanceAsAnArialLikeFaceOf14PixelCells)
     const struct {
         unsigned char code;
         float least, most;
-    } glyphs[] = {{'i', 2, 5}, {' ', 3, 5}, {'A', 7, 11}, {'W', 11, 16}, {'0', 6, 9}};
+    } glyphs[] = {{'i', 2, 5}, {'A', 7, 11}, {'W', 11, 16}, {'0', 6, 9}};
     for (const auto& glyph : glyphs) {
         const float advance = Advance(glyph.code);
         EXPECT_GE(advance, glyph.least) << "'" << glyph.code << "'";

@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "viewer/resources/resource.h"
+#include "app/AppResources.h"
 
 App* theApp = NULL;
 
@@ -116,9 +116,9 @@ void App::DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor)
     descriptor.iLayerType = PFD_MAIN_PLANE;
 }
 
-int App::Create(HINSTANCE instance, int showCommand, LPSTR)
+int App::Create(HINSTANCE module, int showCommand, LPSTR)
 {
-    this->instance = instance;
+    instance = module;
 
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
@@ -186,9 +186,9 @@ void App::DestroyContext()
     deviceContext = NULL;
 }
 
-int App::Run(HINSTANCE instance, int showCommand, LPSTR commandLine)
+int App::Run(HINSTANCE module, int showCommand, LPSTR commandLine)
 {
-    if (!Create(instance, showCommand, commandLine))
+    if (!Create(module, showCommand, commandLine))
         return 0;
 
     MSG msg = {};
@@ -210,11 +210,11 @@ int App::Run(HINSTANCE instance, int showCommand, LPSTR commandLine)
     return static_cast<int>(msg.wParam);
 }
 
-void App::SetProjection(float fieldOfView, float nearPlane, float farPlane)
+void App::SetProjection(float fieldOfViewDegrees, float nearDistance, float farDistance)
 {
-    this->fieldOfView = fieldOfView;
-    this->nearPlane = nearPlane;
-    this->farPlane = farPlane;
+    fieldOfView = fieldOfViewDegrees;
+    nearPlane = nearDistance;
+    farPlane = farDistance;
 
     wglMakeCurrent(deviceContext, renderContext);
     RECT client = {};
@@ -225,7 +225,7 @@ void App::SetProjection(float fieldOfView, float nearPlane, float farPlane)
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(this->fieldOfView, aspect, this->nearPlane, this->farPlane);
+    gluPerspective(fieldOfView, aspect, nearPlane, farPlane);
     glViewport(client.left, client.top, width, height);
     glMatrixMode(GL_MODELVIEW);
     wglMakeCurrent(NULL, NULL);

@@ -27,15 +27,15 @@ public:
     virtual void DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y,
                                 int& width, int& height);
     virtual void DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor);
-    virtual int Create(HINSTANCE instance, int showCommand, LPSTR commandLine);
+    virtual int Create(HINSTANCE module, int showCommand, LPSTR commandLine);
     virtual void OnExit();
     virtual LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual ~App();
 
-    int Run(HINSTANCE instance, int showCommand, LPSTR commandLine);
+    int Run(HINSTANCE module, int showCommand, LPSTR commandLine);
     int CreateContext();
     void DestroyContext();
-    void SetProjection(float fieldOfView, float nearPlane, float farPlane);
+    void SetProjection(float fieldOfViewDegrees, float nearDistance, float farDistance);
     void OnSize(int width, int height);
     int ShowAbout();
 

@@ -37,10 +37,6 @@ else()
   target_link_libraries(gui_entry INTERFACE platform_entry)
 endif()
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra)
-endif()
-
 # The host calls of the graphics library for the program being linked: the
 # whole layer (win32api) unless the program draws off-screen.
 set(MD2_HOST_CALLS $<IF:$<BOOL:$<TARGET_PROPERTY:MD2_OFFSCREEN>>,win32offscreen,win32api>)

@@ -6,6 +6,8 @@ function(md2_add_resources target rcfile)
   get_filename_component(rcfile "${rcfile}" ABSOLUTE)
   if(WIN32)
     target_sources(${target} PRIVATE "${rcfile}")
+    # Scripts include headers from the repository root, as the sources do.
+    set_property(SOURCE "${rcfile}" APPEND PROPERTY INCLUDE_DIRECTORIES "${MD2_SOURCE_ROOT}")
     # windres's dependency scan misses the files the script embeds (RCDATA,
     # ICON): they live in its folder, so the script depends on all of that.
     get_filename_component(rcdir "${rcfile}" DIRECTORY)
@@ -16,8 +18,8 @@ function(md2_add_resources target rcfile)
   endif()
 endfunction()
 
-set(MD2_PLATFORM_INCLUDE_DIR "${CMAKE_CURRENT_LIST_DIR}/../platform/include")
-get_filename_component(MD2_PLATFORM_INCLUDE_DIR "${MD2_PLATFORM_INCLUDE_DIR}" ABSOLUTE)
+get_filename_component(MD2_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(MD2_PLATFORM_INCLUDE_DIR "${MD2_SOURCE_ROOT}/platform/include")
 
 # Non-Windows: compile with llvm-rc (our <windows.h> and the script's folder
 # on the include path) and embed the .res bytes in <target>. The generated
@@ -37,14 +39,15 @@ function(md2_embed_res target rcfile)
   set(source "${outdir}/${rcname}_res.cpp")
   # The script, what it includes and the files it embeds live in its folder.
   file(GLOB deps LIST_DIRECTORIES false CONFIGURE_DEPENDS "${rcdir}/*" "${MD2_PLATFORM_INCLUDE_DIR}/*.h"
-       "${MD2_PLATFORM_INCLUDE_DIR}/win32/*.h")
+       "${MD2_PLATFORM_INCLUDE_DIR}/win32/*.h"
+       "${MD2_SOURCE_ROOT}/app/*.h")
   # llvm-rc reads any argument that starts with "/" as an option, so an
-  # absolute script path such as /data/... would be taken for /D: "--" ends
-  # the options.
+  # absolute script path whose first folder starts with an option's letter
+  # would be taken for that option: "--" ends the options.
   add_custom_command(
     OUTPUT "${res}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${outdir}"
-    COMMAND "${MD2_LLVM_RC}" /I "${MD2_PLATFORM_INCLUDE_DIR}" /I "${rcdir}" /FO "${res}" -- "${rcfile}"
+    COMMAND "${MD2_LLVM_RC}" /I "${MD2_PLATFORM_INCLUDE_DIR}" /I "${MD2_SOURCE_ROOT}" /I "${rcdir}" /FO "${res}" -- "${rcfile}"
     DEPENDS ${deps}
     WORKING_DIRECTORY "${rcdir}"
     COMMENT "Compiling resources ${rcname}.rc for ${target}"

@@ -50,3 +50,22 @@ stop_private_xvfb() {
         XVFB_PID=""
     fi
 }
+
+# install_missing_packages PACKAGE...: apt-get installs those not installed
+# yet (adding the i386 architecture first if one of them needs it);
+# touches dpkg and apt only when something is missing.
+install_missing_packages() {
+    local sudo="" missing=() package
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        echo "Adding the i386 architecture"
+        $sudo dpkg --add-architecture i386
+    fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

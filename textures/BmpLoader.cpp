@@ -1,9 +1,11 @@
 // BmpLoader: uncompressed bitmaps read as headers, palette and rows. The
-// palette follows the info header at the size the header states; the rows
-// start where the file header's pixel offset says (in a resource, right after
-// the palette) and are stored padded to a multiple of 4 bytes. Where the
-// palette and rows lie is checked against the stream before anything is
-// allocated.
+// palette follows the info header (and the masks that follow a 40-byte one)
+// at the size the header states, colours used 0 standing for the full palette
+// of a depth up to 8 bits; the rows start where the file header's pixel
+// offset says (in a resource, right after the palette) and are stored padded
+// to a multiple of 4 bytes. Bit fields are read only where their masks give
+// the layout of the uncompressed 32-bit pixels. Where the palette and rows
+// lie is checked against the stream before anything is allocated.
 #include "textures/BmpLoader.h"
 
 #include <cstdint>
@@ -14,9 +16,23 @@ namespace {
 const DWORD kFileHeaderSize = 14;
 const DWORD kPixelOffsetField = 10;
 // The fields read are those of the 40-byte BITMAPINFOHEADER; the later
-// header versions (52, 56, 108, 124 bytes) extend it and are stepped over.
+// header versions (52, 56, 108, 124 bytes) extend it and are stepped over,
+// but for their bit-field masks.
 const DWORD kInfoHeaderSize = 40;
 const DWORD kMaxColoursUsed = 16777216;
+const DWORD kUncompressed = 0;
+const DWORD kBitFields = 3;
+// The masks of 32-bit bit fields stored as blue, green, red, alpha bytes;
+// the alpha mask may also be 0.
+const DWORD kRedMask = 0x00FF0000;
+const DWORD kGreenMask = 0x0000FF00;
+const DWORD kBlueMask = 0x000000FF;
+const DWORD kAlphaMask = 0xFF000000;
+// Red, green and blue masks; the header versions from 56 bytes on add alpha.
+const DWORD kColourMaskBytes = 12;
+const DWORD kAllMaskBytes = 16;
+const DWORD kHeaderWithColourMasks = 52;
+const DWORD kHeaderWithAllMasks = 56;
 const uint64_t kLargestSeek = 0x7FFFFFFF;
 
 LONG ReadLong(const BYTE* at)
@@ -28,6 +44,13 @@ LONG ReadLong(const BYTE* at)
 DWORD ReadDword(const BYTE* at) { return static_cast<DWORD>(ReadLong(at)); }
 
 WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
+
+// A header read succeeds only when it delivers the whole header.
+bool ReadWhole(Stream& stream, BYTE* buffer, DWORD count)
+{
+    DWORD delivered = 0;
+    return stream.Read(buffer, count, &delivered) && delivered == count;
+}
 
 struct InfoHeader {
     DWORD headerSize;
@@ -50,6 +73,43 @@ InfoHeader ParseInfoHeader(const BYTE* bytes)
     return header;
 }
 
+// Bit-field masks lie in the 12 bytes after a 40-byte header, or in the mask
+// fields of a later version. 0: the header has no room for them.
+DWORD MaskBytes(DWORD headerSize)
+{
+    if (headerSize == kInfoHeaderSize)
+        return kColourMaskBytes;
+    if (headerSize >= kHeaderWithAllMasks)
+        return kAllMaskBytes;
+    return headerSize >= kHeaderWithColourMasks ? kColourMaskBytes : 0;
+}
+
+bool AreBgraMasks(const BYTE* masks, DWORD maskBytes)
+{
+    if (ReadDword(masks) != kRedMask || ReadDword(masks + 4) != kGreenMask || ReadDword(masks + 8) != kBlueMask)
+        return false;
+    const DWORD alpha = maskBytes == kAllMaskBytes ? ReadDword(masks + 12) : 0;
+    return alpha == 0 || alpha == kAlphaMask;
+}
+
+// Reads the masks, which the stream holds next, of a bit-field bitmap; it is
+// read as an uncompressed one only when they give the 32-bit layout.
+bool ReadBgraBitFields(Stream& stream, const InfoHeader& header)
+{
+    const DWORD maskBytes = MaskBytes(header.headerSize);
+    BYTE masks[kAllMaskBytes];
+    return header.bitCount == 32 && maskBytes != 0 && ReadWhole(stream, masks, maskBytes) &&
+           AreBgraMasks(masks, maskBytes);
+}
+
+// Colours used 0 stands for the 2^bit count entries of a depth up to 8 bits.
+uint64_t PaletteEntries(const InfoHeader& header)
+{
+    if (header.coloursUsed != 0 || header.bitCount == 0 || header.bitCount > 8)
+        return header.coloursUsed;
+    return uint64_t(1) << header.bitCount;
+}
+
 // Stream positions of the palette and the rows, and the rows' lengths.
 struct Layout {
     uint64_t paletteStart;
@@ -62,9 +122,10 @@ struct Layout {
 Layout LayOut(const InfoHeader& header, uint64_t infoHeaderStart, const DWORD* pixelOffset, uint64_t fileStart)
 {
     const uint64_t rowBits = static_cast<uint64_t>(header.bitCount) * static_cast<uint64_t>(header.width);
+    const bool masksAfterHeader = header.compression == kBitFields && header.headerSize == kInfoHeaderSize;
     Layout layout;
-    layout.paletteStart = infoHeaderStart + header.headerSize;
-    layout.paletteBytes = static_cast<uint64_t>(header.coloursUsed) * 4;
+    layout.paletteStart = infoHeaderStart + header.headerSize + (masksAfterHeader ? kColourMaskBytes : 0);
+    layout.paletteBytes = PaletteEntries(header) * 4;
     layout.pixelStart = pixelOffset ? fileStart + *pixelOffset : layout.paletteStart + layout.paletteBytes;
     layout.rowLength = rowBits / 8;
     layout.rowStride = (rowBits + 31) / 32 * 4;
@@ -86,13 +147,6 @@ bool FitsInStream(const Layout& layout, LONG height, uint64_t streamSize)
     if (layout.rowLength > rowBytes)
         return false;
     return static_cast<uint64_t>(height) - 1 <= (rowBytes - layout.rowLength) / layout.rowStride;
-}
-
-// A header read succeeds only when it delivers the whole header.
-bool ReadWhole(Stream& stream, BYTE* buffer, DWORD count)
-{
-    DWORD delivered = 0;
-    return stream.Read(buffer, count, &delivered) && delivered == count;
 }
 
 bool SeekTo(Stream& stream, uint64_t position)
@@ -141,9 +195,13 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
         return 0;
 
     const InfoHeader header = ParseInfoHeader(bytes);
-    if (header.headerSize < kInfoHeaderSize || header.coloursUsed > kMaxColoursUsed || header.compression != 0)
+    if (header.headerSize < kInfoHeaderSize || header.coloursUsed > kMaxColoursUsed)
+        return 0;
+    if (header.compression != kUncompressed && header.compression != kBitFields)
         return 0;
     if (header.width <= 0 || header.height <= 0)
+        return 0;
+    if (header.compression == kBitFields && !ReadBgraBitFields(stream, header))
         return 0;
 
     const Layout layout = LayOut(header, infoHeaderStart, hasFileHeader ? &pixelOffset : nullptr, fileStart);
@@ -154,7 +212,7 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
     if (pixelBytes > pixels.max_size())
         return 0;
 
-    if (header.coloursUsed != 0) {
+    if (layout.paletteBytes != 0) {
         if (!SeekTo(stream, layout.paletteStart))
             return 0;
         palette.assign(static_cast<size_t>(layout.paletteBytes), 0);

@@ -1,5 +1,6 @@
-// BmpLoader: decodes uncompressed Windows bitmaps (8, 24 or 32 bits per pixel
-// reach the upload; other depths decode and are refused there).
+// BmpLoader: decodes uncompressed Windows bitmaps, and 32-bit bit-field ones
+// whose masks give the same blue, green, red, alpha bytes (8, 24 or 32 bits
+// per pixel reach the upload; other depths decode and are refused there).
 #pragma once
 
 #include "textures/TextureLoader.h"

@@ -30,6 +30,8 @@ struct DecodedImage {
 
 class TextureLoader {
 public:
+    virtual ~TextureLoader() = default;
+
     // Decodes an image into pixels (top row first, rows tightly packed; 24-bit
     // pixels blue, green, red; 32-bit blue, green, red, alpha) and palette
     // (4-byte entries blue, green, red, reserved; empty when there is none).

@@ -101,7 +101,7 @@ BOOL FillChoice(OPENFILENAMEA& request, const QString& chosen, int filterIndex)
 
 class FileDialogWidget : public QFileDialog {
 public:
-    FileDialogWidget(QWidget* parent, DWORD flags) : QFileDialog(parent), flags(flags) {}
+    FileDialogWidget(QWidget* parent, DWORD dialogFlags) : QFileDialog(parent), flags(dialogFlags) {}
     HWND box = NULL;
     using QFileDialog::reject;
 

@@ -1,11 +1,13 @@
 // The skins, the floor and the icon: headers as documented, read by
 // ImageMagick with the expected size, planes and depth and with exactly the
-// generator's pixels, and a floor that tiles without a seam.
+// generator's pixels, a floor that tiles without a seam, and the icon's
+// true-colour form for desktop themes.
 #include <gtest/gtest.h>
 
 #include "tests/assets/AssetFiles.h"
 #include "tools/assets/Character.h"
 #include "tools/assets/Floor.h"
+#include "tools/assets/Icon.h"
 #include "tools/assets/ModelSkin.h"
 #include "tools/assets/Weapon.h"
 #include "tools/assets/WeaponSkin.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -151,6 +154,39 @@ TEST(ImageAssetTest, IconGroupHoldsBothSizesIn256Colours)
         EXPECT_EQ(r.Word(offset + 14), 8);               // bits per pixel
     }
     EXPECT_FALSE(r.overrun);
+}
+
+// The PNG icons of the desktop themes are the same head as the .ico: at the
+// .ico's sizes a pixel is opaque in one exactly where it is in the other.
+TEST(ImageAssetTest, TrueColourIconCoversThePixelsTheIcoMaskShows)
+{
+    for (const formats::IconImage& ico : assets::BuildIconImages()) {
+        SCOPED_TRACE(ico.width);
+        std::vector<uint8_t> rgba = assets::BuildIconRgba(ico.width);
+        ASSERT_EQ(rgba.size(), ico.mask.size() * 4);
+        int differing = 0;
+        for (size_t i = 0; i < ico.mask.size(); ++i) {
+            differing += (rgba[i * 4 + 3] >= 128) != (ico.mask[i] == 0);
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(ImageAssetTest, LargeTrueColourIconIsAHeadOnAClearBackground)
+{
+    const int size = 256;
+    std::vector<uint8_t> rgba = assets::BuildIconRgba(size);
+    ASSERT_EQ(rgba.size(), size_t{size} * size * 4);
+    auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3]; };
+    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}}) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alpha(size / 2, size / 2), 255); // the face
+    int opaque = 0, partial = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        opaque += rgba[i] == 255;
+        partial += rgba[i] > 0 && rgba[i] < 255;
+    }
+    EXPECT_GT(opaque, size * size / 3);
+    EXPECT_GT(partial, 0) << "edges are smoothed";
 }
 
 } // namespace

@@ -171,8 +171,8 @@ TEST_P(Md2AssetTest, NormalsPointOutwardsInEveryFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultModels, Md2AssetTest, ::testing::ValuesIn(kModels),
-                         [](const auto& info) {
-                             std::string file = info.param.file;
+                         [](const auto& model) {
+                             std::string file = model.param.file;
                              return file.substr(0, file.find('.'));
                          });
 

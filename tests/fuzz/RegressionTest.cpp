@@ -1,12 +1,17 @@
 // Replays the fuzz entries outside libFuzzer: every seed must be accepted by
 // its loader and pass its entry's checks, and every input kept in
-// regressions/ must pass them too (an entry aborts on a broken rule).
+// regressions/ must pass them too. Each input is a test of its own, named by
+// its target and file, and a broken rule fails that test with its message.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <ostream>
+#include <string>
 
 #include "md2/MD2Model.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/RegressionInputs.h"
 #include "tests/fuzz/Seeds.h"
@@ -14,6 +19,14 @@
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
 #include "textures/UploadPreparation.h"
+
+namespace fuzz {
+
+// Inputs print as their names in test listings, not as their bytes.
+void PrintTo(const Input& input, std::ostream* out) { *out << input.target << "/" << input.name; }
+void PrintTo(const RegressionInput& input, std::ostream* out) { *out << input.target << "/" << input.name; }
+
+} // namespace fuzz
 
 namespace {
 
@@ -35,7 +48,22 @@ void RunEntry(const std::string& target, const std::vector<uint8_t>& bytes)
 {
     const auto entry = Entries().find(target);
     ASSERT_NE(entry, Entries().end()) << "no fuzz target named " << target;
-    entry->second(bytes.data(), bytes.size());
+    try {
+        entry->second(bytes.data(), bytes.size());
+    } catch (const fuzz::BrokenRule& broken) {
+        FAIL() << broken.what();
+    }
+}
+
+// A test name of letters, digits and underscores: "md2/a-b.md2" gives "md2_a_b_md2".
+std::string TestName(const std::string& target, const std::string& name)
+{
+    std::string text = target + "_" + name;
+    for (char& c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return text;
 }
 
 bool Decodes(bool bmp, const uint8_t* begin, const uint8_t* end, int kind)
@@ -65,19 +93,19 @@ bool Accepted(const fuzz::Input& seed)
     return Decodes(bmp, begin, end, ondo::Stream::kindFile) || Decodes(bmp, begin, end, ondo::Stream::kindResource);
 }
 
-TEST(FuzzSeedTest, EverySeedIsAcceptedByItsLoader)
+class FuzzSeedTest : public testing::TestWithParam<fuzz::Input> {};
+
+TEST_P(FuzzSeedTest, IsAcceptedByItsLoaderAndPassesItsEntry)
 {
-    for (const fuzz::Input& seed : fuzz::Seeds())
-        EXPECT_TRUE(Accepted(seed)) << seed.target << "/" << seed.name;
+    const fuzz::Input& seed = GetParam();
+    EXPECT_TRUE(Accepted(seed)) << seed.target << "/" << seed.name;
+    RunEntry(seed.target, seed.bytes);
 }
 
-TEST(FuzzSeedTest, EverySeedPassesItsEntry)
-{
-    for (const fuzz::Input& seed : fuzz::Seeds()) {
-        SCOPED_TRACE(seed.target + "/" + seed.name);
-        RunEntry(seed.target, seed.bytes);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Seeds, FuzzSeedTest, testing::ValuesIn(fuzz::Seeds()),
+                         [](const testing::TestParamInfo<fuzz::Input>& seed) {
+                             return TestName(seed.param.target, seed.param.name);
+                         });
 
 const std::vector<uint8_t>& Found(const std::string& target, const std::string& name)
 {
@@ -90,13 +118,17 @@ const std::vector<uint8_t>& Found(const std::string& target, const std::string& 
     return none;
 }
 
-TEST(FuzzRegressionTest, EveryFoundInputPassesItsEntry)
+class FoundInputTest : public testing::TestWithParam<fuzz::RegressionInput> {};
+
+TEST_P(FoundInputTest, PassesItsEntry)
 {
-    for (const fuzz::RegressionInput& input : fuzz::RegressionInputs()) {
-        SCOPED_TRACE(input.target + "/" + input.name);
-        RunEntry(input.target, input.bytes);
-    }
+    RunEntry(GetParam().target, GetParam().bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Regressions, FoundInputTest, testing::ValuesIn(fuzz::RegressionInputs()),
+                         [](const testing::TestParamInfo<fuzz::RegressionInput>& input) {
+                             return TestName(input.param.target, input.param.name);
+                         });
 
 // A triangle about 1e-11 units wide: its normal's squared length is a
 // subnormal float, so the single-precision scaling leaves the normal about
@@ -114,16 +146,29 @@ TEST(FuzzRegressionTest, SpeckTriangleLoadsWithAFiniteNormal)
     }
 }
 
-// Two pixels at 1 bit make rows of 2 * 1 / 8 = 0 whole bytes: the bitmap
-// decodes with no pixel bytes at all, and the upload refuses the depth.
+// Two pixels at 1 bit make rows of 2 * 1 / 8 = 0 whole bytes. As found, the
+// file ends before the 2 palette entries that its colours used 0 stands for,
+// and is refused. With them, the bitmap decodes with no pixel bytes at all,
+// and the upload refuses the depth.
 TEST(FuzzRegressionTest, OneBitBitmapDecodesWithoutPixelsAndIsRefused)
 {
-    const std::vector<uint8_t>& bytes = Found("bmp", "one-bit-rows-shorter-than-a-byte.bmp");
+    const std::vector<uint8_t>& found = Found("bmp", "one-bit-rows-shorter-than-a-byte.bmp");
+    {
+        testsupport::MemoryStream stream(found);
+        ondo::BmpLoader loader;
+        ondo::DecodedImage image;
+        EXPECT_EQ(loader.DecodeImage(stream, image), 0) << "a file without its palette";
+    }
+    ASSERT_EQ(found.size(), 14u + 40u) << "the two headers alone";
+    std::vector<uint8_t> bytes = found;
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    bytes[10] = static_cast<uint8_t>(bytes.size()); // the pixel offset, past the palette
     testsupport::MemoryStream stream(bytes);
     ondo::BmpLoader loader;
     ondo::DecodedImage image;
     ASSERT_EQ(loader.DecodeImage(stream, image), 1);
     EXPECT_EQ(image.bitsPerPixel, 1u);
+    EXPECT_EQ(image.palette.size(), 2u * 4);
     EXPECT_TRUE(image.pixels.empty());
     ondo::PreparedUpload prepared;
     EXPECT_FALSE(ondo::PrepareUpload(image.size.width, image.size.height, image.bitsPerPixel, image.pixels.data(),

@@ -165,15 +165,24 @@ std::vector<Named> BmpSeeds()
     v5Header.infoHeaderSize = 124;
     formats::BmpImage pixelGap = Bmp(4, 2, 24, 0);
     pixelGap.gapBeforePixels = 6;
+    formats::BmpImage fullPalette = Bmp(4, 4, 8, 256);
+    fullPalette.coloursUsed = 0;
+    formats::BmpImage bitFields = Bmp(5, 3, 32, 0);
+    bitFields.infoHeaderSize = 124;
+    bitFields.bitMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    formats::BmpImage masksAfterHeader = Bmp(3, 2, 32, 0);
+    masksAfterHeader.bitMasks = {0x00FF0000, 0x0000FF00, 0x000000FF};
     return {
         {"palette-8x4.bmp", formats::WriteBmp(Bmp(8, 4, 8, 256))},
         {"short-palette-8x2.bmp", formats::WriteBmp(Bmp(8, 2, 8, 3))},
-        {"grey-4x4.bmp", formats::WriteBmp(Bmp(4, 4, 8, 0))},
+        {"colours-used-0-4x4.bmp", formats::WriteBmp(fullPalette)},
         {"truecolor-8x3.bmp", formats::WriteBmp(Bmp(8, 3, 24, 0))},
         {"padded-rows-5x3.bmp", formats::WriteBmp(Bmp(5, 3, 24, 0))},
         {"v5-header-7x3.bmp", formats::WriteBmp(v5Header)},
         {"pixel-gap-4x2.bmp", formats::WriteBmp(pixelGap)},
         {"alpha-2x2.bmp", formats::WriteBmp(Bmp(2, 2, 32, 0))},
+        {"bit-fields-v5-5x3.bmp", formats::WriteBmp(bitFields)},
+        {"bit-fields-after-header-3x2.bmp", formats::WriteBmp(masksAfterHeader)},
         {"sixteen-bits-4x2.bmp", formats::WriteBmp(Bmp(4, 2, 16, 0))},
         {"resource-4x4.bmp", formats::WriteBmp(resource)},
     };

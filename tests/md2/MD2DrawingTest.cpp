@@ -45,6 +45,16 @@ protected:
 
 // A polygon's corners as (x, y) pairs, sorted, for comparing strips whose
 // vertex order within a triangle OpenGL may choose.
+// The polygon's vertex at the window position, or null when it has none there.
+const FeedbackVertex* VertexAt(const FeedbackPolygon& polygon, float x, float y)
+{
+    for (const FeedbackVertex& v : polygon.vertices) {
+        if (v.x == x && v.y == y)
+            return &v;
+    }
+    return nullptr;
+}
+
 std::vector<std::pair<float, float>> Corners(const FeedbackPolygon& polygon)
 {
     std::vector<std::pair<float, float>> corners;
@@ -68,18 +78,14 @@ TEST_F(MD2DrawingTest, GLCommandsDrawAsStripsAndFans)
     EXPECT_EQ(Corners(polygons[2]), (std::vector<Corner>{{0, 0}, {10, 0}, {10, 10}}));
     EXPECT_EQ(Corners(polygons[3]), (std::vector<Corner>{{0, 0}, {0, 10}, {10, 10}}));
     // Texture coordinates are the stored floats; the strip's vertex (10, 10) has (1, 1).
-    for (const FeedbackVertex& v : polygons[1].vertices) {
-        if (v.x == 10 && v.y == 10) {
-            EXPECT_EQ(v.texS, 1.0f);
-            EXPECT_EQ(v.texT, 1.0f);
-        }
-    }
-    for (const FeedbackVertex& v : polygons[2].vertices) {
-        if (v.x == 0 && v.y == 0) {
-            EXPECT_EQ(v.texS, 0.5f);
-            EXPECT_EQ(v.texT, 0.25f);
-        }
-    }
+    const FeedbackVertex* stripCorner = VertexAt(polygons[1], 10, 10);
+    ASSERT_NE(stripCorner, nullptr);
+    EXPECT_EQ(stripCorner->texS, 1.0f);
+    EXPECT_EQ(stripCorner->texT, 1.0f);
+    const FeedbackVertex* fanCentre = VertexAt(polygons[2], 0, 0);
+    ASSERT_NE(fanCentre, nullptr);
+    EXPECT_EQ(fanCentre->texS, 0.5f);
+    EXPECT_EQ(fanCentre->texT, 0.25f);
 }
 
 TEST_F(MD2DrawingTest, WithoutGLCommandsTrianglesDrawWithTexelsOverSkinSize)

@@ -149,15 +149,15 @@ TEST_F(RenderTest, SheetHasOneRowPerSequenceAndLabelsUnderEachCell)
     EXPECT_EQ(5 * defaultCellWidth, sheet.width) << "as many columns as the longest sequence";
     EXPECT_EQ(3 * cellHeight, sheet.height) << "a row per sequence";
 
-    auto labelInk = [&](int column, int row) {
+    auto labelInk = [&](int cellColumn, int row) {
         int ink = 0;
         for (int y = row * cellHeight + defaultCellHeight; y < (row + 1) * cellHeight; ++y)
-            for (int x = column * defaultCellWidth; x < (column + 1) * defaultCellWidth; ++x)
+            for (int x = cellColumn * defaultCellWidth; x < (cellColumn + 1) * defaultCellWidth; ++x)
                 ink += Brightness(sheet.At(x, y)) > 600;
         return ink;
     };
-    auto cellLit = [&](int column, int row) {
-        return Brightness(sheet.At(column * defaultCellWidth + defaultCellWidth / 2,
+    auto cellLit = [&](int cellColumn, int row) {
+        return Brightness(sheet.At(cellColumn * defaultCellWidth + defaultCellWidth / 2,
                                    row * cellHeight + defaultCellHeight / 2)) > 200;
     };
     EXPECT_GT(labelInk(0, 0), 20) << "stand1";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/resources/templates.h"
+#include "tests/resources/DialogControls.h"
 #include "tests/resources/rc/test_resource.h"
 
 namespace {
@@ -173,43 +174,6 @@ TEST(AcceleratorTable, TableWithoutACompleteEntryFails)
     for (size_t size = 0; size < 8; ++size) {
         EXPECT_FALSE(layer::ParseAcceleratorTable(bytes.data(), size, entries)) << "size " << size;
         EXPECT_EQ(entries.size(), 1u);
-    }
-}
-
-struct ControlRow {
-    const char* windowClass; // compared without regard to case: windres upper-cases custom names
-    int id;
-    short x, y, cx, cy;
-    DWORD style;
-    DWORD exStyle;
-    const char* title;
-    WORD titleOrdinal;
-};
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-void ExpectControls(const layer::DialogTemplate& dialog, const std::vector<ControlRow>& expected)
-{
-    ASSERT_EQ(dialog.items.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const layer::DialogItemTemplate& item = dialog.items[i];
-        const ControlRow& row = expected[i];
-        SCOPED_TRACE("control " + std::to_string(i));
-        EXPECT_EQ(Upper(item.windowClass), Upper(row.windowClass));
-        EXPECT_EQ(item.id, row.id);
-        EXPECT_EQ(item.x, row.x);
-        EXPECT_EQ(item.y, row.y);
-        EXPECT_EQ(item.cx, row.cx);
-        EXPECT_EQ(item.cy, row.cy);
-        EXPECT_EQ(item.style, row.style);
-        EXPECT_EQ(item.exStyle, row.exStyle);
-        EXPECT_EQ(item.title, row.title);
-        EXPECT_EQ(item.titleOrdinal, row.titleOrdinal);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/resources/templates.h"
+#include "tests/resources/DialogControls.h"
 #include "tests/resources/Win32Bytes.h"
 #include "viewer/resources/resource.h"
 
@@ -148,15 +149,6 @@ TEST(ViewerResources, AcceleratorTableHoldsAltQForExit)
     EXPECT_EQ(entries[0].command, IDM_EXIT);
 }
 
-struct ControlRow {
-    const char* windowClass;
-    int id;
-    short x, y, cx, cy;
-    DWORD style;
-    const char* title;
-    WORD titleOrdinal;
-};
-
 TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
 {
     layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDD_ABOUTBOX), RT_DIALOG);
@@ -177,32 +169,16 @@ TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
     EXPECT_EQ(dialog.cy, 93);
 
     const DWORD shown = WS_CHILD | WS_VISIBLE;
-    const ControlRow expected[] = {
-        {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, "", IDI_MD2},
-        {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, "MD2 Version 1.0", 0},
-        {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 0},
-        {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP,
+    ExpectControls(dialog, {
+        {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, 0, "", IDI_MD2},
+        {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, 0, "MD2 Version 1.0", 0},
+        {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, "OK", 0},
+        {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP, 0,
          "Load model mesh\nLoad model skin\nLoad weapon mesh\nLoad weapon skin\nChange current animation\n"
          "Rotate camera",
          0},
-        {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
-    };
-    ASSERT_EQ(dialog.items.size(), sizeof(expected) / sizeof(expected[0]));
-    for (size_t i = 0; i < dialog.items.size(); ++i) {
-        const layer::DialogItemTemplate& item = dialog.items[i];
-        const ControlRow& row = expected[i];
-        SCOPED_TRACE("control " + std::to_string(i));
-        EXPECT_EQ(item.windowClass, row.windowClass);
-        EXPECT_EQ(item.id, row.id);
-        EXPECT_EQ(item.x, row.x);
-        EXPECT_EQ(item.y, row.y);
-        EXPECT_EQ(item.cx, row.cx);
-        EXPECT_EQ(item.cy, row.cy);
-        EXPECT_EQ(item.style, row.style);
-        EXPECT_EQ(item.exStyle, 0u);
-        EXPECT_EQ(item.title, row.title);
-        EXPECT_EQ(item.titleOrdinal, row.titleOrdinal);
-    }
+        {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, 0, "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
+    });
 }
 
 TEST(ViewerResources, IconGroupHoldsA32And16Image)

@@ -1,6 +1,9 @@
 // BmpLoader::Decode over bitmaps written by the BMP writer.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "tests/textures/DecodeHelpers.h"
 #include "textures/BmpLoader.h"
 
@@ -25,6 +28,24 @@ BmpImage Image(int width, int height, int bitCount)
     return image;
 }
 
+std::vector<uint8_t> Palette(int entries)
+{
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), uint8_t(i % 3)});
+    return palette;
+}
+
+// An image of 8 bits or less with a palette of its own: colours used 0
+// would stand for the full palette of its depth.
+BmpImage PalettedImage(int width, int height, int bitCount)
+{
+    BmpImage image = Image(width, height, bitCount);
+    if (bitCount <= 8)
+        image.palette = Palette(4);
+    return image;
+}
+
 TEST(BmpDecoderTest, RowsAreTurnedOverSoTheTopRowComesFirst)
 {
     const BmpImage image = Image(64, 64, 24);
@@ -45,7 +66,7 @@ TEST(BmpDecoderTest, PixelBytesStayAsStored)
         int width, height, bitCount;
     } cases[] = {{4, 3, 24}, {2, 5, 32}, {8, 2, 8}, {4, 4, 16}};
     for (const auto& c : cases) {
-        const BmpImage image = Image(c.width, c.height, c.bitCount);
+        const BmpImage image = PalettedImage(c.width, c.height, c.bitCount);
         ondo::BmpLoader loader;
         const auto decoded = DecodeWith(loader, formats::WriteBmp(image));
         ASSERT_EQ(decoded.result, 1) << c.bitCount << " bits";
@@ -61,15 +82,16 @@ TEST(BmpDecoderTest, StoredRowsArePaddedToAMultipleOfFourBytes)
         size_t storedRow; // bytes per row in the file
     } cases[] = {{6, 24, 20}, {5, 24, 16}, {1, 24, 4}, {3, 8, 4}, {5, 8, 8}, {1, 32, 4}, {3, 16, 8}};
     for (const auto& c : cases) {
-        const BmpImage image = Image(c.width, 3, c.bitCount);
+        const BmpImage image = PalettedImage(c.width, 3, c.bitCount);
         const Bytes bytes = formats::WriteBmp(image);
-        ASSERT_EQ(bytes.size(), 14 + 40 + 3 * c.storedRow);
+        ASSERT_EQ(bytes.size(), 14 + 40 + image.palette.size() + 3 * c.storedRow);
         ondo::BmpLoader loader;
         const auto decoded = DecodeWith(loader, bytes);
         ASSERT_EQ(decoded.result, 1) << c.width << " pixels at " << c.bitCount << " bits";
         EXPECT_EQ(decoded.size.width, c.width);
         EXPECT_EQ(decoded.pixels, image.pixels) << c.width << " pixels at " << c.bitCount << " bits";
-        EXPECT_EQ(decoded.reads, 2 + 3) << "two headers, then one read per row";
+        EXPECT_EQ(decoded.reads, 2 + (image.palette.empty() ? 0 : 1) + 3)
+            << "two headers, the palette if any, then one read per row";
     }
 }
 
@@ -127,13 +149,93 @@ TEST(BmpDecoderTest, PaletteIsReadAsItStands)
     EXPECT_EQ(decoded.pixels, image.pixels);
 }
 
-TEST(BmpDecoderTest, NoColoursUsedMeansNoPalette)
+// Colours used 0 stands for the full palette of the depth, 2^bit count
+// entries, behind an info header of any size, in a file or a resource.
+TEST(BmpDecoderTest, NoColoursUsedMeansTheFullPaletteOfTheDepth)
 {
-    ondo::BmpLoader loader;
-    const auto decoded = DecodeWith(loader, formats::WriteBmp(Image(4, 2, 8)));
-    ASSERT_EQ(decoded.result, 1);
-    EXPECT_TRUE(decoded.palette.empty());
-    EXPECT_EQ(decoded.bitsPerPixel, 8u);
+    const struct {
+        int width, bitCount, entries;
+    } cases[] = {{8, 1, 2}, {6, 4, 16}, {5, 8, 256}};
+    for (const auto& c : cases) {
+        for (int headerSize : {40, 124}) {
+            for (bool fileHeader : {true, false}) {
+                BmpImage image = Image(c.width, 3, c.bitCount);
+                image.palette = Palette(c.entries);
+                image.coloursUsed = 0;
+                image.infoHeaderSize = headerSize;
+                image.fileHeader = fileHeader;
+                const int kind = fileHeader ? ondo::Stream::kindFile : ondo::Stream::kindResource;
+                ondo::BmpLoader loader;
+                const auto decoded = DecodeWith(loader, formats::WriteBmp(image), kind);
+                SCOPED_TRACE(std::to_string(c.bitCount) + " bits, " + std::to_string(headerSize) +
+                             "-byte header, stream kind " + std::to_string(kind));
+                ASSERT_EQ(decoded.result, 1);
+                EXPECT_EQ(decoded.palette, image.palette);
+                EXPECT_EQ(decoded.pixels, image.pixels);
+            }
+        }
+    }
+}
+
+TEST(BmpDecoderTest, NoColoursUsedAboveEightBitsMeansNoPalette)
+{
+    for (int bitCount : {16, 24, 32}) {
+        ondo::BmpLoader loader;
+        const auto decoded = DecodeWith(loader, formats::WriteBmp(Image(4, 2, bitCount)));
+        ASSERT_EQ(decoded.result, 1) << bitCount << " bits";
+        EXPECT_TRUE(decoded.palette.empty()) << bitCount << " bits";
+    }
+}
+
+const std::vector<uint32_t> kBgraMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+const std::vector<uint32_t> kBgrMasks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+const std::vector<uint32_t> kBgrxMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+
+// 32-bit bit fields whose masks give blue, green, red, alpha bytes: the masks
+// follow a 40-byte header or lie in a later one, and the pixels are read as
+// uncompressed 32-bit ones.
+TEST(BmpDecoderTest, BitFieldsOfThirtyTwoBitPixelsAreReadAsStored)
+{
+    const struct {
+        int headerSize;
+        std::vector<uint32_t> masks;
+    } cases[] = {{40, kBgrMasks}, {52, kBgrMasks}, {56, kBgraMasks}, {56, kBgrxMasks}, {108, kBgraMasks},
+                 {124, kBgraMasks}, {124, kBgrxMasks}};
+    for (const auto& c : cases) {
+        for (bool fileHeader : {true, false}) {
+            BmpImage image = Image(3, 4, 32);
+            image.infoHeaderSize = c.headerSize;
+            image.bitMasks = c.masks;
+            image.fileHeader = fileHeader;
+            const int kind = fileHeader ? ondo::Stream::kindFile : ondo::Stream::kindResource;
+            ondo::BmpLoader loader;
+            const auto decoded = DecodeWith(loader, formats::WriteBmp(image), kind);
+            SCOPED_TRACE(std::to_string(c.headerSize) + "-byte header, " + std::to_string(c.masks.size()) +
+                         " masks, stream kind " + std::to_string(kind));
+            ASSERT_EQ(decoded.result, 1);
+            EXPECT_EQ(decoded.bitsPerPixel, 32u);
+            EXPECT_EQ(decoded.size.width, 3);
+            EXPECT_EQ(decoded.pixels, image.pixels);
+            EXPECT_TRUE(decoded.palette.empty());
+        }
+    }
+}
+
+// A palette, which a 32-bit image does not use, follows the masks that follow a 40-byte header.
+TEST(BmpDecoderTest, PaletteFollowsTheMasksAfterAFortyByteHeader)
+{
+    for (bool fileHeader : {true, false}) {
+        BmpImage image = Image(2, 3, 32);
+        image.bitMasks = kBgrMasks;
+        image.palette = Palette(3);
+        image.fileHeader = fileHeader;
+        const int kind = fileHeader ? ondo::Stream::kindFile : ondo::Stream::kindResource;
+        ondo::BmpLoader loader;
+        const auto decoded = DecodeWith(loader, formats::WriteBmp(image), kind);
+        ASSERT_EQ(decoded.result, 1) << "stream kind " << kind;
+        EXPECT_EQ(decoded.palette, image.palette) << "stream kind " << kind;
+        EXPECT_EQ(decoded.pixels, image.pixels) << "stream kind " << kind;
+    }
 }
 
 TEST(BmpDecoderTest, ResourceStreamsStartAtTheInfoHeader)
@@ -173,9 +275,25 @@ TEST(BmpDecoderTest, RejectedFiles)
     BmpImage unpadded = Image(6, 3, 24);
     unpadded.padRows = false;
     const Bytes paddedRows = formats::WriteBmp(Image(6, 3, 24)); // rows of 18 bytes stored in 20
+    BmpImage fullPalette = Image(4, 4, 8);
+    fullPalette.palette = Palette(256);
+    fullPalette.coloursUsed = 0;
+    const Bytes withFullPalette = formats::WriteBmp(fullPalette);
+    const Bytes noPaletteAtAll = formats::WriteBmp(Image(4, 4, 8)); // colours used 0, rows right after the header
+    BmpImage fourBits = Image(8, 2, 4);
+    fourBits.palette = Palette(16);
+    fourBits.coloursUsed = 0;
+    const Bytes withFourBitPalette = formats::WriteBmp(fourBits);
+    auto bitFields = [](int bitCount, int headerSize, std::vector<uint32_t> masks) {
+        BmpImage image = Image(4, 4, bitCount);
+        image.infoHeaderSize = headerSize;
+        image.bitMasks = std::move(masks);
+        return formats::WriteBmp(image);
+    };
+    const Bytes masksAfterHeader = bitFields(32, 40, kBgrMasks);
     const FailureCase cases[] = {
         {"run-length compression", Patched(valid, kInfo + 16, 1), 2},
-        {"bit-field compression", Patched(valid, kInfo + 16, 3), 2},
+        {"bit fields at 24 bits", Patched(valid, kInfo + 16, 3), 2},
         {"more than 16777216 colours", Patched(valid, kInfo + 32, 16777217), 2},
         {"file one byte short", Resized(valid, valid.size() - 1), 6},
         {"file header cut short", Resized(valid, 10), 1},
@@ -194,6 +312,18 @@ TEST(BmpDecoderTest, RejectedFiles)
         {"info header that cannot be in the stream", Patched(valid, kInfo, 0x7FFFFFF0), 2},
         {"rows stored without their padding", formats::WriteBmp(unpadded), 2},
         {"last row shorter than its pixels", Resized(paddedRows, paddedRows.size() - 3), 2},
+        {"colours used 0 at 8 bits, no palette stored", noPaletteAtAll, 2},
+        {"file ending inside the full palette", Resized(withFullPalette, 14 + 40 + 1020), 2},
+        {"file ending inside the full 4-bit palette", Resized(withFourBitPalette, 14 + 40 + 60), 2},
+        {"bit fields at 16 bits", bitFields(16, 40, {0xF800, 0x07E0, 0x001F}), 2},
+        {"bit fields of 16-bit pixels in a V5 header", bitFields(16, 124, {0x7C00, 0x03E0, 0x001F, 0x8000}), 2},
+        {"red and blue masks swapped", bitFields(32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}), 3},
+        {"alpha in the lowest byte", bitFields(32, 124, {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}), 3},
+        {"10 bits per colour", bitFields(32, 108, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}), 3},
+        {"alpha mask of part of the fourth byte", bitFields(32, 56, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x0F000000}), 3},
+        {"bit fields behind a header with no room for masks", bitFields(32, 48, kBgraMasks), 2},
+        {"file ending inside the masks after the header", Resized(masksAfterHeader, 14 + 40 + 8), 3},
+        {"alpha bit fields (compression 6)", Patched(bitFields(32, 124, kBgraMasks), kInfo + 16, 6), 2},
     };
     for (const FailureCase& c : cases) {
         ondo::BmpLoader loader;

@@ -135,4 +135,52 @@ TEST(ImageMagickFixtureTest, BmpRowsOfEveryWidthAreReadPastTheirPadding)
     }
 }
 
+uint32_t ColoursUsed(const std::vector<unsigned char>& bmp)
+{
+    return bmp.size() < 50 ? 0xFFFFFFFF : bmp[46] | bmp[47] << 8 | bmp[48] << 16 | static_cast<uint32_t>(bmp[49]) << 24;
+}
+
+// ImageMagick's 256-entry palettes with colours used set to 0, which stands
+// for the full palette of the depth: the same picture as with the count.
+TEST(ImageMagickFixtureTest, BmpColoursUsedZeroReadsTheFullPalette)
+{
+    const struct {
+        Fixture fixture;
+        const char* withCount;
+    } cases[] = {
+        {{"colours-used-0-header40-8bit.bmp", 8, 7, 18}, "header40-8bit.bmp"},
+        {{"colours-used-0-header124-8bit.bmp", 8, 7, 18}, "header124-8bit.bmp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColoursUsed(EmbeddedFile(c.fixture.file)), 0u) << c.fixture.file;
+        ondo::BmpLoader loader;
+        CheckAgainstImageMagick(loader, c.fixture);
+        EXPECT_EQ(texturetest::DecodeWith(loader, EmbeddedFile(c.fixture.file)).palette.size(), 256u * 4)
+            << c.fixture.file;
+        EXPECT_EQ(ImageMagickDecoding(c.fixture), ImageMagickDecoding({c.withCount, 8, 7, 18})) << c.fixture.file;
+    }
+}
+
+uint32_t Compression(const std::vector<unsigned char>& bmp)
+{
+    return bmp.size() < 34 ? 0 : bmp[30] | bmp[31] << 8 | bmp[32] << 16 | static_cast<uint32_t>(bmp[33]) << 24;
+}
+
+// ImageMagick's 32-bit bitmaps with alpha: bit fields whose masks place blue,
+// green, red and alpha in bytes, behind a V5 (and a V4) header, at widths
+// odd and even.
+TEST(ImageMagickFixtureTest, BmpBitFieldsOfThirtyTwoBitsDecodeAsImageMagickDecodesThem)
+{
+    const Fixture fixtures[] = {
+        {"bit-fields-width1-32bit.bmp", 32, 1, 18}, {"bit-fields-width2-32bit.bmp", 32, 2, 18},
+        {"bit-fields-width3-32bit.bmp", 32, 3, 18}, {"bit-fields-width5-32bit.bmp", 32, 5, 18},
+        {"bit-fields-width6-32bit.bmp", 32, 6, 18}, {"bit-fields-v4-width5-32bit.bmp", 32, 5, 18},
+    };
+    for (const Fixture& fixture : fixtures) {
+        EXPECT_EQ(Compression(EmbeddedFile(fixture.file)), 3u) << fixture.file;
+        ondo::BmpLoader loader;
+        CheckAgainstImageMagick(loader, fixture);
+    }
+}
+
 } // namespace

@@ -68,18 +68,18 @@ TEST_F(StartupTest, StateAfterStartUp)
     const float light[4] = {3, 4, 2, 0};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(light[i], app->lightPosition[i]);
-    float shadowMatrix[16];
-    Plane(0, 1, 0, -0.7f).BuildShadowMatrix(light, shadowMatrix);
+    // The projection along (3, 4, 2) onto y = -0.7, column by column: (x, y, z)
+    // goes to (x - 0.75 (y + 0.7), -0.7, z - 0.5 (y + 0.7)) once divided by 4.
+    const float shadowMatrix[16] = {4, 0, 0, 0, -3, 0, -2, 0, 0, 0, 4, 0, -2.1f, -2.8f, -1.4f, 4};
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(shadowMatrix[i], app->shadowMatrix[i]) << "element " << i;
+        EXPECT_FLOAT_EQ(shadowMatrix[i], app->shadowMatrix[i]) << "element " << i;
 
     EXPECT_NE(0u, app->floorTexture);
     EXPECT_NE(0u, app->modelSkin);
     EXPECT_NE(0u, app->weaponSkin);
     EXPECT_NE(0u, app->font.listBase);
-    ASSERT_GT(EmbeddedFrameCount(IDR_MODEL), 0u);
-    EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount()) << "the default model";
-    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount()) << "the default weapon";
+    EXPECT_EQ(164u, app->model.GetFrameCount()) << "the default model";
+    EXPECT_EQ(147u, app->weapon.GetFrameCount()) << "the default weapon";
     EXPECT_EQ(&app->model, app->modelAnim.GetModel());
     EXPECT_EQ(&app->weapon, app->weaponAnim.GetModel());
     EXPECT_EQ(-1, app->modelAnim.GetSequenceIndex());
@@ -187,8 +187,8 @@ TEST_F(CommandLineTest, FivePathsUseTheFirstFour)
 TEST_F(CommandLineTest, ThreePathsAreIgnored)
 {
     ASSERT_EQ(1, Start({modelPath, modelSkinPath, weaponPath}));
-    EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount());
-    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount());
+    EXPECT_EQ(164u, app->model.GetFrameCount());
+    EXPECT_EQ(147u, app->weapon.GetFrameCount());
     EXPECT_NE(0u, app->modelSkin);
 }
 

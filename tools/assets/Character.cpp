@@ -5,7 +5,7 @@ namespace {
 
 // One ring of a part that runs along a straight axis: `along` is the position
 // on the axis, (offsetU, offsetV) shifts the ring off it.
-struct RingSpec {
+struct AxisRing {
     double along;
     double radiusU, radiusV;
     double offsetU, offsetV;
@@ -31,7 +31,7 @@ std::vector<double> RowsFromProfile(const std::vector<Vec3>& profile)
 }
 
 // Builds a loft along an axis; `section` gives each ring's unit shape.
-LoftVertices AddAxisPart(Character& c, Part part, const AxisFrame& f, const std::vector<RingSpec>& specs,
+LoftVertices AddAxisPart(Character& c, Part part, const AxisFrame& f, const std::vector<AxisRing>& axisRings,
                          double startCap, double endCap, const std::vector<Vec2>& unitSection,
                          SkinRect rect)
 {
@@ -40,7 +40,7 @@ LoftVertices AddAxisPart(Character& c, Part part, const AxisFrame& f, const std:
     std::vector<Vec3> profile;
     auto onAxis = [&](double along) { return f.origin + f.axis * along; };
     profile.push_back(onAxis(startCap));
-    for (const RingSpec& s : specs) {
+    for (const AxisRing& s : axisRings) {
         Ring ring;
         ring.centre = onAxis(s.along) + f.u * s.offsetU + f.v * s.offsetV;
         ring.u = f.u;
@@ -78,7 +78,7 @@ void AddHead(Character& c)
 {
     AxisFrame f{{0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
     // Listed from the crown down; `along` is -Z.
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {-26.7, 3.1, 3.0, 0.0, 0, kHead, kHead, 0},   // helmet dome
         {-25.4, 3.9, 3.8, 0.0, 0, kHead, kHead, 0},   // helmet rim
         {-24.3, 3.5, 3.35, 0.25, 0, kHead, kHead, 0}, // brow
@@ -97,7 +97,7 @@ void AddHead(Character& c)
 void AddTorso(Character& c)
 {
     AxisFrame f{{0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {-17.3, 3.3, 5.9, -0.2, 0, kChest, kChest, 0}, // shoulder line
         {-14.0, 4.5, 6.3, 0.35, 0, kChest, kChest, 0}, // breastplate
         {-10.0, 4.2, 5.7, 0.25, 0, kChest, kSpine, 0.45},
@@ -125,7 +125,7 @@ void AddArm(Character& c, Side side)
     Bone upper = side == kRight ? kUpperArmR : kUpperArmL;
     Bone fore = static_cast<Bone>(upper + 1);
     AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {-16.8, 2.45, 2.35, 0, 0, upper, upper, 0},  // deltoid
         {-12.2, 2.25, 2.1, 0, 0, upper, upper, 0},   // biceps
         {-7.0, 2.1, 2.05, -0.4, 0, upper, fore, 0.5}, // elbow cop
@@ -143,7 +143,7 @@ void AddHand(Character& c, Side side)
     Bone hand = side == kRight ? kHandR : kHandL;
     Bone fingers = static_cast<Bone>(hand + 1);
     AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {0.7, 1.45, 1.1, 0, 0, hand, hand, 0},        // cuff
         {2.3, 1.75, 1.05, 0.1, 0, hand, hand, 0},     // palm
         {3.7, 1.7, 0.95, 0.1, 0, hand, fingers, 0.5}, // knuckles
@@ -160,7 +160,7 @@ void AddLeg(Character& c, Side side)
     Bone thigh = side == kRight ? kThighR : kThighL;
     Bone shin = static_cast<Bone>(thigh + 1);
     AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {-2.0, 3.1, 2.75, 0, -0.15, thigh, thigh, 0},
         {3.5, 3.05, 2.7, 0, 0.1, thigh, thigh, 0},
         {10.0, 2.6, 2.45, 0.35, 0, thigh, shin, 0.5}, // knee cop
@@ -178,7 +178,7 @@ void AddFoot(Character& c, Side side)
     Bone foot = side == kRight ? kFootR : kFootL;
     // Runs from heel to toe; u is up, so the section's front is the instep.
     AxisFrame f{{0, y, 0}, {1, 0, 0}, {0, 0, 1}, {0, out, 0}};
-    std::vector<RingSpec> rings = {
+    std::vector<AxisRing> rings = {
         {-2.2, 1.7, 1.6, -22.3, 0, foot, foot, 0},     // heel
         {0.4, 2.2, 1.9, -21.8, 0.05, foot, foot, 0},   // boot shaft at the ankle
         {3.0, 1.4, 1.9, -22.6, 0.1, foot, foot, 0},    // instep
@@ -201,7 +201,7 @@ void AddPad(Character& c, Side side)
     Vec3 across = Cross(up, Vec3{1, 0, 0}); // in the plane of the ring
     if (Dot(across, Vec3{0, out, 0}) < 0) across = -across;
     AxisFrame f{pivot + Vec3{0, out * 0.4, 0.9}, up, {1, 0, 0}, across};
-    std::vector<RingSpec> rings = {{0.0, 3.0, 2.9, 0, 0.2, upper, upper, 0}};
+    std::vector<AxisRing> rings = {{0.0, 3.0, 2.9, 0, 0.2, upper, upper, 0}};
     Part part = side == kRight ? kPartPadR : kPartPadL;
     AddAxisPart(c, part, f, rings, 2.3, -0.6, EllipseSection(7, 1, 1), kPadRect[side]);
 }

@@ -86,21 +86,19 @@ int NearestIndex(const std::vector<uint8_t>& palette, Rgb c)
     return best;
 }
 
-formats::IconImage RenderIcon(int size, const std::vector<uint8_t>& palette)
+// The head sampled over a size x size grid: how much of each pixel it covers
+// (0 to 1) and its mean colour there.
+struct HeadSamples {
+    int size;
+    std::vector<double> coverage;
+    std::vector<Rgb> colour;
+};
+
+HeadSamples SampleHead(int size)
 {
     const int samples = 4;
     const bool small = size <= 16;
-    formats::IconImage image;
-    image.width = size;
-    image.height = size;
-    for (int i = 0; i < 256; ++i) {
-        image.palette.push_back(palette[i * 3 + 2]);
-        image.palette.push_back(palette[i * 3 + 1]);
-        image.palette.push_back(palette[i * 3]);
-        image.palette.push_back(0);
-    }
-    std::vector<double> coverage(size * size);
-    std::vector<Rgb> colour(size * size);
+    HeadSamples head{size, std::vector<double>(size * size), std::vector<Rgb>(size * size)};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             Rgb sum{0, 0, 0};
@@ -113,22 +111,51 @@ formats::IconImage RenderIcon(int size, const std::vector<uint8_t>& palette)
                 }
             }
             int i = y * size + x;
-            coverage[i] = alpha / (samples * samples);
-            colour[i] = alpha > 0 ? Rgb{sum.r / alpha, sum.g / alpha, sum.b / alpha} : Rgb{0, 0, 0};
+            head.coverage[i] = alpha / (samples * samples);
+            head.colour[i] = alpha > 0 ? Rgb{sum.r / alpha, sum.g / alpha, sum.b / alpha} : Rgb{0, 0, 0};
         }
     }
+    return head;
+}
+
+bool Opaque(const HeadSamples& head, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < head.size && y < head.size && head.coverage[y * head.size + x] >= 0.5;
+}
+
+// The silhouette's rim, darkened so the head stands out on any background:
+// pixels within `width` steps (left, right, up or down) of a transparent one.
+bool OnRim(const HeadSamples& head, int x, int y, int width)
+{
+    for (int step = 1; step <= width; ++step) {
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            if (!Opaque(head, x + dx * step, y + dy * step)) return true;
+        }
+    }
+    return false;
+}
+
+Rgb Darkened(Rgb c) { return {c.r * 0.45, c.g * 0.45, c.b * 0.45}; }
+
+uint8_t ColourByte(double value) { return static_cast<uint8_t>(RoundToLong(Clamp(value, 0, 1) * 255)); }
+
+formats::IconImage RenderIcon(int size, const std::vector<uint8_t>& palette)
+{
+    formats::IconImage image;
+    image.width = size;
+    image.height = size;
+    for (int i = 0; i < 256; ++i) {
+        image.palette.push_back(palette[i * 3 + 2]);
+        image.palette.push_back(palette[i * 3 + 1]);
+        image.palette.push_back(palette[i * 3]);
+        image.palette.push_back(0);
+    }
+    const HeadSamples head = SampleHead(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            int i = y * size + x;
-            bool opaque = coverage[i] >= 0.5;
-            // Darken the silhouette's rim so the head stands out on any background.
-            bool rim = false;
-            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= size || ny >= size || coverage[ny * size + nx] < 0.5) rim = true;
-            }
-            Rgb c = colour[i];
-            if (rim) c = {c.r * 0.45, c.g * 0.45, c.b * 0.45};
+            bool opaque = Opaque(head, x, y);
+            Rgb c = head.colour[y * size + x];
+            if (OnRim(head, x, y, 1)) c = Darkened(c);
             image.pixels.push_back(static_cast<uint8_t>(opaque ? NearestIndex(palette, c) : 0));
             image.mask.push_back(opaque ? 0 : 1);
         }
@@ -142,6 +169,24 @@ std::vector<formats::IconImage> BuildIconImages()
 {
     std::vector<uint8_t> palette = BuildPalette(ModelMaterials());
     return {RenderIcon(32, palette), RenderIcon(16, palette)};
+}
+
+std::vector<uint8_t> BuildIconRgba(int size)
+{
+    const HeadSamples head = SampleHead(size);
+    const int rimWidth = size >= 64 ? size / 32 : 1;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double coverage = head.coverage[y * size + x];
+            Rgb c = head.colour[y * size + x];
+            // The soft edge outside the opaque silhouette belongs to the rim too.
+            if (!Opaque(head, x, y) || OnRim(head, x, y, rimWidth)) c = Darkened(c);
+            pixels.insert(pixels.end(), {ColourByte(c.r), ColourByte(c.g), ColourByte(c.b), ColourByte(coverage)});
+        }
+    }
+    return pixels;
 }
 
 } // namespace assets

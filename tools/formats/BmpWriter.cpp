@@ -1,6 +1,8 @@
 // BMP writer: BITMAPFILEHEADER (optional), BITMAPINFOHEADER (or a longer
-// version of it, the fields past the first 40 bytes zero), palette and the
-// uncompressed rows, bottom row first.
+// version of it, the fields past the first 40 bytes zero but for any
+// bit-field masks), palette and the rows, bottom row first.
+#include <algorithm>
+
 #include "tools/formats/ByteWriter.h"
 #include "tools/formats/Formats.h"
 
@@ -10,6 +12,7 @@ namespace {
 const uint32_t kFileHeaderSize = 14;
 const uint32_t kInfoHeaderFields = 40; // the bytes of BITMAPINFOHEADER's fields
 const uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
+const uint32_t kBitFields = 3;
 
 size_t RowBytes(const BmpImage& image)
 {
@@ -22,6 +25,19 @@ size_t StoredRowBytes(const BmpImage& image)
     return image.padRows ? (row + 3) / 4 * 4 : row;
 }
 
+// A 40-byte header has no mask fields: the masks follow it.
+size_t MasksInHeader(const BmpImage& image)
+{
+    const size_t header = static_cast<size_t>(image.infoHeaderSize);
+    const size_t fields = header > kInfoHeaderFields ? (header - kInfoHeaderFields) / 4 : 0;
+    return std::min(image.bitMasks.size(), fields);
+}
+
+size_t MasksAfterHeader(const BmpImage& image)
+{
+    return static_cast<size_t>(image.infoHeaderSize) <= kInfoHeaderFields ? image.bitMasks.size() : 0;
+}
+
 } // namespace
 
 Bytes WriteBmp(const BmpImage& image)
@@ -32,9 +48,14 @@ Bytes WriteBmp(const BmpImage& image)
     const size_t rowBytes = RowBytes(image);
     const size_t storedRowBytes = StoredRowBytes(image);
     const uint32_t infoHeaderSize = static_cast<uint32_t>(image.infoHeaderSize);
-    const uint32_t pixelOffset = (image.fileHeader ? kFileHeaderSize : 0) + infoHeaderSize +
-                                 static_cast<uint32_t>(image.palette.size() + image.gapBeforePixels);
+    const size_t masksInHeader = MasksInHeader(image);
+    const size_t masksAfterHeader = MasksAfterHeader(image);
+    const uint32_t pixelOffset =
+        (image.fileHeader ? kFileHeaderSize : 0) + infoHeaderSize +
+        static_cast<uint32_t>(4 * masksAfterHeader + image.palette.size() + image.gapBeforePixels);
     const uint32_t imageSize = static_cast<uint32_t>(storedRowBytes * rows);
+    const uint32_t coloursUsed =
+        image.coloursUsed >= 0 ? static_cast<uint32_t>(image.coloursUsed) : static_cast<uint32_t>(image.palette.size() / 4);
 
     if (image.fileHeader) {
         out.U8('B');
@@ -49,13 +70,18 @@ Bytes WriteBmp(const BmpImage& image)
     out.I32(image.height);
     out.U16(1); // planes
     out.U16(static_cast<uint32_t>(image.bitCount));
-    out.U32(0); // uncompressed
+    out.U32(image.bitMasks.empty() ? 0 : kBitFields);
     out.U32(imageSize);
     out.U32(kPixelsPerMetre);
     out.U32(kPixelsPerMetre);
-    out.U32(static_cast<uint32_t>(image.palette.size() / 4)); // colours used
+    out.U32(coloursUsed);
     out.U32(0); // important colours
-    out.Zeros(infoHeaderSize > kInfoHeaderFields ? infoHeaderSize - kInfoHeaderFields : 0);
+    for (size_t i = 0; i < masksInHeader; ++i)
+        out.U32(image.bitMasks[i]);
+    const size_t headerBytesWritten = kInfoHeaderFields + 4 * masksInHeader;
+    out.Zeros(infoHeaderSize > headerBytesWritten ? infoHeaderSize - headerBytesWritten : 0);
+    for (size_t i = 0; i < masksAfterHeader; ++i)
+        out.U32(image.bitMasks[i]);
     out.Span(image.palette, 0, image.palette.size());
     out.Zeros(static_cast<size_t>(image.gapBeforePixels));
 

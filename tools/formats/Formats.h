@@ -90,7 +90,7 @@ struct PcxImage {
 
 Bytes WritePcx(const PcxImage& image);
 
-// ---- BMP (uncompressed, BITMAPFILEHEADER + BITMAPINFOHEADER or a later version) ----
+// ---- BMP (uncompressed or bit fields, BITMAPFILEHEADER + BITMAPINFOHEADER or a later version) ----
 struct BmpImage {
     int width = 0;
     int height = 0;                // rows are written bottom row first
@@ -101,6 +101,10 @@ struct BmpImage {
     bool fileHeader = true;        // false: start with the info header, as a bitmap resource does
     int infoHeaderSize = 40;       // 40, or a later version's 52, 56, 108 or 124 (its extra fields 0)
     int gapBeforePixels = 0;       // bytes between the palette and the rows, which the pixel offset skips
+    int coloursUsed = -1;          // the colours-used field; -1: the palette's entry count
+    // Non-empty: compression BI_BITFIELDS with these masks (red, green, blue,
+    // alpha), after a 40-byte header or in a later version's mask fields.
+    std::vector<uint32_t> bitMasks;
 };
 
 Bytes WriteBmp(const BmpImage& image);

@@ -1,10 +1,9 @@
 // Identifiers of md2stage's resources and menu commands.
 #pragma once
 
-// Icon, menu, accelerators, About box.
-#define IDI_MD2 128
-#define IDC_MD2 109          // menu 109 and accelerator table 109
-#define IDD_ABOUTBOX 103
+// Icon, menu, accelerators, About box: the frame's identifiers, and the
+// About box's icon control.
+#include "app/AppResources.h"
 #define IDC_ABOUTICON 109    // the icon control of the About box
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)      // controls without an identifier; windows.h leaves it undefined

@@ -25,6 +25,15 @@ expect_bmp() { # file header-size bit-count
         exit 1
     fi
 }
+# Fails unless a bitmap's field at offset (a 4-byte number) holds value.
+expect_field() { # file offset value what
+    local found
+    found=$(od -An -tu4 -j"$2" -N4 "$1" | tr -d ' ')
+    if [ "$found" != "$3" ]; then
+        echo "$1: $4 is $found, expected $3" >&2
+        exit 1
+    fi
+}
 
 gradient 14 7 '(i+j)/(w+h)' -type TrueColor PCX:truecolor.pcx
 gradient 14 7 '(i+j)/(w+h)' -type Palette PCX:palette.pcx
@@ -54,6 +63,33 @@ for width in 1 2 3 5 6; do
     for depth in 8 24 32; do
         expect_bmp "width${width}-${depth}bit.bmp" 40 "$depth"
     done
+done
+
+# Colours used 0 stands for the full palette of the depth, as GIMP writes
+# it: ImageMagick's 256-entry palettes with the field set to 0.
+for size in 40 124; do
+    expect_field "header${size}-8bit.bmp" 46 256 "colours used"
+    cp "header${size}-8bit.bmp" "colours-used-0-header${size}-8bit.bmp"
+    printf '\0\0\0\0' | dd of="colours-used-0-header${size}-8bit.bmp" bs=1 seek=46 conv=notrunc status=none
+done
+
+# 32-bit pixels with alpha behind a V5 header (and one behind a V4 header),
+# which ImageMagick stores as bit fields with the masks 00FF0000, 0000FF00,
+# 000000FF, FF000000.
+for width in 1 2 3 5 6; do
+    translucent_gradient "$width" 18 -type TrueColorAlpha BMP:"bit-fields-width${width}-32bit.bmp"
+done
+translucent_gradient 5 18 -type TrueColorAlpha -intent Undefined BMP:bit-fields-v4-width5-32bit.bmp
+for file in bit-fields-*-32bit.bmp; do
+    case "$file" in
+    *-v4-*) expect_bmp "$file" 108 32 ;;
+    *) expect_bmp "$file" 124 32 ;;
+    esac
+    expect_field "$file" 30 3 "compression"
+    expect_field "$file" 54 16711680 "red mask"
+    expect_field "$file" 58 65280 "green mask"
+    expect_field "$file" 62 255 "blue mask"
+    expect_field "$file" 66 4278190080 "alpha mask"
 done
 
 rm -f ./*.rgb ./*.rgba

@@ -60,9 +60,9 @@ Rgba Raster::Light(Vec3 n, const Rgba& m) const
     const Vec3 l0 = Normalize({3, 4, 2}), l1 = Normalize({-4, 1, -4});
     const Vec3 h0 = Normalize(l0 + Vec3{0, 0, 1});
     double d0 = std::max(0.0, Dot(n, l0)), d1 = std::max(0.0, Dot(n, l1));
-    double spec = d0 > 0 ? std::pow(std::max(0.0, Dot(n, h0)), 128.0) : 0.0;
+    double specular = d0 > 0 ? std::pow(std::max(0.0, Dot(n, h0)), 128.0) : 0.0;
     auto channel = [&](double mat, double l1Colour) {
-        return std::min(1.0, mat * (0.2 + d0 + d1 * l1Colour) + spec);
+        return std::min(1.0, mat * (0.2 + d0 + d1 * l1Colour) + specular);
     };
     return {channel(m.r, 2.0), channel(m.g, 1.5), channel(m.b, 1.0), m.a};
 }

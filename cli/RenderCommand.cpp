@@ -85,7 +85,7 @@ void AddRenderCommand(CLI::App& app)
     render->add_option("--weapon", request.weapon, "A weapon that plays the model's frames (MD2)");
     render->add_option("--weapon-skin", request.weaponSkin, "The weapon's skin; by default the one the skin lookup finds");
     CLI::Option* frame =
-        render->add_option("--frame", request.frame, "The frame to show (from 0); the first by default")
+        render->add_option("--frame", request.frame, "The frame to show (from 0); by default the first of the first sequence")
             ->check(CLI::NonNegativeNumber);
     render->add_option("--sequence", request.sequence, "The sequence to show (its first frame, its row, or its animation)")
         ->excludes(frame);

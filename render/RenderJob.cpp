@@ -122,9 +122,11 @@ bool RenderJob::ChooseFrames(std::string& error)
     runs.clear();
     switch (request.kind) {
     case RenderKind::Still: {
+        // By default the first frame of the first sequence, which some models start past frame 0.
+        if (request.sequence.empty())
+            chosen = SequenceRuns(model).front();
         FrameRun still;
-        still.frames.push_back(request.frame >= 0 ? static_cast<uint32_t>(request.frame)
-                                                  : (request.sequence.empty() ? 0 : chosen.frames.front()));
+        still.frames.push_back(request.frame >= 0 ? static_cast<uint32_t>(request.frame) : chosen.frames.front());
         runs.push_back(still);
         break;
     }

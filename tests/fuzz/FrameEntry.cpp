@@ -34,7 +34,8 @@ void CheckRuns(const ondo::MD2Model& model)
         if (model.GetSequenceCount() > 0)
             FUZZ_CHECK(FindSequence(model, run.name, found) && !found.frames.empty());
     }
-    FUZZ_CHECK(frames == model.GetFrameCount());
+    // Frames before the first named one belong to no sequence.
+    FUZZ_CHECK(frames <= model.GetFrameCount());
     FUZZ_CHECK(AllFrames(model).frames.size() == model.GetFrameCount());
 }
 

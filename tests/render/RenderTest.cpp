@@ -74,6 +74,26 @@ TEST_F(RenderTest, StillShowsTheModelOnTheFloorAtTheViewersSize)
     EXPECT_EQ(0, Brightness(Still(request).At(30, picture.height - 10))) << "--no-floor";
 }
 
+TEST_F(RenderTest, StillShowsTheFirstFrameOfTheFirstSequenceByDefault)
+{
+    RenderRequest request;
+    // Frames named by digits alone belong to no sequence: the first sequence starts at frame 2.
+    request.model = BoxFile(column, {"1", "2", "walk1", "walk2", "run1"});
+    const struct {
+        int frame;
+        const char* sequence;
+        uint32_t shown;
+    } cases[] = {{-1, "", 2}, {0, "", 0}, {-1, "run", 4}, {3, "", 3}};
+    for (const auto& c : cases) {
+        request.frame = c.frame;
+        request.sequence = c.sequence;
+        RenderJob job(request);
+        std::string error;
+        ASSERT_TRUE(job.Prepare(error)) << error;
+        EXPECT_EQ(c.shown, job.Runs().front().frames.front()) << "frame " << c.frame << ", sequence " << c.sequence;
+    }
+}
+
 TEST_F(RenderTest, TransparentLeavesAlphaZeroOutsideTheModel)
 {
     RenderRequest request;

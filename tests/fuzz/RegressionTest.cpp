@@ -39,6 +39,7 @@ const std::map<std::string, Entry>& Entries()
         {"pcx", fuzz::DecodePcx},
         {"bmp", fuzz::DecodeBmp},
         {"texture", fuzz::PrepareTexture},
+        {"frame", fuzz::FrameModel},
     };
     return entries;
 }
@@ -80,7 +81,7 @@ bool Accepted(const fuzz::Input& seed)
 {
     const uint8_t* begin = seed.bytes.data();
     const uint8_t* end = begin + seed.bytes.size();
-    if (seed.target == "md2") {
+    if (seed.target == "md2" || seed.target == "frame") {
         ondo::MD2Model model;
         return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
     }

@@ -202,8 +202,10 @@ Bytes TextureInput(bool bmp, bool resource, int maxSizeExponent, const Bytes& im
 std::vector<Input> Seeds()
 {
     std::vector<Input> seeds;
-    for (auto& seed : Md2Seeds())
+    for (auto& seed : Md2Seeds()) {
         seeds.push_back({"md2", seed.name, seed.bytes});
+        seeds.push_back({"frame", seed.name, seed.bytes});
+    }
     for (auto& seed : PcxSeeds()) {
         seeds.push_back({"pcx", seed.name, seed.bytes});
         seeds.push_back({"texture", "texture-" + seed.name, TextureInput(false, false, 6, seed.bytes)});

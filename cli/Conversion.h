@@ -1,0 +1,43 @@
+// One conversion of md2stage-cli convert: a model, its skin, optionally a
+// weapon and its skin, to a glTF file, or to one file per sequence. Inputs
+// are checked before anything is written; every file is written whole or
+// not at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/ModelReport.h"
+
+struct ConversionRequest {
+    std::string model;
+    std::string skin;   // empty: none given
+    std::string weapon; // empty: no weapon
+    std::string weaponSkin;
+    std::string output; // .glb or .gltf
+    float scale = kViewerScale;
+    float fps = 10.0f;
+    bool split = false; // one file per sequence, named after the output and the sequence
+};
+
+struct FileMessage {
+    std::string file;
+    std::string text;
+};
+
+struct ConversionResult {
+    bool converted = false;
+    FileMessage refusal; // the input refused and why, when not converted
+    std::vector<FileMessage> warnings;
+    std::vector<std::string> outputs; // the files written
+};
+
+// Frames beyond this many as morph targets are more than common glTF viewers accept.
+const uint32_t kCommonMorphTargetLimit = 256;
+
+ConversionResult Convert(const ConversionRequest& request);
+
+// The file of a sequence beside the output: OUT-NAME.glb, with -2, -3, ...
+// for a name that comes again; characters a file name may not hold become '_'.
+std::string SplitOutputPath(const std::string& output, const std::string& sequenceName,
+                            std::vector<std::string>& usedNames);

@@ -1,0 +1,173 @@
+// md2stage-cli convert: an MD2 model, with its skin and a weapon, to glTF
+// 2.0; or every model of folders and files into an output folder.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "cli/Conversion.h"
+#include "cli/ExitCodes.h"
+#include "cli/Messages.h"
+#include "cli/ModelFiles.h"
+#include "cli/Terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ConvertOptions {
+    std::vector<std::string> inputs;
+    std::string skin;
+    std::string weapon;
+    std::string weaponSkin;
+    std::string output;
+    std::string format = "glb";
+    float scale = kViewerScale;
+    float fps = 10.0f;
+    bool split = false;
+};
+
+bool NamesGltfFile(const std::string& path) { return HasEnding(path, ".glb") || HasEnding(path, ".gltf"); }
+
+void PrintMessages(const ConversionResult& result)
+{
+    for (const FileMessage& warning : result.warnings)
+        PrintWarning(warning.file, warning.text);
+    if (!result.converted)
+        PrintRefusal(result.refusal.file, result.refusal.text);
+}
+
+ConversionRequest RequestOf(const ConvertOptions& options)
+{
+    ConversionRequest request;
+    request.scale = options.scale;
+    request.fps = options.fps;
+    request.split = options.split;
+    return request;
+}
+
+int ConvertOne(const ConvertOptions& options)
+{
+    ConversionRequest request = RequestOf(options);
+    request.model = options.inputs.front();
+    request.skin = options.skin;
+    request.weapon = options.weapon;
+    request.weaponSkin = options.weaponSkin;
+    request.output = options.output;
+    const ConversionResult result = Convert(request);
+    PrintMessages(result);
+    return result.converted ? kExitDone : kExitRefused;
+}
+
+// done/total and the file at hand, on one line that each step rewrites.
+class Progress {
+public:
+    explicit Progress(size_t total) : total_(total), shown_(StderrIsTerminal()) {}
+    ~Progress() { Clear(); }
+
+    void Show(size_t done, const std::string& file)
+    {
+        if (shown_)
+            std::cerr << "\r\x1b[K[" << done << "/" << total_ << "] " << file << std::flush;
+    }
+    void Clear()
+    {
+        if (shown_)
+            std::cerr << "\r\x1b[K" << std::flush;
+    }
+
+private:
+    size_t total_;
+    bool shown_;
+};
+
+int ConvertAll(const ConvertOptions& options)
+{
+    const std::vector<FoundFile> models = FindFiles(options.inputs, IsModelPath);
+    std::vector<std::string> outputs;
+    std::vector<FileMessage> refused;
+    size_t converted = 0;
+    Progress progress(models.size());
+    for (size_t i = 0; i < models.size(); ++i) {
+        progress.Show(i, models[i].path);
+        ConversionRequest request = RequestOf(options);
+        request.model = models[i].path;
+        fs::path output = fs::path(options.output) / fs::path(models[i].relative);
+        output.replace_extension("." + options.format);
+        request.output = output.string();
+
+        ConversionResult result;
+        std::error_code error;
+        if (std::find(outputs.begin(), outputs.end(), request.output) != outputs.end()) {
+            result.refusal = {request.model, "another input is converted to " + request.output};
+        } else {
+            outputs.push_back(request.output);
+            fs::create_directories(output.parent_path(), error);
+            if (error)
+                result.refusal = {request.output, "cannot create its folder: " + error.message()};
+            else
+                result = Convert(request);
+        }
+        progress.Clear();
+        PrintMessages(result);
+        if (result.converted)
+            ++converted;
+        else
+            refused.push_back(result.refusal);
+    }
+    progress.Clear();
+
+    std::cout << "converted " << converted << " of " << models.size() << (models.size() == 1 ? " model" : " models")
+              << " into " << options.output << '\n';
+    if (!refused.empty()) {
+        std::cout << "refused " << refused.size() << ":\n";
+        for (const FileMessage& refusal : refused)
+            std::cout << "  " << refusal.file << ": " << refusal.text << '\n';
+    }
+    return refused.empty() ? kExitDone : kExitRefused;
+}
+
+int RunConvert(const ConvertOptions& options)
+{
+    std::error_code error;
+    const bool oneFile = options.inputs.size() == 1 && !fs::is_directory(options.inputs.front(), error);
+    const bool toFile = NamesGltfFile(options.output);
+    if (!options.weaponSkin.empty() && options.weapon.empty())
+        RefuseUsage("--weapon-skin needs --weapon");
+    if (toFile && !oneFile)
+        RefuseUsage("-o names one file, but the inputs are several models: name a folder");
+    if (toFile)
+        return ConvertOne(options);
+    if (!options.skin.empty() || !options.weapon.empty())
+        RefuseUsage("--skin, --weapon and --weapon-skin go with one MODEL.md2 and -o OUT.glb or OUT.gltf");
+    return ConvertAll(options);
+}
+
+} // namespace
+
+void AddConvertCommand(CLI::App& app)
+{
+    auto options = std::make_shared<ConvertOptions>();
+    CLI::App* convert = app.add_subcommand(
+        "convert", "MD2 models to glTF 2.0, with every animation, the weapon and the skins");
+    convert->add_option("MODEL", options->inputs,
+                        "An MD2 model, or several models and folders to convert every model of")
+        ->required();
+    convert->add_option("-o,--output", options->output, "OUT.glb or OUT.gltf for one model, else a folder")
+        ->required();
+    convert->add_option("--skin", options->skin, "The model's skin (PCX or BMP)");
+    convert->add_option("--weapon", options->weapon, "A weapon that plays the model's frames (MD2)");
+    convert->add_option("--weapon-skin", options->weaponSkin, "The weapon's skin (PCX or BMP)");
+    convert->add_option("--scale", options->scale, "Scene units per model unit, as the viewer's")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    convert->add_option("--fps", options->fps, "Frames a second of the animations")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    convert->add_flag("--split", options->split, "One file per sequence: OUT-NAME.glb (for models of many frames)");
+    convert->add_option("--format", options->format, "The files written into a folder")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"glb", "gltf"}));
+    convert->callback([options] { FinishCommand(RunConvert(*options)); });
+}

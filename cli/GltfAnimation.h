@@ -1,0 +1,52 @@
+// The animations of an exported model. Each plays a range of frames at fps
+// frames a second: a key at each frame, whose weights give that frame's
+// morph target 1 and every other 0, blended linearly, so that between two
+// keys the mesh moves from one frame to the next as the viewer's
+// interpolation moves it; a last key at frames / fps goes back to the
+// range's first frame, as the viewer's playback wraps.
+//
+// The weapon follows the model's frame numbers, as in the viewer. Where the
+// viewer leaves it out of the picture (it has no such frame, or none to
+// blend towards), it is scaled to nothing with a step, and its weights hold
+// its last frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <tiny_gltf.h>
+
+#include "cli/GltfBuffer.h"
+#include "cli/GltfMesh.h"
+
+struct AnimationRange {
+    std::string name;
+    FrameRange frames;
+};
+
+// A node whose mesh holds the frames carried of a model with frameCount frames.
+struct MorphNode {
+    int node = -1;
+    FrameRange carried;
+    uint32_t frameCount = 0;
+};
+
+class AnimationBuilder {
+public:
+    AnimationBuilder(tinygltf::Model& gltf, GltfBuffer& buffer, float fps);
+
+    // The model's range must lie within its carried frames; weapon may be null.
+    void Add(const AnimationRange& range, const MorphNode& model, const MorphNode* weapon);
+
+private:
+    int KeyTimes(uint32_t keyCount);
+    // Output values of components floats each (1: weights, 3: scale).
+    int AddSampler(tinygltf::Animation& animation, int input, const std::vector<float>& output, int components,
+                   const char* interpolation);
+
+    tinygltf::Model& gltf_;
+    GltfBuffer& buffer_;
+    float fps_;
+    std::map<uint32_t, int> keyTimes_; // accessor of the key times, by key count
+};

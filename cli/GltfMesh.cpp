@@ -1,0 +1,148 @@
+// Building the morph-target mesh of a model.
+#include "cli/GltfMesh.h"
+
+#include <cmath>
+
+namespace {
+
+const uint32_t kNone = 0xFFFFFFFFu;
+
+// The triangle path's texture coordinate: texels over the skin size; 0 for
+// a skin size of 0.
+float NormalisedTexCoord(int16_t texel, int32_t skinSize)
+{
+    if (skinSize == 0)
+        return 0.0f;
+    return static_cast<float>(texel) / static_cast<float>(skinSize);
+}
+
+// Positions and normals of one frame at the mesh's vertices.
+void GatherFrame(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, std::vector<float>& positions,
+                 std::vector<float>& normals)
+{
+    const size_t count = mesh.sourceVertex.size();
+    positions.resize(count * 3);
+    normals.resize(count * 3);
+    for (size_t v = 0; v < count; ++v) {
+        const ondo::MD2Vertex& vertex = frame.vertices[mesh.sourceVertex[v]];
+        positions[3 * v] = vertex.position[0];
+        positions[3 * v + 1] = vertex.position[1];
+        positions[3 * v + 2] = vertex.position[2];
+        UnitNormal(vertex.normal, &normals[3 * v]);
+    }
+}
+
+void Subtract(std::vector<float>& values, const std::vector<float>& base)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] -= base[i];
+}
+
+tinygltf::Value TargetNames(const ondo::MD2Model& model, FrameRange range)
+{
+    tinygltf::Value::Array names;
+    for (uint32_t frame = range.first; frame <= range.last; ++frame) {
+        char name[17];
+        model.GetFrameName(frame, name);
+        names.emplace_back(std::string(name));
+    }
+    tinygltf::Value::Object extras;
+    extras["targetNames"] = tinygltf::Value(names);
+    return tinygltf::Value(extras);
+}
+
+} // namespace
+
+void UnitNormal(const float in[3], float out[3])
+{
+    const float squared = in[0] * in[0] + in[1] * in[1] + in[2] * in[2];
+    if (std::fabs(squared - 1.0f) <= 1e-5f) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        return;
+    }
+    const double x = in[0], y = in[1], z = in[2];
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        out[0] = 0.0f;
+        out[1] = 1.0f;
+        out[2] = 0.0f;
+        return;
+    }
+    out[0] = static_cast<float>(x / length);
+    out[1] = static_cast<float>(y / length);
+    out[2] = static_cast<float>(z / length);
+}
+
+UnweldedMesh Unweld(const ondo::MD2Model& model)
+{
+    const ondo::MD2Header& header = model.header;
+    UnweldedMesh mesh;
+    // The glTF vertices of each model vertex, as a list through next.
+    std::vector<uint32_t> firstOf(static_cast<size_t>(header.numVertices), kNone);
+    std::vector<uint32_t> next;
+    std::vector<int16_t> texCoordOf;
+    mesh.indices.reserve(static_cast<size_t>(header.numTriangles) * 3);
+    // Stored clockwise seen from the side the normals point to.
+    const int corners[3] = {0, 2, 1};
+    for (int32_t i = 0; i < header.numTriangles; ++i) {
+        const ondo::MD2Triangle& triangle = model.triangles[i];
+        for (int k : corners) {
+            const int16_t vertex = triangle.vertexIndex[k];
+            const int16_t texCoord = triangle.texCoordIndex[k];
+            uint32_t index = firstOf[vertex];
+            while (index != kNone && texCoordOf[index] != texCoord)
+                index = next[index];
+            if (index == kNone) {
+                index = static_cast<uint32_t>(mesh.sourceVertex.size());
+                next.push_back(firstOf[vertex]);
+                firstOf[vertex] = index;
+                texCoordOf.push_back(texCoord);
+                mesh.sourceVertex.push_back(static_cast<uint32_t>(vertex));
+                const ondo::MD2TexCoord& st = model.texCoords[texCoord];
+                mesh.texCoords.push_back(NormalisedTexCoord(st.s, header.skinWidth));
+                mesh.texCoords.push_back(NormalisedTexCoord(st.t, header.skinHeight));
+            }
+            mesh.indices.push_back(index);
+        }
+    }
+    return mesh;
+}
+
+int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model& model, const UnweldedMesh& mesh,
+                 FrameRange range, int material, const std::string& name)
+{
+    const size_t vertexCount = mesh.sourceVertex.size();
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = material;
+
+    std::vector<float> basePositions, baseNormals;
+    GatherFrame(model.frames[range.first], mesh, basePositions, baseNormals);
+    primitive.attributes["POSITION"] =
+        buffer.AddFloats(basePositions.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+    primitive.attributes["NORMAL"] =
+        buffer.AddFloats(baseNormals.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    primitive.attributes["TEXCOORD_0"] =
+        buffer.AddFloats(mesh.texCoords.data(), vertexCount, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    primitive.indices = buffer.AddIndices(mesh.indices, static_cast<uint32_t>(vertexCount));
+
+    std::vector<float> positions, normals;
+    for (uint32_t frame = range.first; frame <= range.last; ++frame) {
+        GatherFrame(model.frames[frame], mesh, positions, normals);
+        Subtract(positions, basePositions);
+        Subtract(normals, baseNormals);
+        std::map<std::string, int> target;
+        target["POSITION"] = buffer.AddFloats(positions.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+        target["NORMAL"] = buffer.AddFloats(normals.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+        primitive.targets.push_back(std::move(target));
+    }
+
+    tinygltf::Mesh gltfMesh;
+    gltfMesh.name = name;
+    gltfMesh.primitives.push_back(std::move(primitive));
+    gltfMesh.extras = TargetNames(model, range);
+    gltf.meshes.push_back(std::move(gltfMesh));
+    return static_cast<int>(gltf.meshes.size() - 1);
+}

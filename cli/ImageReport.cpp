@@ -1,0 +1,62 @@
+// Gathering the facts of an image file for info.
+#include "cli/ImageReport.h"
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "cli/SkinImage.h"
+#include "streams/FileStream.h"
+#include "textures/UploadPreparation.h"
+
+namespace {
+
+void Decode(ondo::TextureLoader& decoder, ondo::FileStream& stream, ImageReport& report)
+{
+    ondo::DecodedImage decoded;
+    if (!decoder.DecodeImage(stream, decoded)) {
+        report.failure = "does not decode as " + report.format;
+        return;
+    }
+    report.decodes = true;
+    report.width = decoded.size.width;
+    report.height = decoded.size.height;
+    report.bitsPerPixel = decoded.bitsPerPixel;
+    report.paletteEntries = static_cast<uint32_t>(decoded.palette.size() / 4);
+
+    ondo::PreparedUpload prepared;
+    report.loads = ondo::PrepareUpload(decoded.size.width, decoded.size.height, decoded.bitsPerPixel,
+                                       decoded.pixels.data(), report.paletteEntries ? decoded.palette.data() : nullptr,
+                                       report.paletteEntries, prepared);
+    if (!report.loads)
+        report.failure = std::to_string(report.bitsPerPixel) + " bits per pixel: only 8, 24 and 32 are drawn";
+}
+
+} // namespace
+
+ImageReport DescribeImage(const std::string& path)
+{
+    ImageReport report;
+    report.path = path;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    report.bytesOnDisk = error ? 0 : size;
+
+    std::unique_ptr<ondo::TextureLoader> decoder = DecoderForFile(path, report.format);
+    if (!decoder) {
+        report.failure = "no decoder reads files of this ending";
+        return report;
+    }
+    ondo::FileStream stream;
+    if (!stream.Open(path.c_str())) {
+        report.failure = "cannot open the file";
+        return report;
+    }
+    try {
+        Decode(*decoder, stream, report);
+    } catch (const std::bad_alloc&) {
+        report.loads = false;
+        report.failure = "too large to decode here";
+    }
+    return report;
+}

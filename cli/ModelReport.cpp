@@ -1,0 +1,146 @@
+// Gathering the facts of an MD2 file for info.
+#include "cli/ModelReport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+// The label the viewer's overlay shows for a sequence: at most 16 characters.
+std::string SequenceLabel(const char* name)
+{
+    return std::string(name, strnlen(name, 16));
+}
+
+DrawingSummary SummariseDrawing(const ondo::MD2Model& model)
+{
+    DrawingSummary drawing;
+    for (const ondo::MD2GLCommand& command : model.glCommands) {
+        if (command.primitive == GL_TRIANGLE_STRIP)
+            ++drawing.strips;
+        else
+            ++drawing.fans;
+        drawing.verticesSent += static_cast<uint32_t>(command.vertexIndices.size());
+    }
+    // The animator's choice: the commands when the header counts any.
+    drawing.glCommands = model.header.numGLCommands > 0;
+    if (!drawing.glCommands)
+        drawing.fallback = "the header counts no GL command words";
+    return drawing;
+}
+
+void Widen(Bounds& bounds, const float min[3], const float max[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds.min[axis] = std::min(bounds.min[axis], min[axis]);
+        bounds.max[axis] = std::max(bounds.max[axis], max[axis]);
+    }
+}
+
+void FillBounds(const ondo::MD2Model& model, ModelReport& report)
+{
+    report.hasBounds = model.GetFrameCount() > 0 && model.header.numVertices > 0;
+    if (!report.hasBounds)
+        return;
+    model.GetBounds(0, report.firstFrame.min, report.firstFrame.max);
+    report.allFrames = report.firstFrame;
+    for (uint32_t i = 1; i < model.GetFrameCount(); ++i) {
+        Bounds frame;
+        model.GetBounds(i, frame.min, frame.max);
+        Widen(report.allFrames, frame.min, frame.max);
+    }
+}
+
+void FillLoaded(const ondo::MD2Model& model, ModelReport& report)
+{
+    for (int32_t i = 0; i < model.header.numSkins; ++i)
+        report.skins.push_back({model.skins[i], ""});
+    report.frames = model.GetFrameCount();
+    report.vertices = static_cast<uint32_t>(model.header.numVertices);
+    report.texCoords = static_cast<uint32_t>(model.header.numTexCoords);
+    report.triangles = static_cast<uint32_t>(model.header.numTriangles);
+    report.drawing = SummariseDrawing(model);
+    report.sequences = ViewerSequences(model);
+    FillBounds(model, report);
+    report.bytesInMemory = ModelMemoryBytes(model);
+}
+
+// The header as the file holds it, also when the model does not load.
+void ReadHeader(const std::string& path, ModelReport& report)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return;
+    report.opened = true;
+    file.read(reinterpret_cast<char*>(&report.header), sizeof report.header);
+    report.headerComplete = file.gcount() == static_cast<std::streamsize>(sizeof report.header);
+    if (!report.headerComplete)
+        report.header = {};
+}
+
+} // namespace
+
+bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, std::string& failure)
+{
+    if (model.LoadFromFile(path.c_str(), scale))
+        return true;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        failure = std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    failure = "the model does not load";
+    return false;
+}
+
+std::vector<SequenceRow> ViewerSequences(const ondo::MD2Model& model)
+{
+    std::vector<SequenceRow> rows;
+    const uint32_t frameCount = model.GetFrameCount();
+    rows.push_back({-1, "[All]", 0, frameCount > 0 ? frameCount - 1 : 0, frameCount});
+    for (uint32_t i = 0; i < model.GetSequenceCount(); ++i) {
+        ondo::MD2Sequence sequence;
+        model.GetSequence(i, sequence);
+        rows.push_back({static_cast<int32_t>(i), SequenceLabel(sequence.name), sequence.firstFrame,
+                        sequence.lastFrame, sequence.lastFrame - sequence.firstFrame + 1});
+    }
+    return rows;
+}
+
+uint64_t ModelMemoryBytes(const ondo::MD2Model& model)
+{
+    const ondo::MD2Header& header = model.header;
+    uint64_t bytes = sizeof model;
+    bytes += static_cast<uint64_t>(header.numFrames) *
+             (sizeof(ondo::MD2Frame) + static_cast<uint64_t>(header.numVertices) * sizeof(ondo::MD2Vertex));
+    bytes += static_cast<uint64_t>(header.numTriangles) * sizeof(ondo::MD2Triangle);
+    bytes += static_cast<uint64_t>(header.numTexCoords) * sizeof(ondo::MD2TexCoord);
+    bytes += static_cast<uint64_t>(header.numSkins) * sizeof *model.skins;
+    bytes += static_cast<uint64_t>(model.sequenceCount) * sizeof(ondo::MD2Sequence);
+    bytes += model.glCommands.capacity() * sizeof(ondo::MD2GLCommand);
+    for (const ondo::MD2GLCommand& command : model.glCommands) {
+        bytes += command.texCoords.capacity() * sizeof command.texCoords[0];
+        bytes += command.vertexIndices.capacity() * sizeof command.vertexIndices[0];
+    }
+    return bytes;
+}
+
+ModelReport DescribeModel(const std::string& path, float scale)
+{
+    ModelReport report;
+    report.path = path;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    report.bytesOnDisk = error ? 0 : size;
+    ReadHeader(path, report);
+
+    ondo::MD2Model model;
+    report.loads = LoadModelFile(path, scale, model, report.failure);
+    if (report.loads)
+        FillLoaded(model, report);
+    return report;
+}

@@ -1,0 +1,79 @@
+// What md2stage-cli info tells about an MD2 file: whether it loads and why
+// not, its header, its skins and what the lookup finds for them, its counts,
+// how it is drawn, its sequences in the order the viewer's A key walks them,
+// its bounds, and its size on disk and in memory. Gathered here, printed by
+// ReportText and ReportJson.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "md2/MD2Model.h"
+
+struct SkinRow {
+    std::string stored; // the name as the file stores it
+    std::string found;  // the file the lookup resolves it to; empty when none
+};
+
+// How the viewer draws the model: its GL command strips and fans, or its
+// triangles, and then why.
+struct DrawingSummary {
+    bool glCommands = false;
+    uint32_t strips = 0;
+    uint32_t fans = 0;
+    uint32_t verticesSent = 0; // by one frame through the strips and fans
+    std::string fallback;      // why the triangles are drawn; empty when the commands are
+};
+
+// A range the A key selects: index -1 is all frames, "[All]".
+struct SequenceRow {
+    int32_t index = -1;
+    std::string name;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    uint32_t frames = 0;
+};
+
+struct Bounds {
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
+};
+
+struct ModelReport {
+    std::string path;
+    uint64_t bytesOnDisk = 0;
+    bool opened = false;
+    bool headerComplete = false; // the file holds the 68 bytes of a header
+    ondo::MD2Header header = {};
+    bool loads = false;
+    std::string failure; // why not, when it does not load
+
+    // What the loaded model holds.
+    std::vector<SkinRow> skins;
+    uint32_t frames = 0;
+    uint32_t vertices = 0;
+    uint32_t texCoords = 0;
+    uint32_t triangles = 0;
+    DrawingSummary drawing;
+    std::vector<SequenceRow> sequences;
+    bool hasBounds = false; // frames with vertices
+    Bounds firstFrame;
+    Bounds allFrames;
+    uint64_t bytesInMemory = 0;
+};
+
+// Scale of the viewer (scene units per file unit).
+const float kViewerScale = 0.03f;
+
+ModelReport DescribeModel(const std::string& path, float scale = kViewerScale);
+
+// Loads the file as the viewer does; false with the reason it does not load.
+bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, std::string& failure);
+
+// The sequences as the A key walks them from the start: all frames, then each
+// sequence in order (then all frames again).
+std::vector<SequenceRow> ViewerSequences(const ondo::MD2Model& model);
+
+// The bytes a loaded model holds on the heap, with the model object itself.
+uint64_t ModelMemoryBytes(const ondo::MD2Model& model);

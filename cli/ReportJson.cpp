@@ -1,0 +1,133 @@
+// The JSON form of info's reports.
+#include "cli/ReportJson.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+json HeaderJson(const ondo::MD2Header& header)
+{
+    return {
+        {"ident", std::string(header.ident, sizeof header.ident)},
+        {"version", header.version},
+        {"skinWidth", header.skinWidth},
+        {"skinHeight", header.skinHeight},
+        {"frameSize", header.frameSize},
+        {"numSkins", header.numSkins},
+        {"numVertices", header.numVertices},
+        {"numTexCoords", header.numTexCoords},
+        {"numTriangles", header.numTriangles},
+        {"numGLCommands", header.numGLCommands},
+        {"numFrames", header.numFrames},
+        {"offsetSkins", header.offsetSkins},
+        {"offsetTexCoords", header.offsetTexCoords},
+        {"offsetTriangles", header.offsetTriangles},
+        {"offsetFrames", header.offsetFrames},
+        {"offsetGLCommands", header.offsetGLCommands},
+        {"offsetEnd", header.offsetEnd},
+    };
+}
+
+json VectorJson(const float v[3]) { return {ShortestDecimal(v[0]), ShortestDecimal(v[1]), ShortestDecimal(v[2])}; }
+
+json BoundsJson(const Bounds& bounds) { return {{"min", VectorJson(bounds.min)}, {"max", VectorJson(bounds.max)}}; }
+
+json SkinsJson(const std::vector<SkinRow>& skins)
+{
+    json rows = json::array();
+    for (const SkinRow& skin : skins)
+        rows.push_back({{"stored", skin.stored}, {"found", skin.found.empty() ? json() : json(skin.found)}});
+    return rows;
+}
+
+json DrawingJson(const DrawingSummary& drawing)
+{
+    return {
+        {"with", drawing.glCommands ? "glCommands" : "triangles"},
+        {"strips", drawing.strips},
+        {"fans", drawing.fans},
+        {"verticesSent", drawing.verticesSent},
+        {"fallback", drawing.glCommands ? json() : json(drawing.fallback)},
+    };
+}
+
+json SequencesJson(const std::vector<SequenceRow>& sequences)
+{
+    json rows = json::array();
+    for (const SequenceRow& row : sequences) {
+        rows.push_back({{"index", row.index},
+                        {"name", row.name},
+                        {"first", row.first},
+                        {"last", row.frames > 0 ? json(row.last) : json()},
+                        {"frames", row.frames}});
+    }
+    return rows;
+}
+
+json OrNull(bool known, json value) { return known ? std::move(value) : json(); }
+
+} // namespace
+
+double ShortestDecimal(float value)
+{
+    char text[32];
+    for (int digits = 6; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            return std::strtod(text, nullptr);
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return std::strtod(text, nullptr);
+}
+
+json ModelJson(const ModelReport& report)
+{
+    const bool loads = report.loads;
+    json bounds;
+    if (loads && report.hasBounds)
+        bounds = {{"frame0", BoundsJson(report.firstFrame)}, {"allFrames", BoundsJson(report.allFrames)}};
+    return {
+        {"file", report.path},
+        {"kind", "md2"},
+        {"bytesOnDisk", report.bytesOnDisk},
+        {"loads", loads},
+        {"failure", loads ? json() : json(report.failure)},
+        {"header", OrNull(report.headerComplete, HeaderJson(report.header))},
+        {"skins", OrNull(loads, SkinsJson(report.skins))},
+        {"frames", OrNull(loads, report.frames)},
+        {"vertices", OrNull(loads, report.vertices)},
+        {"texCoords", OrNull(loads, report.texCoords)},
+        {"triangles", OrNull(loads, report.triangles)},
+        {"drawing", OrNull(loads, DrawingJson(report.drawing))},
+        {"sequences", OrNull(loads, SequencesJson(report.sequences))},
+        {"bounds", bounds},
+        {"bytesInMemory", OrNull(loads, report.bytesInMemory)},
+    };
+}
+
+json ImageJson(const ImageReport& report)
+{
+    const bool decodes = report.decodes;
+    return {
+        {"file", report.path},
+        {"kind", "image"},
+        {"bytesOnDisk", report.bytesOnDisk},
+        {"format", report.format},
+        {"loads", report.loads},
+        {"failure", report.loads ? json() : json(report.failure)},
+        {"width", OrNull(decodes, report.width)},
+        {"height", OrNull(decodes, report.height)},
+        {"bitsPerPixel", OrNull(decodes, report.bitsPerPixel)},
+        {"paletteEntries", OrNull(decodes, report.paletteEntries)},
+    };
+}
+
+json UnknownJson(const std::string& path, const std::string& failure)
+{
+    return {{"file", path}, {"kind", "unknown"}, {"loads", false}, {"failure", failure}};
+}
+
+std::string JsonLine(const json& object) { return object.dump(-1, ' ', false, json::error_handler_t::replace); }

@@ -1,0 +1,158 @@
+// The text form of info's reports.
+#include "cli/ReportText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iomanip>
+
+#include "cli/ReportJson.h"
+
+namespace {
+
+const int kFactWidth = 18;
+
+void Fact(std::ostream& out, const char* name, const std::string& value)
+{
+    out << "  " << std::left << std::setw(kFactWidth) << name << value << '\n';
+}
+
+std::string Count(uint64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Decimal(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", ShortestDecimal(value));
+    return text;
+}
+
+std::string Vector(const float v[3]) { return Decimal(v[0]) + " " + Decimal(v[1]) + " " + Decimal(v[2]); }
+
+std::string BoundsText(const Bounds& bounds)
+{
+    return "min " + Vector(bounds.min) + ", max " + Vector(bounds.max);
+}
+
+void PrintHeader(const ondo::MD2Header& header, std::ostream& out)
+{
+    Fact(out, "ident", PrintableText(std::string(header.ident, sizeof header.ident)) + ", version " +
+                           std::to_string(header.version));
+    Fact(out, "skin size", std::to_string(header.skinWidth) + " x " + std::to_string(header.skinHeight));
+    Fact(out, "frame size", std::to_string(header.frameSize) + " bytes");
+    Fact(out, "header counts",
+         "skins " + std::to_string(header.numSkins) + ", vertices " + std::to_string(header.numVertices) +
+             ", texture coordinates " + std::to_string(header.numTexCoords) + ", triangles " +
+             std::to_string(header.numTriangles) + ", GL command words " + std::to_string(header.numGLCommands) +
+             ", frames " + std::to_string(header.numFrames));
+    Fact(out, "header offsets",
+         "skins " + std::to_string(header.offsetSkins) + ", texture coordinates " +
+             std::to_string(header.offsetTexCoords) + ", triangles " + std::to_string(header.offsetTriangles) +
+             ", frames " + std::to_string(header.offsetFrames) + ", GL commands " +
+             std::to_string(header.offsetGLCommands) + ", end " + std::to_string(header.offsetEnd));
+}
+
+void PrintSkins(const std::vector<SkinRow>& skins, std::ostream& out)
+{
+    if (skins.empty())
+        Fact(out, "skins", "none stored");
+    for (size_t i = 0; i < skins.size(); ++i) {
+        const std::string name = "skin " + std::to_string(i);
+        const std::string found = skins[i].found.empty() ? "not found" : "found " + PrintableText(skins[i].found);
+        Fact(out, name.c_str(), PrintableText(skins[i].stored) + " -> " + found);
+    }
+}
+
+void PrintDrawing(const DrawingSummary& drawing, std::ostream& out)
+{
+    if (drawing.glCommands) {
+        Fact(out, "drawn with", "GL commands: " + Count(drawing.strips, "strip", "strips") + ", " +
+                                    Count(drawing.fans, "fan", "fans") + ", " +
+                                    Count(drawing.verticesSent, "vertex", "vertices") + " sent a frame");
+    } else {
+        Fact(out, "drawn with", "triangles: " + drawing.fallback);
+    }
+}
+
+void PrintSequences(const std::vector<SequenceRow>& sequences, std::ostream& out)
+{
+    Fact(out, "sequences", std::to_string(sequences.size() - 1) + ", as the A key walks them:");
+    size_t nameWidth = 5;
+    for (const SequenceRow& row : sequences)
+        nameWidth = std::max(nameWidth, PrintableText(row.name).size());
+    for (const SequenceRow& row : sequences) {
+        out << "    " << std::right << std::setw(4) << row.index << "  " << std::left
+            << std::setw(static_cast<int>(nameWidth)) << PrintableText(row.name) << "  ";
+        if (row.frames == 0)
+            out << "no frames\n";
+        else
+            out << std::right << std::setw(5) << row.first << " - " << std::setw(5) << row.last << "  "
+                << Count(row.frames, "frame", "frames") << '\n';
+    }
+}
+
+} // namespace
+
+std::string PrintableText(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void PrintModelText(const ModelReport& report, std::ostream& out)
+{
+    out << PrintableText(report.path) << '\n';
+    Fact(out, "kind", "MD2 model");
+    Fact(out, "loads", report.loads ? "yes" : "no: " + report.failure);
+    if (report.headerComplete)
+        PrintHeader(report.header, out);
+    if (report.loads) {
+        PrintSkins(report.skins, out);
+        Fact(out, "frames", std::to_string(report.frames));
+        Fact(out, "vertices", std::to_string(report.vertices) + " a frame");
+        Fact(out, "texture coords", std::to_string(report.texCoords));
+        Fact(out, "triangles", std::to_string(report.triangles));
+        PrintDrawing(report.drawing, out);
+        PrintSequences(report.sequences, out);
+        if (report.hasBounds) {
+            Fact(out, "bounds, frame 0", BoundsText(report.firstFrame));
+            Fact(out, "bounds, all", BoundsText(report.allFrames));
+        } else {
+            Fact(out, "bounds", "none: no vertices");
+        }
+    }
+    Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
+    if (report.loads)
+        Fact(out, "bytes in memory", std::to_string(report.bytesInMemory));
+}
+
+void PrintImageText(const ImageReport& report, std::ostream& out)
+{
+    out << PrintableText(report.path) << '\n';
+    Fact(out, "kind", report.format.empty() ? "image" : report.format + " image");
+    Fact(out, "loads", report.loads ? "yes" : "no: " + report.failure);
+    if (report.decodes) {
+        Fact(out, "size", std::to_string(report.width) + " x " + std::to_string(report.height));
+        Fact(out, "depth", std::to_string(report.bitsPerPixel) + " bits per pixel");
+        Fact(out, "palette",
+             report.paletteEntries ? std::to_string(report.paletteEntries) + " entries" : std::string("none"));
+    }
+    Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
+}
+
+void PrintUnknownText(const std::string& path, const std::string& failure, std::ostream& out)
+{
+    out << PrintableText(path) << '\n';
+    Fact(out, "kind", "unknown");
+    Fact(out, "loads", "no: " + failure);
+}

@@ -1,0 +1,112 @@
+// Decoding a skin file and laying out its pixels for PNG.
+#include "cli/SkinImage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "cli/ModelFiles.h"
+#include "streams/FileStream.h"
+#include "textures/BmpLoader.h"
+#include "textures/PcxLoader.h"
+#include "textures/UploadPreparation.h"
+
+std::unique_ptr<ondo::TextureLoader> DecoderForFile(const std::string& path, std::string& format)
+{
+    if (HasEnding(path, ".pcx")) {
+        format = "PCX";
+        return std::make_unique<ondo::PcxLoader>();
+    }
+    if (HasEnding(path, ".bmp")) {
+        format = "BMP";
+        return std::make_unique<ondo::BmpLoader>();
+    }
+    format.clear();
+    return nullptr;
+}
+
+bool IsImagePath(const std::string& path)
+{
+    std::string format;
+    return DecoderForFile(path, format) != nullptr;
+}
+
+namespace {
+
+// The PNG encoder counts bytes in int; glTF viewers take no larger texture.
+const LONG kLargestSide = 16384;
+
+} // namespace
+
+bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error)
+{
+    if (decoded.size.width > kLargestSide || decoded.size.height > kLargestSide) {
+        error = std::to_string(decoded.size.width) + " x " + std::to_string(decoded.size.height) +
+                " pixels: larger than the " + std::to_string(kLargestSide) + " a side a skin may have";
+        return false;
+    }
+    const DWORD paletteEntries = static_cast<DWORD>(decoded.palette.size() / 4);
+    ondo::PreparedUpload prepared;
+    if (!ondo::PrepareUpload(decoded.size.width, decoded.size.height, decoded.bitsPerPixel, decoded.pixels.data(),
+                             paletteEntries > 0 ? decoded.palette.data() : nullptr, paletteEntries, prepared)) {
+        error = std::to_string(decoded.bitsPerPixel) + " bits per pixel: only 8, 24 and 32 are drawn";
+        return false;
+    }
+    skin.width = prepared.width;
+    skin.height = prepared.height;
+    skin.channels = static_cast<int>(prepared.bitsPerPixel / 8);
+    const size_t count = static_cast<size_t>(skin.width) * static_cast<size_t>(skin.height);
+    const BYTE* from = prepared.pixels;
+    skin.pixels.resize(count * static_cast<size_t>(skin.channels));
+    uint8_t* to = skin.pixels.data();
+    switch (skin.channels) {
+    case 1:
+        std::copy(from, from + count, to);
+        break;
+    case 3: // blue, green, red
+        for (size_t i = 0; i < count; ++i, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+        break;
+    case 4: // blue, green, red, alpha
+        for (size_t i = 0; i < count; ++i, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+        break;
+    }
+    return true;
+}
+
+bool LoadSkinImage(const std::string& path, SkinImage& skin, std::string& error)
+{
+    std::string format;
+    std::unique_ptr<ondo::TextureLoader> decoder = DecoderForFile(path, format);
+    if (!decoder) {
+        error = "no decoder reads files of this ending";
+        return false;
+    }
+    ondo::FileStream stream;
+    if (!stream.Open(path.c_str())) {
+        error = "cannot open the file";
+        return false;
+    }
+    try {
+        ondo::DecodedImage decoded;
+        if (!decoder->DecodeImage(stream, decoded)) {
+            error = "does not decode as " + format;
+            return false;
+        }
+        if (!SkinFromDecoded(decoded, skin, error))
+            return false;
+    } catch (const std::bad_alloc&) {
+        error = "too large to decode here";
+        return false;
+    }
+    skin.name = std::filesystem::path(path).filename().string();
+    return true;
+}

@@ -1,0 +1,34 @@
+// A skin image as md2stage-cli embeds it: decoded by the library's decoder
+// for the file's ending and converted as the viewer's upload converts it (an
+// 8-bit image with a palette expanded through it), then laid out for PNG:
+// rows top first, grey, red-green-blue or red-green-blue-alpha.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "textures/TextureLoader.h"
+
+struct SkinImage {
+    int width = 0;
+    int height = 0;
+    int channels = 0; // 1 grey, 3 RGB, 4 RGBA
+    std::vector<uint8_t> pixels;
+    std::string name; // the file's name, for the glTF image and material
+};
+
+// The decoder the file's ending names, and the format's name ("PCX", ...);
+// null for an ending no decoder reads.
+std::unique_ptr<ondo::TextureLoader> DecoderForFile(const std::string& path, std::string& format);
+
+// The image files a folder search takes: those a decoder reads.
+bool IsImagePath(const std::string& path);
+
+// A decoded image as the viewer would upload it; false with the reason for a
+// depth the upload refuses.
+bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error);
+
+// Decodes and converts the file; false with the reason.
+bool LoadSkinImage(const std::string& path, SkinImage& skin, std::string& error);

@@ -1,0 +1,3 @@
+// The implementation of tinygltf, compiled once, here.
+#define TINYGLTF_IMPLEMENTATION
+#include <tiny_gltf.h>

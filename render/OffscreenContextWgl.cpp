@@ -2,6 +2,8 @@
 // never shown, drawn into its back buffer and read back before any swap.
 #include "render/OffscreenContext.h"
 
+#include "glwindow/WindowContext.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -40,12 +42,8 @@ OffscreenContext::~OffscreenContext()
 {
     if (!host)
         return;
-    if (host->renderContext) {
-        wglMakeCurrent(NULL, NULL);
-        wglDeleteContext(host->renderContext);
-    }
-    if (host->deviceContext)
-        ReleaseDC(host->window, host->deviceContext);
+    glwindow::WindowContext context{host->deviceContext, host->renderContext};
+    glwindow::ReleaseContext(host->window, context);
     if (host->window)
         DestroyWindow(host->window);
 }
@@ -69,22 +67,11 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
     GetClientRect(host->window, &client);
     if (client.right < pictureWidth || client.bottom < pictureHeight)
         return false;
-    host->deviceContext = GetDC(host->window);
-    PIXELFORMATDESCRIPTOR descriptor = {};
-    descriptor.nSize = sizeof descriptor;
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    descriptor.iPixelType = PFD_TYPE_RGBA;
-    descriptor.cColorBits = 24;
-    descriptor.cAlphaBits = 8;
-    descriptor.cDepthBits = 24;
-    descriptor.cStencilBits = 8;
-    descriptor.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(host->deviceContext, &descriptor);
-    if (format == 0 || !SetPixelFormat(host->deviceContext, format, &descriptor))
-        return false;
-    host->renderContext = wglCreateContext(host->deviceContext);
-    if (!host->renderContext || !wglMakeCurrent(host->deviceContext, host->renderContext))
+    glwindow::WindowContext context;
+    const bool created = glwindow::CreateContext(host->window, context);
+    host->deviceContext = context.deviceContext;
+    host->renderContext = context.renderContext;
+    if (!created || !wglMakeCurrent(host->deviceContext, host->renderContext))
         return false;
     width = pictureWidth;
     height = pictureHeight;

@@ -19,8 +19,12 @@ void DecodePcx(const uint8_t* data, size_t size);
 // BmpLoader::Decode in the same three ways.
 void DecodeBmp(const uint8_t* data, size_t size);
 
+// StbImageLoader::Decode (PNG, TGA, JPEG) in the same three ways.
+void DecodeStbImage(const uint8_t* data, size_t size);
+
 // Decode, then everything the upload does before OpenGL sees the pixels.
-// data[0] picks the decoder (bit 0: BMP) and the stream kind (bit 1: resource),
+// data[0] picks the decoder (bit 2: stb_image, else bit 0: BMP, else PCX) and
+// the stream kind (bit 1: resource),
 // data[1] the maximum texture size (1 << data[1] % 15); the image follows.
 void PrepareTexture(const uint8_t* data, size_t size);
 

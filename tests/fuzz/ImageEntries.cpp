@@ -1,7 +1,8 @@
-// Fuzzing the PCX and BMP decoders: the input is decoded from memory that
-// behaves as a resource, from memory that behaves as a file, and from a real
-// file through FileStream. The file and file-like decodes must agree, and any
-// image a decoder accepts must be one the upload can take as it stands.
+// Fuzzing the PCX, BMP and stb_image (PNG, TGA, JPEG) decoders: the input is
+// decoded from memory that behaves as a resource, from memory that behaves as
+// a file, and from a real file through FileStream. The file and file-like
+// decodes must agree, and any image a decoder accepts must be one the upload
+// can take as it stands.
 #include <vector>
 
 #include "streams/FileStream.h"
@@ -11,6 +12,7 @@
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
+#include "textures/StbImageLoader.h"
 
 namespace fuzz {
 namespace {
@@ -70,13 +72,14 @@ void CheckDecoded(const Decoded& decoded, bool paletteOf256)
 }
 
 template <typename Loader>
-void DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256)
+Decoded DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256)
 {
     Loader loader;
     CheckDecoded(DecodeMemory(loader, data, size, ondo::Stream::kindResource), paletteOf256);
     const Decoded fileLike = DecodeMemory(loader, data, size, ondo::Stream::kindFile);
     CheckDecoded(fileLike, paletteOf256);
     FUZZ_CHECK(DecodeFile(loader, data, size) == fileLike);
+    return fileLike;
 }
 
 } // namespace
@@ -87,5 +90,13 @@ void DecodePcx(const uint8_t* data, size_t size)
 }
 
 void DecodeBmp(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::BmpLoader>(data, size, false); }
+
+// stb_image's images come as 8-bit grey or 24-bit colour, never with a palette.
+void DecodeStbImage(const uint8_t* data, size_t size)
+{
+    const Decoded decoded = DecodeEveryWay<ondo::StbImageLoader>(data, size, false);
+    if (decoded.result)
+        FUZZ_CHECK((decoded.bitsPerPixel == 8 || decoded.bitsPerPixel == 24) && decoded.palette.empty());
+}
 
 } // namespace fuzz

@@ -10,7 +10,7 @@
 namespace fuzz {
 
 struct RegressionInput {
-    std::string target; // the folder: md2, pcx, bmp or texture
+    std::string target; // the folder: md2, pcx, bmp, stb or texture
     std::string name;   // the file name, which says what the fault was
     std::vector<uint8_t> bytes;
 };

@@ -18,6 +18,7 @@
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
+#include "textures/StbImageLoader.h"
 #include "textures/UploadPreparation.h"
 
 namespace fuzz {
@@ -38,6 +39,7 @@ const std::map<std::string, Entry>& Entries()
         {"md2", fuzz::LoadModel},
         {"pcx", fuzz::DecodePcx},
         {"bmp", fuzz::DecodeBmp},
+        {"stb", fuzz::DecodeStbImage},
         {"texture", fuzz::PrepareTexture},
     };
     return entries;
@@ -65,12 +67,15 @@ std::string TestName(const std::string& target, const std::string& name)
     return text;
 }
 
-bool Decodes(bool bmp, const uint8_t* begin, const uint8_t* end, int kind)
+bool Decodes(fuzz::Decoder decoder, const uint8_t* begin, const uint8_t* end, int kind)
 {
     testsupport::MemoryStream stream({begin, end}, kind);
     ondo::BmpLoader bmpLoader;
     ondo::PcxLoader pcxLoader;
-    ondo::TextureLoader& loader = bmp ? static_cast<ondo::TextureLoader&>(bmpLoader) : pcxLoader;
+    ondo::StbImageLoader stbLoader;
+    ondo::TextureLoader& loader = decoder == fuzz::Decoder::Stb   ? static_cast<ondo::TextureLoader&>(stbLoader)
+                                  : decoder == fuzz::Decoder::Bmp ? static_cast<ondo::TextureLoader&>(bmpLoader)
+                                                                  : pcxLoader;
     ondo::DecodedImage image;
     return loader.DecodeImage(stream, image) == 1;
 }
@@ -86,10 +91,16 @@ bool Accepted(const fuzz::Input& seed)
     }
     if (seed.target == "texture") {
         const int kind = begin[0] & 2 ? ondo::Stream::kindResource : ondo::Stream::kindFile;
-        return Decodes(begin[0] & 1, begin + 2, end, kind);
+        const fuzz::Decoder decoder = begin[0] & 4   ? fuzz::Decoder::Stb
+                                      : begin[0] & 1 ? fuzz::Decoder::Bmp
+                                                     : fuzz::Decoder::Pcx;
+        return Decodes(decoder, begin + 2, end, kind);
     }
-    const bool bmp = seed.target == "bmp";
-    return Decodes(bmp, begin, end, ondo::Stream::kindFile) || Decodes(bmp, begin, end, ondo::Stream::kindResource);
+    const fuzz::Decoder decoder = seed.target == "stb"   ? fuzz::Decoder::Stb
+                                  : seed.target == "bmp" ? fuzz::Decoder::Bmp
+                                                         : fuzz::Decoder::Pcx;
+    return Decodes(decoder, begin, end, ondo::Stream::kindFile) ||
+           Decodes(decoder, begin, end, ondo::Stream::kindResource);
 }
 
 class FuzzSeedTest : public testing::TestWithParam<fuzz::Input> {};
@@ -191,6 +202,55 @@ TEST(FuzzRegressionTest, BitmapWhoseSizePassesSixtyFourBitsIsRefused)
             EXPECT_EQ(loader.DecodeImage(stream, image), 0) << name << ", stream kind " << kind;
         }
     }
+}
+
+// A JPEG whose Huffman table definition holds counts summing to more than
+// 256 codes: stb_image builds the table past its arrays (found by fuzz_stb
+// and fuzz_texture). It must be refused before stb_image reads it.
+TEST(FuzzRegressionTest, JpegHuffmanTableOfMoreThan256CodesIsRefused)
+{
+    const std::vector<uint8_t>& jpeg = Found("stb", "huffman-counts-past-256-codes.jpg");
+    const std::vector<uint8_t>& texture = Found("texture", "jpeg-huffman-counts-past-256-codes.bin");
+    ASSERT_GT(texture.size(), 2u);
+    for (const std::vector<uint8_t>& bytes : {jpeg, std::vector<uint8_t>(texture.begin() + 2, texture.end())}) {
+        testsupport::MemoryStream stream(bytes);
+        ondo::StbImageLoader loader;
+        ondo::DecodedImage image;
+        EXPECT_EQ(loader.DecodeImage(stream, image), 0);
+        EXPECT_NE(loader.FailureReason().find("Huffman"), std::string::npos) << loader.FailureReason();
+    }
+}
+
+// A palette PNG whose indices pass its 98 entries (found by fuzz_stb):
+// stb_image looks them up in memory it never set, so that two decodes
+// differed. It decodes, the same every time, those pixels black. (The
+// texture target's png-first-image-chunk-empty.bin, whose empty first data
+// chunk made stb_image copy 0 bytes to a null buffer, is refused for a
+// later chunk; the sanitizer suite replays it.)
+TEST(FuzzRegressionTest, PaletteIndicesBeyondThePaletteDecodeTheSameEveryTime)
+{
+    const std::vector<uint8_t>& bytes = Found("stb", "palette-indices-beyond-the-palette.png");
+    ondo::DecodedImage first, second;
+    for (ondo::DecodedImage* image : {&first, &second}) {
+        testsupport::MemoryStream stream(bytes);
+        ondo::StbImageLoader loader;
+        EXPECT_EQ(loader.DecodeImage(stream, *image), 1) << loader.FailureReason();
+    }
+    EXPECT_EQ(first.pixels, second.pixels);
+}
+
+// A PNG whose second image data chunk claims 2 GB in a 295-byte file (found
+// by fuzz_texture): stb_image would allocate the 2 GB before reading it. It
+// is refused first.
+TEST(FuzzRegressionTest, PngImageChunkLongerThanTheFileIsRefused)
+{
+    const std::vector<uint8_t>& texture = Found("texture", "png-image-chunk-of-2-gb.bin");
+    ASSERT_GT(texture.size(), 2u);
+    testsupport::MemoryStream stream({texture.begin() + 2, texture.end()});
+    ondo::StbImageLoader loader;
+    ondo::DecodedImage image;
+    EXPECT_EQ(loader.DecodeImage(stream, image), 0);
+    EXPECT_NE(loader.FailureReason().find("runs past the end"), std::string::npos) << loader.FailureReason();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // fuzz_seeds <folder> [asset...]: writes the seed inputs of the fuzz targets
-// into one subfolder per target (md2, pcx, bmp, texture). The assets given
+// into one subfolder per target (md2, pcx, bmp, stb, texture). The assets given
 // (the viewer's embedded .md2 and .pcx files) join the written ones; a PCX
 // asset also seeds the texture target.
 #include <cstdio>
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
             inputs.push_back({"md2", name, bytes});
         } else {
             inputs.push_back({"pcx", name, bytes});
-            inputs.push_back({"texture", "texture-" + name, fuzz::TextureInput(false, false, 6, bytes)});
+            inputs.push_back({"texture", "texture-" + name, fuzz::TextureInput(fuzz::Decoder::Pcx, false, 6, bytes)});
         }
     }
     for (const fuzz::Input& input : inputs) {

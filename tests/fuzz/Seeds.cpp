@@ -1,9 +1,13 @@
 // The seed inputs of the fuzz targets, made with the format writers of
 // tools/formats: small well-formed files of every kind the decoders know, and
-// a few on the edges the loaders check.
+// a few on the edges the loaders check. PNG, TGA and JPEG have no writer of
+// ours: their seeds are the files ImageMagick wrote for the decoder's tests
+// (tests/images/data), compiled in.
 #include "tests/fuzz/Seeds.h"
 
 #include <algorithm>
+
+const std::vector<unsigned char>& EmbeddedFile(const char* name);
 
 namespace fuzz {
 namespace {
@@ -188,12 +192,26 @@ std::vector<Named> BmpSeeds()
     };
 }
 
+// Every stored layout the stb_image decoder takes.
+std::vector<Named> StbSeeds()
+{
+    std::vector<Named> seeds;
+    for (const char* name : {"grey.png", "grey-alpha.png", "palette.png", "truecolor.png", "alpha.png", "deep.png",
+                             "interlaced.png", "truecolor.tga", "alpha-rle.tga", "grey.tga", "palette.tga",
+                             "truecolor.jpg", "grey.jpg", "progressive.jpg"}) {
+        const std::vector<unsigned char>& bytes = EmbeddedFile(name);
+        seeds.push_back({name, Bytes(bytes.begin(), bytes.end())});
+    }
+    return seeds;
+}
+
 } // namespace
 
-Bytes TextureInput(bool bmp, bool resource, int maxSizeExponent, const Bytes& image)
+Bytes TextureInput(Decoder decoder, bool resource, int maxSizeExponent, const Bytes& image)
 {
+    const int decoderBits = decoder == Decoder::Stb ? 4 : decoder == Decoder::Bmp ? 1 : 0;
     Bytes bytes(2 + image.size());
-    bytes[0] = static_cast<uint8_t>((bmp ? 1 : 0) | (resource ? 2 : 0));
+    bytes[0] = static_cast<uint8_t>(decoderBits | (resource ? 2 : 0));
     bytes[1] = static_cast<uint8_t>(maxSizeExponent);
     std::copy(image.begin(), image.end(), bytes.begin() + 2);
     return bytes;
@@ -206,12 +224,16 @@ std::vector<Input> Seeds()
         seeds.push_back({"md2", seed.name, seed.bytes});
     for (auto& seed : PcxSeeds()) {
         seeds.push_back({"pcx", seed.name, seed.bytes});
-        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(false, false, 6, seed.bytes)});
+        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(Decoder::Pcx, false, 6, seed.bytes)});
     }
     for (auto& seed : BmpSeeds()) {
         seeds.push_back({"bmp", seed.name, seed.bytes});
         const bool resource = seed.name.rfind("resource", 0) == 0;
-        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(true, resource, 14, seed.bytes)});
+        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(Decoder::Bmp, resource, 14, seed.bytes)});
+    }
+    for (auto& seed : StbSeeds()) {
+        seeds.push_back({"stb", seed.name, seed.bytes});
+        seeds.push_back({"texture", "texture-" + seed.name, TextureInput(Decoder::Stb, false, 3, seed.bytes)});
     }
     return seeds;
 }

@@ -1,5 +1,6 @@
-// Inputs of the fuzz targets: the seeds written by the format writers, and
-// the texture target's input layout around an image.
+// Inputs of the fuzz targets: the seeds written by the format writers (and,
+// for PNG, TGA and JPEG, which have none, ImageMagick's test files), and the
+// texture target's input layout around an image.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace fuzz {
 
 struct Input {
-    std::string target; // md2, pcx, bmp or texture
+    std::string target; // md2, pcx, bmp, stb or texture
     std::string name;
     formats::Bytes bytes;
 };
@@ -18,8 +19,10 @@ struct Input {
 // Well-formed files for every target; each loads or decodes.
 std::vector<Input> Seeds();
 
+enum class Decoder { Pcx, Bmp, Stb };
+
 // The texture target's input: decoder and stream kind, maximum texture size
 // as a power of two, then the image.
-formats::Bytes TextureInput(bool bmp, bool resource, int maxSizeExponent, const formats::Bytes& image);
+formats::Bytes TextureInput(Decoder decoder, bool resource, int maxSizeExponent, const formats::Bytes& image);
 
 } // namespace fuzz

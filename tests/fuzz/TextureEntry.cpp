@@ -12,6 +12,7 @@
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
+#include "textures/StbImageLoader.h"
 #include "textures/UploadPreparation.h"
 
 namespace fuzz {
@@ -72,14 +73,16 @@ void PrepareTexture(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return;
-    const bool bmp = data[0] & 1;
     const int kind = data[0] & 2 ? ondo::Stream::kindResource : ondo::Stream::kindFile;
     const GLint maxTextureSize = 1 << (data[1] % 15);
     testsupport::MemoryStream stream(std::vector<BYTE>(data + 2, data + size), kind);
 
     ondo::BmpLoader bmpLoader;
     ondo::PcxLoader pcxLoader;
-    ondo::TextureLoader& loader = bmp ? static_cast<ondo::TextureLoader&>(bmpLoader) : pcxLoader;
+    ondo::StbImageLoader stbLoader;
+    ondo::TextureLoader& loader = data[0] & 4   ? static_cast<ondo::TextureLoader&>(stbLoader)
+                                  : data[0] & 1 ? static_cast<ondo::TextureLoader&>(bmpLoader)
+                                                : pcxLoader;
     ondo::DecodedImage decoded;
     if (!loader.DecodeImage(stream, decoded))
         return;

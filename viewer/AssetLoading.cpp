@@ -4,10 +4,7 @@
 // only when none is current.
 #include "viewer/MD2App.h"
 
-#include <string.h>
-
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
+#include "textures/ImageFiles.h"
 #include "textures/TextureLoader.h"
 #include "viewer/ContextScope.h"
 
@@ -16,65 +13,61 @@ namespace {
 // MD2 units to scene units.
 const float modelScale = 0.03f;
 
-enum class SkinFormat { Pcx, Bmp, Unknown };
-
-// The decoder named by the text from the path's last "." to its end, in any case.
-SkinFormat SkinFormatOf(const char* path)
+// Binds the animator to the model and plays all its frames from the first.
+void PlayAllFrames(ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
-    const char* extension = strrchr(path, '.');
-    if (!extension)
-        return SkinFormat::Unknown;
-    char upper[5] = {};
-    size_t length = strlen(extension);
-    if (length != 4)
-        return SkinFormat::Unknown;
-    for (size_t i = 0; i < length; ++i) {
-        char c = extension[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (strcmp(upper, ".PCX") == 0)
-        return SkinFormat::Pcx;
-    if (strcmp(upper, ".BMP") == 0)
-        return SkinFormat::Bmp;
-    return SkinFormat::Unknown;
+    animator.Bind(&target);
+    animator.SetSequence(-1);
+}
+
+// A new texture from the skin file, by the decoder its ending names (PCX,
+// BMP, PNG, TGA, JPEG); 0 when no decoder reads that ending or the file does
+// not decode.
+GLuint LoadSkinTexture(const char* path)
+{
+    ondo::TextureLoaderPtr loader = ondo::CreateLoaderForPath(path);
+    return loader ? loader->LoadFromFile(path) : 0;
 }
 
 } // namespace
 
-void MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+// A file that does not load leaves the model and its animator as they were.
+int MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
     ContextScope context(deviceContext, renderContext);
-    // A file that does not load leaves the model as it was; the animator is
-    // bound again either way and restarts all frames.
-    target.LoadFromFile(path, modelScale);
-    animator.Bind(&target);
-    animator.SetSequence(-1);
+    if (!target.LoadFromFile(path, modelScale))
+        return 0;
+    PlayAllFrames(target, animator);
+    return 1;
+}
+
+// At start-up the animator is bound even to a mesh that did not load: it then
+// plays the empty model.
+void MD2App::LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+{
+    if (!LoadModelFile(path, target, animator))
+        PlayAllFrames(target, animator);
 }
 
 void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module)
 {
     ContextScope context(deviceContext, renderContext);
     target.LoadFromResource(MAKEINTRESOURCEA(id), "MD2", module, modelScale);
-    animator.Bind(&target);
-    animator.SetSequence(-1);
+    PlayAllFrames(target, animator);
 }
 
-void MD2App::LoadSkinFile(const char* path, GLuint& slot)
+// A skin that does not load leaves the slot as it was. The texture the slot
+// held is deleted for the new one, as it would otherwise stay allocated until
+// the context goes.
+int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
-    // The texture the slot held would otherwise stay allocated until the
-    // context goes.
+    const GLuint loaded = LoadSkinTexture(path);
+    if (!loaded)
+        return 0;
     ondo::DeleteTexture(slot);
-    switch (SkinFormatOf(path)) {
-    case SkinFormat::Pcx:
-        slot = ondo::PcxLoader().LoadFromFile(path);
-        break;
-    case SkinFormat::Bmp:
-        slot = ondo::BmpLoader().LoadFromFile(path);
-        break;
-    case SkinFormat::Unknown:
-        break;
-    }
+    slot = loaded;
+    return 1;
 }
 
 void MD2App::ReleaseSkin(GLuint& slot)

@@ -6,8 +6,11 @@
 
 #include <commdlg.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "textures/ImageFiles.h"
 #include "viewer/ContextScope.h"
 #include "viewer/resources/resource.h"
 
@@ -15,7 +18,16 @@ namespace {
 
 // Description and pattern pairs, the list closed by an empty string.
 const char meshFilter[] = "*.md2\0*.md2\0";
-const char skinFilter[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
+const char pcxAndBmpFilters[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
+
+// Every ending a decoder reads as one entry, preselected, then an entry each
+// for PCX and BMP.
+const char* SkinFilter()
+{
+    static const std::string filter = std::string(ondo::kImageFilePattern) + '\0' + ondo::kImageFilePattern + '\0' +
+                                      std::string(pcxAndBmpFilters, sizeof pcxAndBmpFilters);
+    return filter.c_str();
+}
 
 const DWORD pathBufferSize = 1024;
 
@@ -34,6 +46,28 @@ template <typename Function>
 Function LookUpExtension(const char* name)
 {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+}
+
+// The largest distance from the origin, about which the camera turns, that
+// the model reaches in any of its frames: the farthest corner of each frame's
+// bounds. 0 for a model without vertices.
+float ModelReach(const ondo::MD2Model& shown)
+{
+    float reach = 0.0f;
+    for (uint32_t frame = 0; frame < shown.GetFrameCount(); ++frame) {
+        float lowest[3] = {0.0f, 0.0f, 0.0f};
+        float highest[3] = {0.0f, 0.0f, 0.0f};
+        shown.GetBounds(frame, lowest, highest);
+        if (lowest[0] > highest[0])
+            continue; // a frame without vertices
+        float squared = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float farther = std::fmax(std::fabs(lowest[axis]), std::fabs(highest[axis]));
+            squared += farther * farther;
+        }
+        reach = std::fmax(reach, std::sqrt(squared));
+    }
+    return reach;
 }
 
 void Toggle(int& flag)
@@ -91,26 +125,19 @@ void MD2App::ToggleInterpolation()
     weaponAnim.SetInterpolate(modelAnim.IsInterpolating());
 }
 
-// A new main mesh drops the weapon and both skins and puts the floor at its feet.
 void MD2App::ChooseModelMesh()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
-        return;
-    LoadModelFile(path, model, modelAnim);
-    weaponAnim.Bind(NULL);
-    weapon.Clear();
-    ReleaseSkin(modelSkin);
-    ReleaseSkin(weaponSkin);
-    FitFloorToModel();
+    if (ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        OpenModelMesh(path);
 }
 
 void MD2App::ChooseModelSkin()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+    if (ChooseFile(window, SkinFilter(), path, fileName, pathBufferSize))
         LoadSkinFile(path, modelSkin);
 }
 
@@ -124,24 +151,19 @@ void MD2App::SelectNextAnimation()
     weaponAnim.SetSequence(next);
 }
 
-// A new weapon restarts both models at their first frame, without a skin.
 void MD2App::ChooseWeaponMesh()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (!ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
-        return;
-    LoadModelFile(path, weapon, weaponAnim);
-    modelAnim.SetSequence(-1);
-    weaponAnim.SetSequence(-1);
-    ReleaseSkin(weaponSkin);
+    if (ChooseFile(window, meshFilter, path, fileName, pathBufferSize))
+        OpenWeaponMesh(path);
 }
 
 void MD2App::ChooseWeaponSkin()
 {
     char path[pathBufferSize];
     char fileName[pathBufferSize];
-    if (ChooseFile(window, skinFilter, path, fileName, pathBufferSize))
+    if (ChooseFile(window, SkinFilter(), path, fileName, pathBufferSize))
         LoadSkinFile(path, weaponSkin);
 }
 
@@ -160,9 +182,15 @@ void MD2App::ToggleLighting()
     weapon.SetLighting(lighting);
 }
 
+// A step is taken only while the whole model, turned any way, stays in front
+// of the near plane and short of the far plane.
 void MD2App::Zoom(float distanceChange)
 {
-    cameraDistance += distanceChange;
+    const float reach = ModelReach(model);
+    const float distance = cameraDistance + distanceChange;
+    if (distanceChange < 0.0f ? distance < nearPlane + reach : distance > farPlane - reach)
+        return;
+    cameraDistance = distance;
 }
 
 void MD2App::ResetView()

@@ -68,7 +68,11 @@ MD2App::MD2App()
       clientWidth(0),
       clientHeight(0),
       modelFrameName(),
-      modelSequenceName()
+      modelSequenceName(),
+      dragging(0),
+      dragX(0),
+      dragY(0),
+      wheelTurn(0)
 {
 }
 
@@ -80,6 +84,8 @@ void MD2App::DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exSty
                             int& height)
 {
     App::DescribeWindow(windowClass, style, exStyle, x, y, width, height);
+    // A double click resets the view.
+    windowClass.style |= CS_DBLCLKS;
     exStyle = WS_EX_CLIENTEDGE;
     width = 350;
     height = 500;
@@ -158,19 +164,23 @@ int MD2App::Init()
 
     font.Build("ARIAL", 14, 400, 0);
 
+    // Meshes and skins may be dropped on the window.
+    DragAcceptFiles(window, TRUE);
+
     LoadStartupAssets();
 
     UpdateMenuChecks();
     return 1;
 }
 
-// The four command-line paths when all are given, otherwise the embedded defaults.
+// The four command-line paths when all are given, otherwise the embedded
+// defaults; one path then opens that mesh as MD2 does.
 void MD2App::LoadStartupAssets()
 {
     if (__argc >= 5) {
-        LoadModelFile(__argv[1], model, modelAnim);
+        LoadStartupModelFile(__argv[1], model, modelAnim);
         LoadSkinFile(__argv[2], modelSkin);
-        LoadModelFile(__argv[3], weapon, weaponAnim);
+        LoadStartupModelFile(__argv[3], weapon, weaponAnim);
         LoadSkinFile(__argv[4], weaponSkin);
         return;
     }
@@ -179,6 +189,8 @@ void MD2App::LoadStartupAssets()
     modelSkin = ondo::PcxLoader().LoadFromResource(IDR_MODELSKIN, "PCX", module);
     LoadModelResource(IDR_WEAPON, weapon, weaponAnim, module);
     weaponSkin = ondo::PcxLoader().LoadFromResource(IDR_WEAPONSKIN, "PCX", module);
+    if (__argc == 2)
+        OpenModelMesh(__argv[1]);
 }
 
 void MD2App::Shutdown()

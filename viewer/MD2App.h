@@ -2,11 +2,14 @@
 // floor with their reflection and the main model's shadow, drives both from
 // the menu and the keyboard, and prints a text overlay. State and start-up
 // live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
-// Rendering.cpp, the command table in Commands.cpp and the per-frame update
-// with the keyboard in Update.cpp.
+// Rendering.cpp, the command table in Commands.cpp, opening meshes with
+// their own skins and dropped files in Opening.cpp, the per-frame update with
+// the keyboard in Update.cpp and the mouse in Mouse.cpp.
 #pragma once
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <GL/gl.h>
 
@@ -36,11 +39,22 @@ public:
 
     // Asset loading, each under the context rule: the rendering context is made
     // current only when the thread has none, and released again only then.
-    void LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
+    // The file loads return 1 when loaded; on failure they change nothing.
+    int LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
     void LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module);
-    void LoadSkinFile(const char* path, GLuint& slot);
+    int LoadSkinFile(const char* path, GLuint& slot);
     void ReleaseSkin(GLuint& slot);
     void UpdateMenuChecks();
+
+    // What MD2 and W.MD2 do with the chosen file, also for the one path of the
+    // command line and a dropped mesh: the mesh wears its own skin when one is
+    // found.
+    void OpenModelMesh(const char* path);
+    void OpenWeaponMesh(const char* path);
+    void LoadOwnSkin(const char* meshPath, const ondo::MD2Model& mesh, GLuint& slot);
+    // WM_DROPFILES: meshes as MD2 opens them and skins as PCX loads them, to
+    // the weapon with Shift held.
+    void OpenDroppedFiles(HDROP drop);
 
     // Scene passes.
     void DrawModels(int mirrored);
@@ -83,12 +97,20 @@ public:
     char modelFrameName[20];
     char modelSequenceName[17];
 
+    // The mouse: a drag with the left button in progress and where the pointer
+    // last was, in client pixels; the wheel's turn not yet a whole notch.
+    int dragging;
+    int dragX;
+    int dragY;
+    int wheelTurn;
+
     // Each overlay line is formatted here before it is printed.
     static char overlayText[256];
 
 private:
     int ConfirmWithoutAcceleration();
     void LoadStartupAssets();
+    void LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
 
     // The commands of the menu, the keyboard and the accelerator.
     void CloseMainWindow();
@@ -107,6 +129,13 @@ private:
 
     void SendShortcutCommand(WPARAM virtualKey);
     void TurnCameraWithArrowKeys();
+
+    void BeginDrag(HWND hwnd, LPARAM lParam);
+    void ContinueDrag(WPARAM wParam, LPARAM lParam);
+    void EndDrag();
+    void LoseDrag(HWND newCapture);
+    void ZoomWithWheel(WPARAM wParam);
+    void ResetViewWithDoubleClick();
 };
 
 // True when the GL_VENDOR string names Microsoft's software OpenGL, in any case.

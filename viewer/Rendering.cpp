@@ -166,7 +166,9 @@ void MD2App::DrawOverlay()
     snprintf(overlayText, sizeof(overlayText), "%.1f fps", frameRate);
     font.Print(overlayText, overlayLeft, clientHeight - frameRateBaseline, clientWidth, clientHeight);
 
-    if (const ondo::MD2Model* shown = modelAnim.GetModel()) {
+    // A model without frames has no frame to name, as no model has none.
+    const ondo::MD2Model* shown = modelAnim.GetModel();
+    if (shown && shown->GetFrameCount() > 0) {
         snprintf(overlayText, sizeof(overlayText), "Animation : %s", modelSequenceName);
         font.Print(overlayText, overlayLeft, clientHeight - animationBaseline, clientWidth, clientHeight);
         snprintf(overlayText, sizeof(overlayText), "Frame : %s", modelFrameName);

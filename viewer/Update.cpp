@@ -53,7 +53,6 @@ void SequenceLabel(const ondo::MD2Animator& animator, char label[17])
 
 int MD2App::Update()
 {
-    const uint32_t previousFrame = modelAnim.GetCurrentFrame();
     modelAnim.Advance(animationStep);
 
     // The weapon blends the main model's frame pair; where the weapon has no
@@ -63,7 +62,9 @@ int MD2App::Update()
     modelAnim.GetFrameAndFraction(frame, fraction);
     weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
 
-    if (frame != previousFrame) {
+    // A new model, a new sequence or a paused one changes the texts as well
+    // as a new frame does, so they are written on every update.
+    if (modelAnim.GetModel()) {
         SequenceLabel(modelAnim, modelSequenceName);
         model.GetFrameName(frame, modelFrameName);
     }
@@ -118,6 +119,27 @@ LRESULT MD2App::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
         SendShortcutCommand(wParam);
+        break;
+    case WM_LBUTTONDOWN:
+        BeginDrag(hwnd, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        ContinueDrag(wParam, lParam);
+        break;
+    case WM_LBUTTONUP:
+        EndDrag();
+        break;
+    case WM_CAPTURECHANGED:
+        LoseDrag(reinterpret_cast<HWND>(lParam));
+        break;
+    case WM_MOUSEWHEEL:
+        ZoomWithWheel(wParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+        ResetViewWithDoubleClick();
+        break;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         break;
     }
     return App::WndProc(hwnd, message, wParam, lParam);

@@ -1,7 +1,7 @@
 // LoadAcceleratorsA, DestroyAcceleratorTable and TranslateAcceleratorA.
 #include <windows.h>
 
-#include "../resources/templates.h"
+#include "resources/templates.h"
 #include "handle_table.h"
 
 using namespace layer;

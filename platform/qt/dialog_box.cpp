@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "../resources/templates.h"
+#include "resources/templates.h"
 #include "ansi_text.h"
 #include "application.h"
 #include "dialogs.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../resources/templates.h"
+#include "resources/templates.h"
 #include "handle_table.h"
 
 namespace layer {

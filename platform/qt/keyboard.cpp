@@ -36,12 +36,12 @@ std::atomic<HWND> activeWindow{NULL};
 // Win32, the extended-key bit its caller asked for.
 class SyntheticKeyEvent : public QKeyEvent {
 public:
-    SyntheticKeyEvent(Type type, int key, Qt::KeyboardModifiers modifiers, BYTE virtualKey, BYTE scanCode,
-                      bool extended, const QString& text, bool autoRepeat)
-        : QKeyEvent(type, key, modifiers, scanCode, virtualKey, 0, text, autoRepeat),
-          virtualKey(virtualKey),
-          scanCode(scanCode),
-          extended(extended)
+    SyntheticKeyEvent(Type type, int key, Qt::KeyboardModifiers modifiers, BYTE virtualKeyCode, BYTE scanCodeOfKey,
+                      bool extendedKey, const QString& text, bool autoRepeat)
+        : QKeyEvent(type, key, modifiers, scanCodeOfKey, virtualKeyCode, 0, text, autoRepeat),
+          virtualKey(virtualKeyCode),
+          scanCode(scanCodeOfKey),
+          extended(extendedKey)
     {
     }
     BYTE virtualKey;

@@ -4,7 +4,7 @@
 
 #include "ansi_text.h"
 #include "handle_table.h"
-#include "../resources/templates.h"
+#include "resources/templates.h"
 #include "window_object.h"
 
 namespace layer {

@@ -10,7 +10,6 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/application.h
   ${CMAKE_CURRENT_LIST_DIR}/client_area.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_area.h
-  ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/coordinates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/default_procedure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_contexts.cpp

@@ -36,7 +36,7 @@ QSurfaceFormat FixedSurfaceFormat()
     return format;
 }
 
-ClientSurface::ClientSurface(HWND window) : window(window)
+ClientSurface::ClientSurface(HWND owner) : window(owner)
 {
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(FixedSurfaceFormat());
@@ -92,7 +92,8 @@ bool ClientSurface::event(QEvent* event)
     return QWindow::event(event);
 }
 
-SurfaceKeeper::SurfaceKeeper(QWidget* holder, QWindow* surface) : QObject(holder), holder(holder), surface(surface)
+SurfaceKeeper::SurfaceKeeper(QWidget* surfaceHolder, QWindow* keptSurface)
+    : QObject(surfaceHolder), holder(surfaceHolder), surface(keptSurface)
 {
     holder->installEventFilter(this);
 }
@@ -118,7 +119,7 @@ bool SurfaceKeeper::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-TopLevelWidget::TopLevelWidget(HWND window) : window(window)
+TopLevelWidget::TopLevelWidget(HWND handle) : window(handle)
 {
     setProperty(windowHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
     // Whether a drag is accepted is the window's style (WS_EX_ACCEPTFILES).

@@ -1,7 +1,10 @@
 // Writes the files the viewer's end-to-end checks load into the folder given
 // as the first argument: a wide box model with a red PCX skin, and a box
-// weapon at its left (seen from the start-up camera) with a blue BMP skin.
+// weapon at its left (seen from the start-up camera) with a blue BMP skin;
+// and a game-like tree, game/models/things/box/tris.md2, whose stored skin
+// name "models/things/green.pcx" names a green skin one folder above it.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/viewer/Fixtures.h"
@@ -20,5 +23,12 @@ int main(int argc, char** argv)
                    formats::WriteFileBytes(folder + "/red.pcx", fixtures::FlatPcx(230, 20, 20)) &&
                    formats::WriteFileBytes(folder + "/blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, frames))) &&
                    formats::WriteFileBytes(folder + "/blue.bmp", fixtures::FlatBmp(20, 20, 230));
+    formats::Md2Model game = fixtures::BoxModel(body, frames);
+    game.skins = {"models/things/green.pcx"};
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/game/models/things/box", error);
+    written = written && !error &&
+              formats::WriteFileBytes(folder + "/game/models/things/box/tris.md2", formats::WriteMd2(game)) &&
+              formats::WriteFileBytes(folder + "/game/models/things/green.pcx", fixtures::FlatPcx(20, 210, 20));
     return written ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 # End to end: md2stage started with four malformed files (a truncated model
 # mesh, a PCX skin claiming 65535 by 65535 pixels, a weapon mesh with vertex
 # indices out of range, a BMP skin with a lying palette size) shows the scene
-# without them: the floor and the overlay, no model. It keeps drawing (F takes
+# without them: the floor and the frame rate, no model. It keeps drawing (F takes
 # the floor away and brings it back) and Alt+Q ends it with exit code 0.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
@@ -23,8 +23,10 @@ greater 0.02 "$middle" || fail "something is drawn where no model should be ($mi
 lower="${width}x$((height / 5))+0+$((height - height / 5 - 1))"
 floor=$(mean start "$lower")
 greater "$floor" 0.04 || fail "no floor at the bottom ($floor)"
-for line in 0 1 2 3; do
-    [ "$(white_in start "$(overlay_band "$line")")" -gt 15 ] || fail "overlay line $((line + 1)) missing"
+# The empty models have no frame to name: the overlay shows the frame rate only.
+[ "$(white_in start "$(overlay_band 0)")" -gt 15 ] || fail "overlay line 1 missing"
+for line in 1 2 3; do
+    [ "$(white_in start "$(overlay_band "$line")")" -eq 0 ] || fail "overlay line $((line + 1)) shown without a frame"
 done
 
 key f
@@ -33,4 +35,4 @@ key f
 wait_for 10 returns_to start floor-again || fail "F pressed again did not bring the floor back"
 
 quit_with_alt_q
-echo "PASS: malformed files left out, floor and overlay drawn, F answered, Alt+Q with exit code 0"
+echo "PASS: malformed files left out, floor and frame rate drawn, F answered, Alt+Q with exit code 0"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: "MD2" on the menu bar opens the file dialog; a typed path loads
-# that model (a flat box: the skins are dropped with a new mesh, so it shows
-# untextured). "?" opens the About box and Enter closes it. Alt+Q ends it.
+# that model (a flat box: the skins are dropped with a new mesh and it has
+# none of its own, so it shows untextured). "?" opens the About box and Enter closes it. Alt+Q ends it.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 fixtures=$2

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "viewer/resources/resource.h"
+#include "tests/layer/rc/layer_resource.h"
 
 namespace {
 

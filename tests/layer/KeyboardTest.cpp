@@ -4,7 +4,7 @@
 #include "tests/layer/LayerTest.h"
 #include "tests/layer/MessageBoxDriver.h"
 
-#include "viewer/resources/resource.h"
+#include "tests/layer/rc/layer_resource.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(KeyboardTest, TranslateMessageMakesCharactersWithTheShiftState)
 
 TEST_F(KeyboardTest, AltQTranslatesToCommand105)
 {
-    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_MD2));
+    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR));
     ASSERT_TRUE(accelerators);
     HoldKey(VK_MENU);
     PressKey('Q');
@@ -164,7 +164,7 @@ TEST_F(KeyboardTest, AltQTranslatesToCommand105)
 
 TEST_F(KeyboardTest, QWithoutAltIsNoAccelerator)
 {
-    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_MD2));
+    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR));
     ASSERT_TRUE(accelerators);
     PressKey('Q');
     MSG down = {};

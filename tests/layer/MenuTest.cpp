@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "viewer/resources/resource.h"
+#include "tests/layer/rc/layer_resource.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_MD2));
+        menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR));
         ASSERT_TRUE(menu);
     }
     void TearDown() override
@@ -51,13 +51,12 @@ TEST_F(MenuTest, CheckMenuItemByCommandReturnsThePreviousState)
     EXPECT_EQ(static_cast<DWORD>(-1), CheckMenuItem(menu, 999, MF_BYCOMMAND | MF_CHECKED)) << "no such item";
     HMENU options = GetSubMenu(menu, 5);
     CheckMenuItem(menu, IDM_FOG, MF_BYCOMMAND | MF_CHECKED);
-    EXPECT_NE(0u, GetMenuState(options, 9, MF_BYPOSITION) & MF_CHECKED) << "the pop-up item itself changed";
+    EXPECT_NE(0u, GetMenuState(options, 3, MF_BYPOSITION) & MF_CHECKED) << "the pop-up item itself changed";
 }
 
 TEST_F(MenuTest, Menu109HasTheBarAndTheOptionsPopup)
 {
-    const UINT bar[] = {IDM_LOADMODEL, IDM_LOADSKIN, IDM_LOADWEAPON, IDM_LOADWEAPONSKIN, IDM_NEXTANIM,
-                        static_cast<UINT>(-1), IDM_ABOUT};
+    const UINT bar[] = {IDM_OPEN, IDM_SAVE, IDM_CLOSE, IDM_PRINT, IDM_NEXT, static_cast<UINT>(-1), IDM_ABOUT};
     ASSERT_EQ(7, GetMenuItemCount(menu));
     for (int position = 0; position < 7; ++position)
         EXPECT_EQ(bar[position], GetMenuItemID(menu, position)) << "position " << position;
@@ -66,8 +65,8 @@ TEST_F(MenuTest, Menu109HasTheBarAndTheOptionsPopup)
     HMENU options = GetSubMenu(menu, 5);
     ASSERT_TRUE(options);
     EXPECT_EQ(static_cast<HMENU>(NULL), GetSubMenu(menu, 0)) << "a command, not a pop-up";
-    EXPECT_EQ(17, GetMenuItemCount(options));
-    EXPECT_EQ(17u, GetMenuState(menu, 5, MF_BYPOSITION) >> 8) << "a pop-up reports its item count";
+    EXPECT_EQ(6, GetMenuItemCount(options));
+    EXPECT_EQ(6u, GetMenuState(menu, 5, MF_BYPOSITION) >> 8) << "a pop-up reports its item count";
     EXPECT_NE(0u, GetMenuState(options, 1, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ("&Wireframe\tW", Text(menu, IDM_WIREFRAME, MF_BYCOMMAND)) << "found inside the pop-up";
     EXPECT_EQ(0u, GetMenuState(menu, IDM_PAUSE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED)) << "nothing checked";
@@ -80,7 +79,7 @@ TEST_F(MenuTest, ClassMenuBecomesTheWindowsMenu)
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(NULL);
-    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDC_MD2);
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDM_BAR);
     windowClass.lpszClassName = "LayerMenuWindow";
     ASSERT_TRUE(RegisterClassExA(&windowClass));
     HWND window = CreateWindowExA(0, "LayerMenuWindow", "menu", WS_OVERLAPPEDWINDOW, 0, 0, 350, 300, NULL, NULL,

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "viewer/resources/resource.h"
+#include "tests/layer/rc/layer_resource.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(WindowTest, OuterSizeIsTheCreationSizeAndTheClientAreaLiesInside)
     for (const auto& test : cases) {
         HWND window = CreateTestWindow(WS_OVERLAPPEDWINDOW, test.exStyle, 350, 500);
         if (test.withMenu)
-            SetMenu(window, LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_MD2)));
+            SetMenu(window, LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR)));
         RECT outer = {};
         RECT client = {};
         ASSERT_TRUE(GetWindowRect(window, &outer));

@@ -121,7 +121,7 @@ TEST_F(CommandTest, PauseAndInterpolateBringTheWeaponInLine)
     }
 }
 
-TEST_F(CommandTest, ZoomHasNoBoundsAndResetRestoresTheView)
+TEST_F(CommandTest, ZoomStepsAndResetRestoresTheView)
 {
     ASSERT_EQ(1, Start());
     Command(IDM_ZOOMOUT);
@@ -129,9 +129,6 @@ TEST_F(CommandTest, ZoomHasNoBoundsAndResetRestoresTheView)
     Command(IDM_ZOOMIN);
     Command(IDM_ZOOMIN);
     EXPECT_EQ(4.0f, app->cameraDistance);
-    for (int i = 0; i < 10; ++i)
-        Command(IDM_ZOOMIN);
-    EXPECT_EQ(-1.0f, app->cameraDistance) << "repeated zoom-in passes 0";
 
     app->cameraPitch = 40.0f;
     app->cameraYaw = 300.0f;
@@ -139,6 +136,62 @@ TEST_F(CommandTest, ZoomHasNoBoundsAndResetRestoresTheView)
     EXPECT_EQ(4.5f, app->cameraDistance);
     EXPECT_EQ(0.0f, app->cameraPitch);
     EXPECT_EQ(-90.0f, app->cameraYaw);
+}
+
+// Steps of 0.5 are taken while the whole model, turned any way about the
+// origin, stays in front of the near plane (0.1) and short of the far plane
+// (20): the limits are those planes moved in by the farthest the model
+// reaches from the origin in any frame. At a limit the key does nothing.
+TEST_F(CommandTest, ZoomStopsWhereTheModelWouldLeaveTheView)
+{
+    ASSERT_EQ(1, Start());
+    formats::Md2Model growing = fixtures::BoxModel({{-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}}, {"grow1", "grow2"});
+    for (int axis = 0; axis < 3; ++axis) {
+        growing.frames[1].scale[axis] *= 6.0f; // frame 1 reaches to the corners at ±1.2
+        growing.frames[1].translate[axis] *= 6.0f;
+    }
+    const struct {
+        const char* name;
+        formats::Md2Model model;
+        float nearest; // the last distance reached by zooming in from 4.5
+        float farthest;
+    } cases[] = {
+        // reach 0.94: limits 1.04 and 19.06
+        {"body.md2", fixtures::BoxModel({{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}}, {"a1"}), 1.5f, 19.0f},
+        // off the origin, reach 2.60: limits 2.70 and 17.40
+        {"aside.md2", fixtures::BoxModel({{1.5f, 0.0f, 0.0f}, {2.5f, 0.5f, 0.5f}}, {"b1", "b2"}), 3.0f, 17.0f},
+        // reach 2.08 in its second frame: limits 2.18 and 17.92
+        {"growing.md2", growing, 2.5f, 17.5f},
+        // nothing to reach: the planes themselves
+        {"noframes.md2", fixtures::BoxModel({{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}}, {}), 0.5f, 20.0f},
+    };
+    for (const auto& c : cases) {
+        LoadModel(files.Write(c.name, formats::WriteMd2(c.model)));
+        Command(IDM_RESETVIEW);
+        for (int i = 0; i < 20; ++i)
+            Key(VK_NEXT);
+        EXPECT_EQ(c.nearest, app->cameraDistance) << c.name << " zoomed in";
+        Command(IDM_ZOOMIN);
+        EXPECT_EQ(c.nearest, app->cameraDistance) << c.name << ": the command at the limit does nothing";
+        for (int i = 0; i < 50; ++i)
+            Key(VK_PRIOR);
+        EXPECT_EQ(c.farthest, app->cameraDistance) << c.name << " zoomed out";
+        Command(IDM_ZOOMOUT);
+        EXPECT_EQ(c.farthest, app->cameraDistance) << c.name << ": the command at the limit does nothing";
+    }
+
+    // Closer than a larger model allows: zooming in waits, zooming out goes on.
+    LoadModel(files.Write("small.md2", formats::WriteMd2(fixtures::BoxModel({{-0.1f, -0.1f, -0.1f},
+                                                                                {0.1f, 0.1f, 0.1f}}, {"s1"}))));
+    Command(IDM_RESETVIEW);
+    for (int i = 0; i < 20; ++i)
+        Command(IDM_ZOOMIN);
+    ASSERT_EQ(0.5f, app->cameraDistance);
+    LoadModel(files.Write("large.md2", formats::WriteMd2(cases[1].model)));
+    Command(IDM_ZOOMIN);
+    EXPECT_EQ(0.5f, app->cameraDistance);
+    Command(IDM_ZOOMOUT);
+    EXPECT_EQ(1.0f, app->cameraDistance);
 }
 
 TEST_F(CommandTest, AnimStepsThroughTheSequencesThenAllFrames)

@@ -1,11 +1,12 @@
 // The four load commands through the file dialog, answered by the layer's
-// test seam: a valid, an unopenable and a malformed mesh for the main model,
-// the weapon mesh, both skins, a cancelled dialog, and the floor's refit.
+// test seam: valid meshes and skins, refused ones that change nothing, a
+// cancelled dialog, and the floor's refit.
 #include "tests/viewer/ViewerHarness.h"
 
 #include <layer_seams.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "tests/viewer/Fixtures.h"
@@ -90,7 +91,9 @@ TEST_F(FileCommandTest, ModelMeshDialogAsksForMd2Files)
     Choose(IDM_LOADWEAPONSKIN, blueSkinPath);
     const std::vector<layer_seams::FileDialogRecord> all = layer_seams::AnsweredFileDialogs();
     ASSERT_EQ(4u, all.size());
-    const std::vector<std::string> skinFilters = {"*.pcx (*.pcx)", "*.bmp (*.bmp)"};
+    const std::vector<std::string> skinFilters = {
+        "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg (*.pcx *.bmp *.png *.tga *.jpg *.jpeg)", "*.pcx (*.pcx)",
+        "*.bmp (*.bmp)"};
     EXPECT_EQ(skinFilters, all[1].nameFilters);
     EXPECT_EQ(std::vector<std::string>{"*.md2 (*.md2)"}, all[2].nameFilters);
     EXPECT_EQ(skinFilters, all[3].nameFilters);
@@ -105,25 +108,6 @@ TEST_F(FileCommandTest, ValidModelMeshReplacesModelWeaponAndSkins)
     Choose(IDM_LOADMODEL, modelPath);
     EXPECT_EQ(9u, app->model.GetFrameCount());
     EXPECT_EQ(3u, app->model.GetSequenceCount());
-    ExpectMainMeshFlow(-0.9f);
-}
-
-TEST_F(FileCommandTest, UnopenableModelMeshKeepsTheOldModelAndRunsTheFlow)
-{
-    ASSERT_EQ(1, Start());
-    Choose(IDM_LOADMODEL, modelPath);
-    Choose(IDM_LOADSKIN, redSkinPath);
-    Command(IDM_NEXTANIM);
-    app->modelAnim.Advance(0.5f);
-
-    // The file exists, so the dialog accepts it, but it is held open without sharing.
-    const std::string held = files.Write("held.md2", formats::WriteMd2(fixtures::BoxModel(body, {"held01"})));
-    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-    Choose(IDM_LOADMODEL, held);
-    CloseHandle(holder);
-
-    EXPECT_EQ(9u, app->model.GetFrameCount()) << "the previous mesh stays";
     ExpectMainMeshFlow(-0.9f);
 }
 
@@ -142,15 +126,128 @@ TEST_F(FileCommandTest, MissingModelMeshIsRefusedByTheDialog)
     EXPECT_EQ(-0.7f, app->floorPlane.d);
 }
 
-TEST_F(FileCommandTest, MalformedModelMeshKeepsTheOldModelAndRunsTheFlow)
+// What the scene shows and how it plays: a refused file must leave all of it.
+struct SceneState {
+    uint32_t modelFrames, weaponFrames;
+    const ondo::MD2Model* modelBound;
+    const ondo::MD2Model* weaponBound;
+    GLuint modelSkin, weaponSkin;
+    int32_t modelSequence, weaponSequence;
+    float modelPosition, weaponPosition;
+    uint32_t modelPlaying, weaponPlaying;
+    float floor;
+    bool pauseChecked;
+
+    bool operator==(const SceneState& o) const
+    {
+        return modelFrames == o.modelFrames && weaponFrames == o.weaponFrames && modelBound == o.modelBound &&
+               weaponBound == o.weaponBound && modelSkin == o.modelSkin && weaponSkin == o.weaponSkin &&
+               modelSequence == o.modelSequence && weaponSequence == o.weaponSequence &&
+               modelPosition == o.modelPosition && weaponPosition == o.weaponPosition &&
+               modelPlaying == o.modelPlaying && weaponPlaying == o.weaponPlaying && floor == o.floor &&
+               pauseChecked == o.pauseChecked;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const SceneState& s)
+{
+    return out << "frames " << s.modelFrames << "/" << s.weaponFrames << ", skins " << s.modelSkin << "/"
+               << s.weaponSkin << ", sequences " << s.modelSequence << "/" << s.weaponSequence << ", positions "
+               << s.modelPosition << "/" << s.weaponPosition << ", playing " << s.modelPlaying << "/"
+               << s.weaponPlaying << ", floor " << s.floor << ", pause mark " << s.pauseChecked;
+}
+
+// A mesh that is held open without sharing (the dialog accepts it, since it
+// exists), one cut short, and one with a triangle outside its vertices: neither MD2 nor
+// W.MD2 changes the model, the weapon, the skins, the floor or the playback.
+TEST_F(FileCommandTest, RefusedMeshChangesNothing)
 {
     ASSERT_EQ(1, Start());
     Choose(IDM_LOADMODEL, modelPath);
-    formats::Bytes bytes = formats::WriteMd2(fixtures::BoxModel({{-1, -2, -1}, {1, 1, 1}}, {"bad01", "bad02"}));
-    bytes.resize(bytes.size() - 20); // the last frame runs past the end of the file
-    Choose(IDM_LOADMODEL, files.Write("truncated.md2", bytes));
-    EXPECT_EQ(9u, app->model.GetFrameCount());
-    ExpectMainMeshFlow(-0.9f);
+    Choose(IDM_LOADSKIN, redSkinPath);
+    Choose(IDM_LOADWEAPON, weaponPath);
+    Choose(IDM_LOADWEAPONSKIN, blueSkinPath);
+    Command(IDM_NEXTANIM);
+    Command(IDM_NEXTANIM);
+    for (int i = 0; i < 7; ++i)
+        app->Update();
+    Command(IDM_PAUSE);
+
+    const std::string held = files.Write("held.md2", formats::WriteMd2(fixtures::BoxModel(body, {"held01"})));
+    formats::Bytes truncated = formats::WriteMd2(fixtures::BoxModel({{-1, -2, -1}, {1, 1, 1}}, {"bad01", "bad02"}));
+    truncated.resize(truncated.size() - 20); // the last frame runs past the end of the file
+    const std::string cut = files.Write("truncated.md2", truncated);
+    formats::Md2Model outside = fixtures::BoxModel(body, {"out01"});
+    outside.triangles[3].vertexIndex[1] = 8; // the box has vertices 0 to 7
+    const std::string badTriangle = files.Write("outside.md2", formats::WriteMd2(outside));
+
+    const auto state = [&] {
+        return SceneState{app->model.GetFrameCount(),      app->weapon.GetFrameCount(),
+                          app->modelAnim.GetModel(),       app->weaponAnim.GetModel(),
+                          app->modelSkin,                  app->weaponSkin,
+                          app->modelAnim.GetSequenceIndex(), app->weaponAnim.GetSequenceIndex(),
+                          app->modelAnim.framePosition,    app->weaponAnim.framePosition,
+                          app->modelAnim.IsPlaying(),      app->weaponAnim.IsPlaying(),
+                          app->floorPlane.d,               Checked(IDM_PAUSE)};
+    };
+    const SceneState before = state();
+    ASSERT_EQ(1, before.modelSequence);
+    ASSERT_TRUE(before.pauseChecked);
+    ASSERT_NE(0u, before.modelSkin);
+    ASSERT_NE(0u, before.weaponSkin);
+
+    for (WORD command : {IDM_LOADMODEL, IDM_LOADWEAPON}) {
+        for (const std::string& path : {held, cut, badTriangle}) {
+            HANDLE holder = INVALID_HANDLE_VALUE;
+            if (path == held) {
+                holder = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+                ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+            }
+            Choose(command, path);
+            if (holder != INVALID_HANDLE_VALUE)
+                CloseHandle(holder);
+            EXPECT_EQ(before, state()) << "command " << command << " with " << path;
+        }
+    }
+    MakeCurrent();
+    EXPECT_TRUE(glIsTexture(app->modelSkin));
+    EXPECT_TRUE(glIsTexture(app->weaponSkin));
+    Release();
+}
+
+// A skin that does not decode, or whose ending no decoder reads, leaves the
+// skin that was on.
+TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
+{
+    ASSERT_EQ(1, Start());
+    formats::Bytes cutPcx = fixtures::FlatPcx(0, 255, 0);
+    cutPcx.resize(60);
+    const std::string refused[] = {files.Write("cut.pcx", cutPcx), files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
+                                   files.Write("skin.txt", fixtures::FlatPcx(1, 2, 3))};
+    for (WORD command : {IDM_LOADSKIN, IDM_LOADWEAPONSKIN}) {
+        GLuint& slot = command == IDM_LOADSKIN ? app->modelSkin : app->weaponSkin;
+        Choose(command, redSkinPath);
+        const GLuint red = slot;
+        ASSERT_NE(0u, red);
+        for (const std::string& path : refused) {
+            Choose(command, path);
+            EXPECT_EQ(red, slot) << "command " << command << " with " << path;
+        }
+        MakeCurrent();
+        EXPECT_TRUE(glIsTexture(red)) << "command " << command;
+        Release();
+    }
+
+    // The kept skin is still the one drawn.
+    Choose(IDM_LOADMODEL, modelPath);
+    Choose(IDM_LOADSKIN, redSkinPath);
+    Choose(IDM_LOADSKIN, refused[0]);
+    app->lighting = 0;
+    app->floorOn = 0;
+    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
+    const Picture picture = RenderPicture();
+    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 0), 240);
+    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 1), 20);
 }
 
 TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
@@ -234,14 +331,15 @@ TEST_F(FileCommandTest, SkinsLoadByTheirEnding)
         WORD command;
         GLuint MD2App::*slot;
     } slots[] = {{IDM_LOADSKIN, &MD2App::modelSkin}, {IDM_LOADWEAPONSKIN, &MD2App::weaponSkin}};
-    const std::string unknown = files.Write("skin.tga", fixtures::FlatPcx(1, 2, 3));
+    const std::string unknown = files.Write("skin.gif", fixtures::FlatPcx(1, 2, 3));
     for (const auto& s : slots) {
         Choose(s.command, redSkinPath);
         EXPECT_NE(0u, (*app).*s.slot) << "PCX for command " << s.command;
         Choose(s.command, blueSkinPath);
         EXPECT_NE(0u, (*app).*s.slot) << "BMP for command " << s.command;
+        const GLuint blue = (*app).*s.slot;
         Choose(s.command, unknown);
-        EXPECT_EQ(0u, (*app).*s.slot) << "unknown ending for command " << s.command;
+        EXPECT_EQ(blue, (*app).*s.slot) << "an unknown ending keeps the skin, command " << s.command;
     }
 }
 

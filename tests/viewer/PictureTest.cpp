@@ -5,6 +5,8 @@
 // from the blend alone (the floor's alpha 0.4 over black is 102 of 255).
 #include "tests/viewer/ViewerHarness.h"
 
+#include <string.h>
+
 #include <string>
 
 #include "tests/viewer/Fixtures.h"
@@ -261,6 +263,50 @@ TEST_F(PictureTest, OverlayLinesFollowAnimInfo)
     EXPECT_GT(rateOnly.CountBrighter(5, 9, 120, 9, 200), 15);
     for (int baseline : {29, 41, 53})
         EXPECT_EQ(0, rateOnly.CountBrighter(5, baseline - 8, 120, 9, 200)) << "line with baseline " << baseline;
+}
+
+// A model without frames has no frame to count: only the frame rate shows,
+// as without a model.
+TEST_F(PictureTest, ModelWithoutFramesShowsNoFrameLines)
+{
+    StartWithColumn(0);
+    ASSERT_EQ(&app->model, app->modelAnim.GetModel());
+    for (int i = 0; i < 25; ++i)
+        app->Update();
+    const Picture picture = RenderPicture();
+    EXPECT_GT(picture.CountBrighter(5, 9, 120, 9, 200), 15) << "the frame rate";
+    for (int baseline : {29, 41, 53})
+        EXPECT_EQ(0, picture.CountBrighter(5, baseline - 8, 120, 9, 200)) << "line with baseline " << baseline;
+    EXPECT_EQ(nullptr, strstr(MD2App::overlayText, "Frame #")) << MD2App::overlayText;
+}
+
+// Zoomed in and out as far as the keys go, the model is still in the picture.
+TEST_F(PictureTest, ZoomLimitsKeepTheModelInThePicture)
+{
+    StartWithColumn();
+    app->floorOn = 0;
+    const Picture start = RenderPicture();
+    const int shownAtStart = start.CountBrighter(0, 0, start.width, start.height, 200);
+    ASSERT_GT(shownAtStart, 500);
+
+    for (int i = 0; i < 20; ++i)
+        Key(VK_NEXT);
+    const Picture close = RenderPicture();
+    EXPECT_GT(close.CountBrighter(0, 0, close.width, close.height, 200), 4 * shownAtStart)
+        << "at distance " << app->cameraDistance;
+    for (float pitch : {90.0f, -90.0f}) {
+        app->cameraPitch = pitch; // the column's ends come nearest
+        const Picture end = RenderPicture();
+        EXPECT_GT(end.CountBrighter(0, 0, end.width, end.height, 200), shownAtStart) << "pitch " << pitch;
+    }
+    app->cameraPitch = 0.0f;
+
+    for (int i = 0; i < 60; ++i)
+        Key(VK_PRIOR);
+    const Picture distant = RenderPicture();
+    const int shownFar = distant.CountBrighter(0, 0, distant.width, distant.height, 200);
+    EXPECT_GT(shownFar, 20) << "at distance " << app->cameraDistance;
+    EXPECT_LT(shownFar, shownAtStart);
 }
 
 TEST_F(PictureTest, WeaponIsDrawnOnlyWhenItsFrameEqualsTheModels)

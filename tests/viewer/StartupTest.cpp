@@ -192,6 +192,63 @@ TEST_F(CommandLineTest, ThreePathsAreIgnored)
     EXPECT_NE(0u, app->modelSkin);
 }
 
+// One path opens that mesh as MD2 does: its own skin (body.pcx beside it),
+// no weapon, the floor at its feet, all frames playing.
+TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
+{
+    ASSERT_EQ(1, Start({modelPath}));
+    EXPECT_EQ(7u, app->model.GetFrameCount());
+    EXPECT_EQ((std::vector<int>{200, 30, 30}), FirstTexel(app->modelSkin)) << "the skin beside the mesh";
+    EXPECT_EQ(&app->model, app->modelAnim.GetModel());
+    EXPECT_EQ(-1, app->modelAnim.GetSequenceIndex());
+    EXPECT_EQ(1u, app->modelAnim.IsPlaying());
+    EXPECT_EQ(NULL, app->weaponAnim.GetModel());
+    EXPECT_EQ(0u, app->weapon.GetFrameCount());
+    EXPECT_EQ(0u, app->weaponSkin);
+    EXPECT_FLOAT_EQ(-1.0f, app->floorPlane.d) << "the floor at the feet of the mesh";
+    float expected[16];
+    Plane(0, 1, 0, app->floorPlane.d).BuildShadowMatrix(app->lightPosition, expected);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(expected[i], app->shadowMatrix[i]) << "shadow matrix element " << i;
+    EXPECT_FALSE(Checked(IDM_PAUSE));
+}
+
+// A path that does not load leaves the default scene, as MD2 would.
+TEST_F(CommandLineTest, OnePathThatDoesNotLoadShowsTheDefaults)
+{
+    formats::Bytes truncated = formats::WriteMd2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
+    truncated.resize(truncated.size() - 20);
+    for (const std::string& path : {files.Path("none.md2"), files.Write("cut.md2", truncated)}) {
+        ASSERT_EQ(1, Start({path}));
+        EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount()) << path;
+        EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount()) << path;
+        EXPECT_EQ(&app->weapon, app->weaponAnim.GetModel()) << path;
+        EXPECT_NE(0u, app->modelSkin) << path;
+        EXPECT_NE(0u, app->weaponSkin) << path;
+        EXPECT_EQ(-0.7f, app->floorPlane.d) << path;
+        TearDown();
+    }
+}
+
+// The four paths are taken as they stand: a skin path that does not load
+// leaves the mesh untextured, though a skin lies beside it.
+TEST_F(CommandLineTest, FourPathsLookForNoSkin)
+{
+    ASSERT_EQ(1, Start({modelPath, files.Path("none.pcx"), weaponPath, files.Path("none.bmp")}));
+    EXPECT_EQ(7u, app->model.GetFrameCount());
+    EXPECT_EQ(0u, app->modelSkin);
+    EXPECT_EQ(0u, app->weaponSkin);
+}
+
+TEST_F(CommandLineTest, TwoPathsAreIgnored)
+{
+    ASSERT_EQ(1, Start({modelPath, modelSkinPath}));
+    EXPECT_EQ(EmbeddedFrameCount(IDR_MODEL), app->model.GetFrameCount());
+    EXPECT_EQ(EmbeddedFrameCount(IDR_WEAPON), app->weapon.GetFrameCount());
+    EXPECT_NE(0u, app->modelSkin);
+    EXPECT_EQ(-0.7f, app->floorPlane.d);
+}
+
 TEST_F(CommandLineTest, MissingFilesLeaveModelsEmptyButBound)
 {
     ASSERT_EQ(1, Start({files.Path("none.md2"), files.Path("none.pcx"), files.Path("none2.md2"),
@@ -215,11 +272,12 @@ TEST_F(CommandLineTest, SkinDecoderFollowsTheLastDotOfThePath)
         bool loads;
     } cases[] = {
         {"lower.pcx", &pcx, true},   {"mixed.Pcx", &pcx, true},    {"upper.PCX", &pcx, true},
-        {"lower.bmp", &bmp, true},   {"upper.BMP", &bmp, true},    {"skin.tga", &pcx, false},
+        {"lower.bmp", &bmp, true},   {"upper.BMP", &bmp, true},    {"skin.gif", &pcx, false},
         {"skinpcx", &pcx, false},    {"skin.pcx.bak", &pcx, false}, {"bitmap.pcx", &bmp, false},
     };
     for (const auto& c : cases) {
         const std::string path = files.Write(c.name, *c.bytes);
+        app->ReleaseSkin(app->modelSkin); // a refused skin would keep the one before
         app->LoadSkinFile(path.c_str(), app->modelSkin);
         EXPECT_EQ(c.loads, app->modelSkin != 0) << c.name;
     }
@@ -227,6 +285,7 @@ TEST_F(CommandLineTest, SkinDecoderFollowsTheLastDotOfThePath)
     const std::string directory = files.MakeDirectory("skins.pcx");
     const std::string inside = directory + "/skin";
     formats::WriteFileBytes(inside, pcx);
+    app->ReleaseSkin(app->modelSkin);
     app->LoadSkinFile(inside.c_str(), app->modelSkin);
     EXPECT_EQ(0u, app->modelSkin) << inside;
 }

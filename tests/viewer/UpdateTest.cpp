@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(UpdateTest, AdvancesByATenthAndNamesTheFrameWhenItChanges)
+TEST_F(UpdateTest, AdvancesByATenthAndNamesTheFrameItShows)
 {
     StartWithFixtures();
     const char* const names[] = {"idle01", "idle02", "idle03", "idle04", "wave01",
@@ -43,19 +43,14 @@ TEST_F(UpdateTest, AdvancesByATenthAndNamesTheFrameWhenItChanges)
     float position = app->modelAnim.framePosition;
     int changes = 0;
     for (int update = 0; update < 150; ++update) {
-        const std::string sequenceBefore = app->modelSequenceName;
-        const std::string frameBefore = app->modelFrameName;
         EXPECT_EQ(1, app->Update());
         const uint32_t now = app->modelAnim.GetCurrentFrame();
-        if (now > frame || (frame == 9 && now == 0)) {
+        EXPECT_STREQ(names[now], app->modelFrameName) << "update " << update;
+        EXPECT_STREQ("[All]", app->modelSequenceName) << "update " << update;
+        if (now > frame || (frame == 9 && now == 0))
             ++changes;
-            EXPECT_STREQ(names[now], app->modelFrameName) << "update " << update;
-            EXPECT_STREQ("[All]", app->modelSequenceName) << "update " << update;
-        } else {
+        else
             EXPECT_EQ(frame, now) << "update " << update;
-            EXPECT_EQ(frameBefore, app->modelFrameName) << "the texts change only with the frame";
-            EXPECT_EQ(sequenceBefore, app->modelSequenceName);
-        }
         if (now != 0 || frame != 9) {
             EXPECT_NEAR(position + 0.1f, app->modelAnim.framePosition, 1e-4) << "update " << update;
         }
@@ -90,6 +85,38 @@ TEST_F(UpdateTest, SequenceLabelNamesTheChosenSequence)
         app->Update();
     EXPECT_STREQ("wave", app->modelSequenceName);
     EXPECT_STREQ("wave02", app->modelFrameName);
+}
+
+// The texts name what is shown also when no frame changes: after A while
+// paused, for a model of one frame, and right after a new model is loaded.
+TEST_F(UpdateTest, TextsFollowTheModelAndTheSequenceWithoutAFrameChange)
+{
+    StartWithFixtures();
+    app->Update();
+    EXPECT_STREQ("[All]", app->modelSequenceName) << "the first update names what plays";
+    EXPECT_STREQ("idle01", app->modelFrameName);
+
+    Command(IDM_PAUSE);
+    Command(IDM_NEXTANIM); // "idle", frames 0 to 3: frame 0 again
+    app->Update();
+    EXPECT_STREQ("idle", app->modelSequenceName) << "A while paused";
+    Command(IDM_NEXTANIM); // "wave" from frame 4
+    app->Update();
+    EXPECT_STREQ("wave", app->modelSequenceName);
+    EXPECT_STREQ("wave01", app->modelFrameName);
+
+    const fixtures::Box box = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
+    LoadModel(files.Write("single.md2", formats::WriteMd2(fixtures::BoxModel(box, {"lonely7"}))));
+    for (int i = 0; i < 3; ++i) {
+        app->Update();
+        EXPECT_STREQ("lonely7", app->modelFrameName) << "a one-frame model, update " << i;
+        EXPECT_STREQ("[All]", app->modelSequenceName) << "update " << i;
+    }
+
+    LoadModel(modelPath); // frame 0 again, of another model
+    app->Update();
+    EXPECT_STREQ("idle01", app->modelFrameName) << "a freshly loaded model";
+    EXPECT_STREQ("[All]", app->modelSequenceName);
 }
 
 TEST_F(UpdateTest, WeaponFollowsUntilItsFramesRunOut)

@@ -106,6 +106,11 @@ int ViewerTest::Start(const std::vector<std::string>& arguments)
     __argc = static_cast<int>(storage.size());
     __argv = argv.data();
 
+#ifdef _WIN32
+    // Under Wine a window shown under the pointer, where an earlier test's
+    // mouse input may have left it, does not get the typed keys.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+#endif
     app.reset(new RecordingViewer);
     const int created = app->Create(GetModuleHandleA(NULL), SW_HIDE, const_cast<LPSTR>(""));
 
@@ -228,4 +233,32 @@ bool ViewerTest::SetKeyHeld(BYTE virtualKey, bool held)
         Sleep(1);
     }
     return false;
+}
+
+std::vector<int> ViewerTest::FirstTexel(GLuint texture)
+{
+    std::vector<int> texel = {-1, -1, -1};
+    MakeCurrent();
+    if (glIsTexture(texture)) {
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        std::vector<unsigned char> pixels(4 * static_cast<size_t>(width) * height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (!pixels.empty())
+            texel = {pixels[0], pixels[1], pixels[2]};
+    }
+    Release();
+    return texel;
+}
+
+void ViewerTest::DispatchQueued()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }

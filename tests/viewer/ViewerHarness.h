@@ -98,6 +98,11 @@ protected:
 
     void MakeCurrent();
     void Release();
+
+    // Red, green and blue of the texture's first texel; all -1 for no texture.
+    std::vector<int> FirstTexel(GLuint texture);
+    // Dispatches the thread's queued messages, as the message loop would.
+    void DispatchQueued();
 };
 
 void DrainMessages();

@@ -15,6 +15,9 @@ set_target_properties(stb_image PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${MD2_S
 # The JPEG bit reader of stb_image 2.27 counts its buffered bits below 0
 # when it meets a marker inside a scan, and then shifts the zeros it reads
 # past the marker by 32 or more: UndefinedBehaviorSanitizer's shift check
-# reports it, though only zero is ever shifted so. That one check is left
-# out there; every other check, and AddressSanitizer, stays.
-set(MD2_STB_IMAGE_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-sanitize=shift-exponent>)
+# reports it, though only zero is ever shifted so. That check is left out
+# there (GCC 12 leaves it out only as a whole, with the check of what is
+# shifted); every other check, and AddressSanitizer, stays.
+set(MD2_STB_IMAGE_COMPILE_OPTIONS
+    $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=shift-exponent>
+    $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=shift>)

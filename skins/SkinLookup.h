@@ -41,7 +41,8 @@ struct SkinCandidate {
     SkinSource source = SkinSource::StoredName;
     std::string storedName; // the stored name it comes from; empty beside the mesh
     std::string path;       // the path tried, from the mesh's folder made absolute
-    std::string foundPath;  // the regular file found there, spelled as on disk; empty when none
+    std::string foundPath;  // the regular file found there (where names are case sensitive,
+                            // spelled as on disk); empty when none
     bool readable = false;  // a decoder reads the path's ending (see ImageFiles.h)
 
     bool Found() const { return !foundPath.empty(); }
@@ -53,8 +54,9 @@ std::vector<std::string> StoredSkinNames(const MD2Model& model);
 
 // Looks up the skins of any number of meshes. The folder listings it reads
 // for names that differ in case are kept for its lifetime, so that looking
-// up many meshes of one tree reads each folder once; a folder changed
-// meanwhile keeps its first listing (make a new SkinLookup to see changes).
+// up many meshes of one tree (a batch) reads each folder once; a folder
+// changed meanwhile keeps its first listing (make a new SkinLookup to see
+// changes).
 class SkinLookup {
 public:
     SkinLookup();
@@ -72,7 +74,7 @@ public:
     std::string Find(const char* meshPath, const std::vector<std::string>& storedNames);
     std::string Find(const char* meshPath, const MD2Model& model);
 
-    class FolderListings;
+    class FolderListings; // what the lookup keeps, opaque
 
 private:
     std::unique_ptr<FolderListings> listings_;

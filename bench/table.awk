@@ -117,6 +117,15 @@ END {
     if ("render/scene/ours" in seen)
         printf "\nFrames per second: ours %.0f, clear and swap %.0f. Allocations (operator new) in Update and Render: %.0f per frame.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear-and-swap", "fps"], counter["render/scene/ours", "allocations"]
 
+    header("md2stage-cli, process start to exit", "peer")
+    row("convert, default model (164 × 318)", "cli/convert/model/ours", "cli/convert/model/assimp", "assimp export to GLB (one frame)", "1.0")
+    row("convert, default model, vs our full load", "cli/convert/model/ours", "cli/convert/model/load", "our full load", "")
+    row("convert, synthetic 1000 × 2000 × 3996", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/load", "our full load", "3")
+    row("convert, synthetic 1000 × 2000 × 3996, vs assimp", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/assimp", "assimp export to GLB (one frame)", "")
+    info = "cli/info/800/ours"
+    if (info in seen)
+        printf "| info of a folder of 800 models | %s | — | — | < 1 s %s |\n", shown(time[info]), time[info] < 1000000 ? "(met)" : "(not met)"
+
     header("Start-up: process start to the first buffer swap", "floor")
     row("md2stage", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")
 

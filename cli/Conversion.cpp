@@ -9,6 +9,7 @@
 #include "cli/GltfExport.h"
 #include "cli/ModelFiles.h"
 #include "cli/OutputFile.h"
+#include "skins/SkinLookup.h"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +21,13 @@ struct LoadedModel {
     bool textured = false;
 };
 
-// The mesh and its skin; false with the refusal.
-bool LoadInputs(const std::string& meshPath, const std::string& skinPath, float scale, LoadedModel& loaded,
-                ConversionResult& result)
+// The mesh and its skin; false with the refusal. A skin given that does
+// not load is refused; one the lookup finds that does not load is warned of.
+bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const ConversionRequest& request,
+                ondo::SkinLookup& lookup, LoadedModel& loaded, ConversionResult& result)
 {
     std::string reason;
-    if (!LoadModelFile(meshPath, scale, loaded.mesh, reason)) {
+    if (!LoadModelFile(meshPath, request.scale, loaded.mesh, reason)) {
         result.refusal = {meshPath, reason};
         return false;
     }
@@ -34,13 +36,22 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, float 
         result.refusal = {meshPath, reason};
         return false;
     }
-    if (skinPath.empty())
+    if (!skinPath.empty()) {
+        if (!LoadSkinImage(skinPath, loaded.skin, reason)) {
+            result.refusal = {skinPath, reason};
+            return false;
+        }
+        loaded.textured = true;
         return true;
-    if (!LoadSkinImage(skinPath, loaded.skin, reason)) {
-        result.refusal = {skinPath, reason};
-        return false;
     }
-    loaded.textured = true;
+    const std::string found = lookup.Find(meshPath.c_str(), loaded.mesh);
+    if (found.empty()) {
+        result.warnings.push_back({meshPath, "no skin found by its stored names or beside it: untextured"});
+        return true;
+    }
+    loaded.textured = LoadSkinImage(found, loaded.skin, reason);
+    if (!loaded.textured)
+        result.warnings.push_back({found, reason + ": " + meshPath + " is untextured"});
     return true;
 }
 
@@ -139,13 +150,15 @@ ConversionResult Convert(const ConversionRequest& request)
 {
     ConversionResult result;
     try {
+        ondo::SkinLookup ownLookup;
+        ondo::SkinLookup& lookup = request.lookup ? *request.lookup : ownLookup;
         LoadedModel model;
-        if (!LoadInputs(request.model, request.skin, request.scale, model, result))
+        if (!LoadInputs(request.model, request.skin, request, lookup, model, result))
             return result;
         std::unique_ptr<LoadedModel> weapon;
         if (!request.weapon.empty()) {
             weapon = std::make_unique<LoadedModel>();
-            if (!LoadInputs(request.weapon, request.weaponSkin, request.scale, *weapon, result))
+            if (!LoadInputs(request.weapon, request.weaponSkin, request, lookup, *weapon, result))
                 return result;
         }
         result.converted = ConvertLoaded(request, model, weapon.get(), result);

@@ -9,15 +9,20 @@
 
 #include "cli/ModelReport.h"
 
+namespace ondo {
+class SkinLookup;
+}
+
 struct ConversionRequest {
     std::string model;
-    std::string skin;   // empty: none given
+    std::string skin;   // empty: the skin lookup finds it, if it can
     std::string weapon; // empty: no weapon
     std::string weaponSkin;
     std::string output; // .glb or .gltf
     float scale = kViewerScale;
     float fps = 10.0f;
     bool split = false; // one file per sequence, named after the output and the sequence
+    ondo::SkinLookup* lookup = nullptr; // shared by the conversions of a batch; null: one of its own
 };
 
 struct FileMessage {

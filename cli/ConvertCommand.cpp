@@ -11,6 +11,7 @@
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
 #include "cli/Terminal.h"
+#include "skins/SkinLookup.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,7 @@ private:
 int ConvertAll(const ConvertOptions& options)
 {
     const std::vector<FoundFile> models = FindFiles(options.inputs, IsModelPath);
+    ondo::SkinLookup lookup;
     std::vector<std::string> outputs;
     std::vector<FileMessage> refused;
     size_t converted = 0;
@@ -93,9 +95,10 @@ int ConvertAll(const ConvertOptions& options)
         progress.Show(i, models[i].path);
         ConversionRequest request = RequestOf(options);
         request.model = models[i].path;
-        fs::path output = fs::path(options.output) / fs::path(models[i].relative);
+        request.lookup = &lookup;
+        fs::path output = fs::path(options.output + "/" + models[i].relative);
         output.replace_extension("." + options.format);
-        request.output = output.string();
+        request.output = output.generic_string();
 
         ConversionResult result;
         std::error_code error;
@@ -156,9 +159,9 @@ void AddConvertCommand(CLI::App& app)
         ->required();
     convert->add_option("-o,--output", options->output, "OUT.glb or OUT.gltf for one model, else a folder")
         ->required();
-    convert->add_option("--skin", options->skin, "The model's skin (PCX or BMP)");
+    convert->add_option("--skin", options->skin, "The model's skin (PCX, BMP, PNG, TGA, JPEG); else the lookup's");
     convert->add_option("--weapon", options->weapon, "A weapon that plays the model's frames (MD2)");
-    convert->add_option("--weapon-skin", options->weaponSkin, "The weapon's skin (PCX or BMP)");
+    convert->add_option("--weapon-skin", options->weaponSkin, "The weapon's skin; else the lookup's");
     convert->add_option("--scale", options->scale, "Scene units per model unit, as the viewer's")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);

@@ -15,17 +15,13 @@ std::vector<uint32_t> KeyFrames(FrameRange range)
     return frames;
 }
 
-// One weight per morph target a key, the key's frame (held at the last
-// frame carried) at 1.
-std::vector<float> OneHotWeights(const std::vector<uint32_t>& keyFrames, const MorphNode& node)
+// The morph target of each key's frame, held at the last frame carried.
+std::vector<uint32_t> KeyTargets(const std::vector<uint32_t>& keyFrames, const MorphNode& node)
 {
-    const uint32_t targets = node.carried.Count();
-    std::vector<float> weights(keyFrames.size() * targets, 0.0f);
-    for (size_t key = 0; key < keyFrames.size(); ++key) {
-        const uint32_t frame = std::min(keyFrames[key], node.carried.last);
-        weights[key * targets + (frame - node.carried.first)] = 1.0f;
-    }
-    return weights;
+    std::vector<uint32_t> targets;
+    for (uint32_t frame : keyFrames)
+        targets.push_back(std::min(frame, node.carried.last) - node.carried.first);
+    return targets;
 }
 
 // The viewer draws the weapon while it can blend the model's frame towards
@@ -68,15 +64,30 @@ int AnimationBuilder::KeyTimes(uint32_t keyCount)
     return accessor;
 }
 
-int AnimationBuilder::AddSampler(tinygltf::Animation& animation, int input, const std::vector<float>& output,
-                                 int components, const char* interpolation)
+int AnimationBuilder::AddSampler(tinygltf::Animation& animation, int input, int output, const char* interpolation)
 {
     tinygltf::AnimationSampler sampler;
     sampler.input = input;
-    sampler.output = buffer_.AddFloats(output.data(), output.size() / components, components, 0, false);
+    sampler.output = output;
     sampler.interpolation = interpolation;
-    animation.samplers.push_back(sampler);
+    animation.samplers.push_back(std::move(sampler));
     return static_cast<int>(animation.samplers.size() - 1);
+}
+
+// One weight per morph target a key, the key's target at 1: written a key at
+// a time when the buffer is written, since a model of many frames has many
+// keys of many weights.
+int AnimationBuilder::OneHotWeights(const std::vector<uint32_t>& keyTargets, uint32_t targetCount)
+{
+    const size_t count = keyTargets.size() * targetCount;
+    return buffer_.AddGeneratedFloats(count, 1, 0, nullptr, nullptr, [keyTargets, targetCount](std::ostream& out) {
+        std::vector<float> key(targetCount, 0.0f);
+        for (uint32_t target : keyTargets) {
+            key[target] = 1.0f;
+            out.write(reinterpret_cast<const char*>(key.data()), static_cast<std::streamsize>(key.size() * sizeof(float)));
+            key[target] = 0.0f;
+        }
+    });
 }
 
 void AnimationBuilder::Add(const AnimationRange& range, const MorphNode& model, const MorphNode* weapon)
@@ -86,18 +97,21 @@ void AnimationBuilder::Add(const AnimationRange& range, const MorphNode& model, 
 
     tinygltf::Animation animation;
     animation.name = range.name;
-    int sampler = AddSampler(animation, input, OneHotWeights(keyFrames, model), 1, "LINEAR");
+    int sampler =
+        AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, model), model.carried.Count()), "LINEAR");
     animation.channels.push_back(Channel(sampler, model.node, "weights"));
 
     if (weapon) {
-        sampler = AddSampler(animation, input, OneHotWeights(keyFrames, *weapon), 1, "LINEAR");
+        sampler = AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, *weapon), weapon->carried.Count()),
+                             "LINEAR");
         animation.channels.push_back(Channel(sampler, weapon->node, "weights"));
         const std::vector<bool> shown = WeaponShown(keyFrames, weapon->frameCount);
         if (std::find(shown.begin(), shown.end(), false) != shown.end()) {
             std::vector<float> scales;
             for (bool visible : shown)
                 scales.insert(scales.end(), 3, visible ? 1.0f : 0.0f);
-            sampler = AddSampler(animation, input, scales, 3, "STEP");
+            const int output = buffer_.AddFloats(scales.data(), shown.size(), 3, 0, false);
+            sampler = AddSampler(animation, input, output, "STEP");
             animation.channels.push_back(Channel(sampler, weapon->node, "scale"));
         }
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <tiny_gltf.h>
 
@@ -41,9 +42,8 @@ public:
 
 private:
     int KeyTimes(uint32_t keyCount);
-    // Output values of components floats each (1: weights, 3: scale).
-    int AddSampler(tinygltf::Animation& animation, int input, const std::vector<float>& output, int components,
-                   const char* interpolation);
+    int AddSampler(tinygltf::Animation& animation, int input, int output, const char* interpolation);
+    int OneHotWeights(const std::vector<uint32_t>& keyTargets, uint32_t targetCount);
 
     tinygltf::Model& gltf_;
     GltfBuffer& buffer_;

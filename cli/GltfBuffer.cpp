@@ -1,9 +1,10 @@
-// GltfBuffer: views and accessors over one buffer.
+// GltfBuffer: the layout of views and accessors over one buffer, and its writing.
 #include "cli/GltfBuffer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,60 +20,98 @@ int AccessorType(int components)
     }
 }
 
-// glTF readers compare the bounds with the data as stored: the exact float
-// values, widened to double.
-void SetBounds(const float* values, size_t count, int components, tinygltf::Accessor& accessor)
+void WriteZeros(std::ostream& out, uint64_t count)
 {
-    std::vector<float> low(components, std::numeric_limits<float>::max());
-    std::vector<float> high(components, -std::numeric_limits<float>::max());
-    for (size_t i = 0; i < count; ++i) {
-        for (int c = 0; c < components; ++c) {
-            const float value = values[i * components + c];
-            low[c] = std::min(low[c], value);
-            high[c] = std::max(high[c], value);
-        }
-    }
-    accessor.minValues.assign(low.begin(), low.end());
-    accessor.maxValues.assign(high.begin(), high.end());
-}
-
-std::vector<unsigned char>& AddBuffer(tinygltf::Model& model)
-{
-    model.buffers.emplace_back();
-    return model.buffers.back().data;
+    static const char zeros[4] = {0, 0, 0, 0};
+    out.write(zeros, static_cast<std::streamsize>(count));
 }
 
 } // namespace
 
-GltfBuffer::GltfBuffer(tinygltf::Model& model) : model_(model), data_(AddBuffer(model)) {}
+void FloatBounds(const float* values, size_t count, int components, float* min, float* max)
+{
+    for (int c = 0; c < components; ++c) {
+        min[c] = std::numeric_limits<float>::max();
+        max[c] = -std::numeric_limits<float>::max();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < components; ++c) {
+            const float value = values[i * components + c];
+            min[c] = std::min(min[c], value);
+            max[c] = std::max(max[c], value);
+        }
+    }
+}
 
-void GltfBuffer::Reserve(size_t bytes) { data_.reserve(bytes); }
+GltfBuffer::GltfBuffer(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
+
+uint64_t GltfBuffer::Append(size_t size)
+{
+    const uint64_t offset = (size_ + 3) / 4 * 4;
+    size_ = offset + size;
+    return offset;
+}
+
+int GltfBuffer::AddGeneratedView(size_t size, int target, Writer write, size_t byteStride)
+{
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = static_cast<size_t>(Append(size));
+    view.byteLength = size;
+    view.byteStride = byteStride;
+    view.target = target;
+    views_.push_back({view.byteOffset, size, {}, std::move(write)});
+    model_.bufferViews.push_back(std::move(view));
+    return static_cast<int>(model_.bufferViews.size() - 1);
+}
 
 int GltfBuffer::AddView(const void* bytes, size_t size, int target)
 {
-    data_.resize((data_.size() + 3) / 4 * 4, 0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = data_.size();
-    view.byteLength = size;
-    view.target = target;
+    const int view = AddGeneratedView(size, target, nullptr);
     const unsigned char* from = static_cast<const unsigned char*>(bytes);
-    data_.insert(data_.end(), from, from + size);
-    model_.bufferViews.push_back(view);
-    return static_cast<int>(model_.bufferViews.size() - 1);
+    views_.back().bytes.assign(from, from + size);
+    return view;
+}
+
+int GltfBuffer::AddAccessor(int view, size_t byteOffset, size_t count, int components, const float* min,
+                            const float* max)
+{
+    tinygltf::Accessor accessor;
+    accessor.bufferView = view;
+    accessor.byteOffset = byteOffset;
+    accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    accessor.count = count;
+    accessor.type = AccessorType(components);
+    // glTF readers compare the bounds with the data as stored: the exact
+    // float values, widened to double.
+    if (min && max) {
+        accessor.minValues.assign(min, min + components);
+        accessor.maxValues.assign(max, max + components);
+    }
+    model_.accessors.push_back(std::move(accessor));
+    return static_cast<int>(model_.accessors.size() - 1);
 }
 
 int GltfBuffer::AddFloats(const float* values, size_t count, int components, int target, bool bounded)
 {
-    tinygltf::Accessor accessor;
-    accessor.bufferView = AddView(values, count * components * sizeof(float), target);
-    accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    accessor.count = count;
-    accessor.type = AccessorType(components);
+    float min[3], max[3];
     if (bounded)
-        SetBounds(values, count, components, accessor);
-    model_.accessors.push_back(accessor);
-    return static_cast<int>(model_.accessors.size() - 1);
+        FloatBounds(values, count, components, min, max);
+    const int view = AddView(values, count * components * sizeof(float), target);
+    return AddAccessor(view, 0, count, components, bounded ? min : nullptr, bounded ? max : nullptr);
+}
+
+int GltfBuffer::AddGeneratedFloats(size_t count, int components, int target, const float* min, const float* max,
+                                   Writer write)
+{
+    const int view = AddGeneratedView(count * components * sizeof(float), target, std::move(write));
+    return AddAccessor(view, 0, count, components, min, max);
+}
+
+int GltfBuffer::AddFloatsInView(int view, size_t byteOffset, size_t count, int components, const float* min,
+                                const float* max)
+{
+    return AddAccessor(view, byteOffset, count, components, min, max);
 }
 
 int GltfBuffer::AddIndices(const std::vector<uint32_t>& indices, uint32_t vertexCount)
@@ -80,6 +119,7 @@ int GltfBuffer::AddIndices(const std::vector<uint32_t>& indices, uint32_t vertex
     tinygltf::Accessor accessor;
     accessor.count = indices.size();
     accessor.type = TINYGLTF_TYPE_SCALAR;
+    // 65535 is the restart index of 16-bit strips, which glTF forbids.
     if (vertexCount <= 0xFFFF) {
         const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
@@ -90,6 +130,57 @@ int GltfBuffer::AddIndices(const std::vector<uint32_t>& indices, uint32_t vertex
         accessor.bufferView = AddView(indices.data(), indices.size() * sizeof indices[0],
                                       TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     }
-    model_.accessors.push_back(accessor);
+    model_.accessors.push_back(std::move(accessor));
     return static_cast<int>(model_.accessors.size() - 1);
+}
+
+namespace {
+
+// Collects the views' many small writes into large ones: a file stream
+// passes every write of a kilobyte or more to the system on its own.
+class LargeWrites : public std::streambuf {
+public:
+    explicit LargeWrites(std::ostream& target) : target_(target), buffer_(new char[kSize])
+    {
+        setp(buffer_.get(), buffer_.get() + kSize);
+    }
+    ~LargeWrites() override { sync(); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        sync();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        target_.write(pbase(), pptr() - pbase());
+        setp(buffer_.get(), buffer_.get() + kSize);
+        return target_.good() ? 0 : -1;
+    }
+
+private:
+    static const std::ptrdiff_t kSize = 256 * 1024;
+    std::ostream& target_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+} // namespace
+
+void GltfBuffer::Write(std::ostream& target) const
+{
+    LargeWrites writes(target);
+    std::ostream out(&writes);
+    uint64_t written = 0;
+    for (const View& view : views_) {
+        WriteZeros(out, view.offset - written);
+        if (view.write)
+            view.write(out);
+        else
+            out.write(reinterpret_cast<const char*>(view.bytes.data()), static_cast<std::streamsize>(view.bytes.size()));
+        written = view.offset + view.size;
+    }
+    WriteZeros(out, size_ - written);
 }

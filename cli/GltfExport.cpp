@@ -2,6 +2,8 @@
 #include "cli/GltfExport.h"
 
 #include <algorithm>
+#include <new>
+#include <sstream>
 
 #include "cli/ModelFiles.h"
 #include "cli/ModelReport.h"
@@ -13,14 +15,16 @@ namespace {
 
 const char* const kGenerator = "md2stage-cli";
 
-// A GLB counts its bytes in 32 bits, and the writer holds the buffer twice;
-// the same bound on both hosts keeps their outputs alike.
+// A GLB counts its bytes in 32 bits, and glTF text holds its buffer in
+// memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
 // A skin's PNG as an image in the buffer, sampled as the viewer's texture is.
 int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
     const std::vector<uint8_t> png = EncodePng(skin);
+    if (png.empty())
+        throw std::bad_alloc(); // stb_image_write fails only for want of memory
     tinygltf::Image image;
     image.name = skin.name;
     image.mimeType = "image/png";
@@ -96,7 +100,87 @@ uint64_t BufferBytes(const GltfScene& scene, const UnweldedMesh& model, const Un
     return bytes;
 }
 
+uint32_t ReadUint32(const std::string& bytes, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+void WriteUint32(std::ostream& out, uint32_t value)
+{
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    out.write(bytes, 4);
+}
+
+// The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's,
+// written for an empty buffer, with the buffer's length put in.
+bool GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
+{
+    std::ostringstream glb;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&gltf, glb, false, true))
+        return false;
+    const std::string bytes = glb.str();
+    if (bytes.size() < 20)
+        return false;
+    json = bytes.substr(20, ReadUint32(bytes, 12));
+    // Strings hold their quotes escaped, so this is the buffer's own entry.
+    const std::string empty = "\"buffers\":[{\"byteLength\":0}]";
+    const size_t at = json.find(empty);
+    if (at == std::string::npos)
+        return false;
+    json.replace(at, empty.size(), "\"buffers\":[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
+    while (!json.empty() && json.back() == ' ')
+        json.pop_back();
+    return true;
+}
+
+// GLB: the JSON, then the buffer as the BIN chunk straight from its views,
+// without a copy of it in memory.
+bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
+{
+    std::string content;
+    if (!GlbJson(gltf, buffer.Size(), content))
+        return false;
+    content.resize((content.size() + 3) / 4 * 4, ' ');
+    const uint64_t binary = (buffer.Size() + 3) / 4 * 4;
+
+    out.write("glTF", 4);
+    WriteUint32(out, 2);
+    WriteUint32(out, static_cast<uint32_t>(12 + 8 + content.size() + 8 + binary));
+    WriteUint32(out, static_cast<uint32_t>(content.size()));
+    out.write("JSON", 4);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    WriteUint32(out, static_cast<uint32_t>(binary));
+    out.write("BIN\0", 4);
+    buffer.Write(out);
+    out.write("\0\0\0", static_cast<std::streamsize>(binary - buffer.Size()));
+    return true;
+}
+
+// glTF text: the buffer embedded in it, base64 in a data URI, by tinygltf.
+bool WriteText(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
+{
+    std::ostringstream bytes;
+    buffer.Write(bytes);
+    const std::string data = bytes.str();
+    gltf.buffers[0].data.assign(data.begin(), data.end());
+    tinygltf::TinyGLTF writer;
+    return writer.WriteGltfSceneToStream(&gltf, out, true, false);
+}
+
 } // namespace
+
+uint64_t GltfBufferBytes(const GltfScene& scene)
+{
+    FrameRange weaponFrames;
+    const bool withWeapon = scene.weapon.model && WeaponFrames(*scene.weapon.model, scene.frames, weaponFrames);
+    const UnweldedMesh weaponMesh = withWeapon ? Unweld(*scene.weapon.model) : UnweldedMesh();
+    return BufferBytes(scene, Unweld(*scene.model.model), withWeapon ? &weaponMesh : nullptr, weaponFrames);
+}
 
 std::vector<AnimationRange> ViewerAnimations(const ondo::MD2Model& model)
 {
@@ -150,7 +234,10 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     gltf.scenes.emplace_back();
     gltf.defaultScene = 0;
     GltfBuffer buffer(gltf);
-    buffer.Reserve(static_cast<size_t>(bytes));
+    // Two accessors a morph target and each animation's few, reserved at once.
+    const size_t targets = scene.frames.Count() + (withWeapon ? weaponFrames.Count() : 0);
+    gltf.accessors.reserve(16 + 2 * targets + 4 * scene.animations.size());
+    gltf.bufferViews.reserve(16 + 4 * scene.animations.size());
 
     const MorphNode model = AddModelNode(gltf, buffer, scene.model, modelMesh, scene.frames);
     MorphNode weapon;
@@ -161,9 +248,8 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     for (const AnimationRange& range : scene.animations)
         animations.Add(range, model, withWeapon ? &weapon : nullptr);
 
-    tinygltf::TinyGLTF writer;
-    const bool binary = container == GltfContainer::Binary;
-    if (!writer.WriteGltfSceneToStream(&gltf, out, !binary, binary) || !out.good()) {
+    const bool written = container == GltfContainer::Binary ? WriteBinary(gltf, buffer, out) : WriteText(gltf, buffer, out);
+    if (!written || !out.good()) {
         error = "the output could not be written";
         return false;
     }

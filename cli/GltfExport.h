@@ -46,6 +46,10 @@ enum class GltfContainer { Binary, Text };
 // .gltf is text (JSON with the buffer embedded); anything else GLB.
 GltfContainer ContainerForPath(const std::string& path);
 
+// The bytes of the asset's buffer: every carried frame's vertices, the
+// animations' keys and the skins.
+uint64_t GltfBufferBytes(const GltfScene& scene);
+
 // Writes the asset; false with the reason when its buffer would exceed 1 GiB
 // or the stream fails. Both models must pass ExportRefusal.
 bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& out, std::string& error);

@@ -2,6 +2,7 @@
 #include "cli/GltfMesh.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -16,26 +17,31 @@ float NormalisedTexCoord(int16_t texel, int32_t skinSize)
     return static_cast<float>(texel) / static_cast<float>(skinSize);
 }
 
-// Positions and normals of one frame at the mesh's vertices.
-void GatherFrame(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, std::vector<float>& positions,
-                 std::vector<float>& normals)
+enum class Attribute { Position, Normal };
+
+// One attribute of a frame at the mesh's vertices, less base's when given:
+// positions, or normals as glTF requires them.
+void Gather(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, Attribute attribute, const float* base,
+            std::vector<float>& out)
 {
     const size_t count = mesh.sourceVertex.size();
-    positions.resize(count * 3);
-    normals.resize(count * 3);
-    for (size_t v = 0; v < count; ++v) {
+    out.resize(count * 3);
+    float* to = out.data();
+    for (size_t v = 0; v < count; ++v, to += 3) {
         const ondo::MD2Vertex& vertex = frame.vertices[mesh.sourceVertex[v]];
-        positions[3 * v] = vertex.position[0];
-        positions[3 * v + 1] = vertex.position[1];
-        positions[3 * v + 2] = vertex.position[2];
-        UnitNormal(vertex.normal, &normals[3 * v]);
+        if (attribute == Attribute::Position) {
+            to[0] = vertex.position[0];
+            to[1] = vertex.position[1];
+            to[2] = vertex.position[2];
+        } else {
+            UnitNormal(vertex.normal, to);
+        }
+        if (base) {
+            to[0] -= base[3 * v];
+            to[1] -= base[3 * v + 1];
+            to[2] -= base[3 * v + 2];
+        }
     }
-}
-
-void Subtract(std::vector<float>& values, const std::vector<float>& base)
-{
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] -= base[i];
 }
 
 tinygltf::Value TargetNames(const ondo::MD2Model& model, FrameRange range)
@@ -118,24 +124,48 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     primitive.material = material;
 
-    std::vector<float> basePositions, baseNormals;
-    GatherFrame(model.frames[range.first], mesh, basePositions, baseNormals);
+    auto positions = std::make_shared<std::vector<float>>();
+    auto normals = std::make_shared<std::vector<float>>();
+    const ondo::MD2Frame* frames = model.frames;
+    Gather(frames[range.first], mesh, Attribute::Position, nullptr, *positions);
+    Gather(frames[range.first], mesh, Attribute::Normal, nullptr, *normals);
     primitive.attributes["POSITION"] =
-        buffer.AddFloats(basePositions.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-    primitive.attributes["NORMAL"] =
-        buffer.AddFloats(baseNormals.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        buffer.AddFloats(positions->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+    primitive.attributes["NORMAL"] = buffer.AddFloats(normals->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.attributes["TEXCOORD_0"] =
         buffer.AddFloats(mesh.texCoords.data(), vertexCount, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.indices = buffer.AddIndices(mesh.indices, static_cast<uint32_t>(vertexCount));
 
-    std::vector<float> positions, normals;
+    // Each attribute's differences of all frames lie in one view, a frame
+    // after the other, worked out when the buffer is written; the position
+    // differences also here, for the bounds their accessors carry.
+    const UnweldedMesh* vertices = &mesh;
+    const auto differences = [frames, vertices, range](Attribute attribute,
+                                                       std::shared_ptr<const std::vector<float>> base) {
+        return [frames, vertices, range, attribute, base](std::ostream& out) {
+            std::vector<float> values;
+            for (uint32_t frame = range.first; frame <= range.last; ++frame) {
+                Gather(frames[frame], *vertices, attribute, base->data(), values);
+                out.write(reinterpret_cast<const char*>(values.data()),
+                          static_cast<std::streamsize>(values.size() * sizeof(float)));
+            }
+        };
+    };
+    const size_t frameBytes = vertexCount * 3 * sizeof(float);
+    const size_t bytes = frameBytes * range.Count();
+    const int positionView = buffer.AddGeneratedView(bytes, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                                     differences(Attribute::Position, positions), 3 * sizeof(float));
+    const int normalView = buffer.AddGeneratedView(bytes, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                                   differences(Attribute::Normal, normals), 3 * sizeof(float));
+    std::vector<float> difference;
     for (uint32_t frame = range.first; frame <= range.last; ++frame) {
-        GatherFrame(model.frames[frame], mesh, positions, normals);
-        Subtract(positions, basePositions);
-        Subtract(normals, baseNormals);
+        Gather(frames[frame], mesh, Attribute::Position, positions->data(), difference);
+        float min[3], max[3];
+        FloatBounds(difference.data(), vertexCount, 3, min, max);
+        const size_t offset = frameBytes * (frame - range.first);
         std::map<std::string, int> target;
-        target["POSITION"] = buffer.AddFloats(positions.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-        target["NORMAL"] = buffer.AddFloats(normals.data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+        target["POSITION"] = buffer.AddFloatsInView(positionView, offset, vertexCount, 3, min, max);
+        target["NORMAL"] = buffer.AddFloatsInView(normalView, offset, vertexCount, 3, nullptr, nullptr);
         primitive.targets.push_back(std::move(target));
     }
 

@@ -7,6 +7,7 @@
 
 #include "cli/SkinImage.h"
 #include "streams/FileStream.h"
+#include "textures/ImageFiles.h"
 #include "textures/UploadPreparation.h"
 
 namespace {
@@ -15,7 +16,7 @@ void Decode(ondo::TextureLoader& decoder, ondo::FileStream& stream, ImageReport&
 {
     ondo::DecodedImage decoded;
     if (!decoder.DecodeImage(stream, decoded)) {
-        report.failure = "does not decode as " + report.format;
+        report.failure = DecodeFailure(decoder, report.format);
         return;
     }
     report.decodes = true;
@@ -42,7 +43,9 @@ ImageReport DescribeImage(const std::string& path)
     const uintmax_t size = std::filesystem::file_size(path, error);
     report.bytesOnDisk = error ? 0 : size;
 
-    std::unique_ptr<ondo::TextureLoader> decoder = DecoderForFile(path, report.format);
+    const ondo::ImageFormat kind = ondo::ImageFormatOfPath(path.c_str());
+    report.format = ondo::ImageFormatName(kind);
+    ondo::TextureLoaderPtr decoder = ondo::CreateLoader(kind);
     if (!decoder) {
         report.failure = "no decoder reads files of this ending";
         return report;

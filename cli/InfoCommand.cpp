@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <sstream>
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -10,6 +12,7 @@
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
 #include "cli/ModelReport.h"
+#include "cli/OrderedWork.h"
 #include "cli/ReportJson.h"
 #include "cli/ReportText.h"
 #include "cli/SkinImage.h"
@@ -45,53 +48,72 @@ bool IsModelOrImage(const std::string& path) { return IsModelPath(path) || IsIma
 
 const char* const kUnknownKind = "neither an MD2 model nor an image of an ending this program reads";
 
-// Prints the report of one file; false when it does not load.
-bool Describe(const std::string& path, bool json)
+// What info prints about one file.
+struct Described {
+    std::string report;  // for stdout
+    std::string refusal; // the reason it does not load, for stderr; empty when it does
+};
+
+template <typename Report, typename Json, typename Text>
+Described Present(const Report& report, bool json, Json toJson, Text printText)
 {
-    switch (KindOf(path)) {
-    case FileKind::Model: {
-        const ModelReport report = DescribeModel(path);
-        if (json)
-            std::cout << JsonLine(ModelJson(report)) << '\n';
-        else
-            PrintModelText(report, std::cout);
-        if (!report.loads)
-            PrintRefusal(path, report.failure);
-        return report.loads;
+    Described described;
+    if (json) {
+        described.report = JsonLine(toJson(report)) + "\n";
+    } else {
+        std::ostringstream text;
+        printText(report, text);
+        described.report = text.str();
     }
-    case FileKind::Image: {
-        const ImageReport report = DescribeImage(path);
-        if (json)
-            std::cout << JsonLine(ImageJson(report)) << '\n';
-        else
-            PrintImageText(report, std::cout);
-        if (!report.loads)
-            PrintRefusal(path, report.failure);
-        return report.loads;
-    }
-    case FileKind::Unknown:
-        if (json)
-            std::cout << JsonLine(UnknownJson(path, kUnknownKind)) << '\n';
-        else
-            PrintUnknownText(path, kUnknownKind, std::cout);
-        PrintRefusal(path, kUnknownKind);
-        return false;
-    }
-    return false;
+    if (!report.loads)
+        described.refusal = report.failure;
+    return described;
 }
+
+Described Describe(const std::string& path, bool json)
+{
+    try {
+        switch (KindOf(path)) {
+        case FileKind::Model:
+            return Present(DescribeModel(path), json, ModelJson, PrintModelText);
+        case FileKind::Image:
+            return Present(DescribeImage(path), json, ImageJson, PrintImageText);
+        case FileKind::Unknown:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        return {"", "not enough memory to describe it here"};
+    }
+    Described unknown;
+    if (json) {
+        unknown.report = JsonLine(UnknownJson(path, kUnknownKind)) + "\n";
+    } else {
+        std::ostringstream text;
+        PrintUnknownText(path, kUnknownKind, text);
+        unknown.report = text.str();
+    }
+    unknown.refusal = kUnknownKind;
+    return unknown;
+}
+
+// Files are described on several threads, and printed in their order.
+const unsigned kMaxWorkers = 8;
 
 int RunInfo(const InfoOptions& options)
 {
+    const std::vector<FoundFile> files = FindFiles(options.files, IsModelOrImage);
     int code = kExitDone;
-    bool first = true;
-    for (const FoundFile& file : FindFiles(options.files, IsModelOrImage)) {
-        if (!options.json && !first)
-            std::cout << '\n';
-        first = false;
-        if (!Describe(file.path, options.json))
-            code = kExitRefused;
-        std::cout.flush();
-    }
+    ForEachInOrder<Described>(
+        files.size(), kMaxWorkers, [&](size_t i) { return Describe(files[i].path, options.json); },
+        [&](size_t i, const Described& described) {
+            if (!options.json && i > 0)
+                std::cout << '\n';
+            std::cout << described.report << std::flush;
+            if (!described.refusal.empty()) {
+                PrintRefusal(files[i].path, described.refusal);
+                code = kExitRefused;
+            }
+        });
     return code;
 }
 
@@ -100,7 +122,7 @@ int RunInfo(const InfoOptions& options)
 void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<InfoOptions>();
-    CLI::App* info = app.add_subcommand("info", "What is in MD2 models and images (PCX, BMP), and why one does not load");
+    CLI::App* info = app.add_subcommand("info", "What is in MD2 models and images (PCX, BMP, PNG, TGA, JPEG), and why one does not load");
     info->add_option("FILE", options->files, "MD2 models, images, or folders to search for them")->required();
     info->add_flag("--json", options->json, "One JSON object a line for each file (keys in docs/cli.md)");
     info->callback([options] { FinishCommand(RunInfo(*options)); });

@@ -20,9 +20,12 @@ void SearchFolder(const std::string& folder, bool (*wanted)(const std::string&),
         std::error_code kindError;
         if (!it->is_regular_file(kindError))
             continue;
-        const std::string path = it->path().string();
-        if (wanted(path))
-            found.push_back({path, it->path().lexically_relative(folder).generic_string()});
+        if (!wanted(it->path().string()))
+            continue;
+        // The folder as given, then '/' before what lies below it, on both hosts.
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
+        const char last = folder.back();
+        found.push_back({folder + (last == '/' || last == '\\' ? "" : "/") + relative, relative});
     }
     std::sort(found.begin(), found.end(),
               [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });

@@ -2,11 +2,12 @@
 #include "cli/ModelReport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "skins/SkinLookup.h"
 
 namespace {
 
@@ -26,11 +27,44 @@ DrawingSummary SummariseDrawing(const ondo::MD2Model& model)
             ++drawing.fans;
         drawing.verticesSent += static_cast<uint32_t>(command.vertexIndices.size());
     }
-    // The animator's choice: the commands when the header counts any.
-    drawing.glCommands = model.header.numGLCommands > 0;
-    if (!drawing.glCommands)
-        drawing.fallback = "the header counts no GL command words";
+    drawing.glCommands = model.DrawsGLCommands();
+    drawing.fallback = model.GetGLCommandFallback();
     return drawing;
+}
+
+// The lookup's paths are absolute; for a mesh named by a relative path they
+// are shown relative to the working folder too.
+std::string AsNamed(const std::string& found, const std::string& meshPath)
+{
+    if (found.empty() || std::filesystem::path(meshPath).is_absolute())
+        return found;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return found;
+    const std::filesystem::path relative = std::filesystem::path(found).lexically_relative(here);
+    return relative.empty() ? found : relative.generic_string();
+}
+
+// Each stored name with the first file the lookup finds for it, and the
+// skin it gives the model.
+void LookUpSkins(const std::string& path, const ondo::MD2Model& model, ModelReport& report)
+{
+    ondo::SkinLookup lookup;
+    const std::vector<std::string> stored = ondo::StoredSkinNames(model);
+    const std::vector<ondo::SkinCandidate> candidates = lookup.ListCandidates(path.c_str(), stored);
+    for (const std::string& name : stored) {
+        SkinRow row{name, ""};
+        for (const ondo::SkinCandidate& candidate : candidates) {
+            if (candidate.source == ondo::SkinSource::StoredName && candidate.storedName == name &&
+                candidate.Found()) {
+                row.found = AsNamed(candidate.foundPath, path);
+                break;
+            }
+        }
+        report.skins.push_back(row);
+    }
+    report.skin = AsNamed(lookup.Find(path.c_str(), stored), path);
 }
 
 void Widen(Bounds& bounds, const float min[3], const float max[3])
@@ -57,8 +91,7 @@ void FillBounds(const ondo::MD2Model& model, ModelReport& report)
 
 void FillLoaded(const ondo::MD2Model& model, ModelReport& report)
 {
-    for (int32_t i = 0; i < model.header.numSkins; ++i)
-        report.skins.push_back({model.skins[i], ""});
+    LookUpSkins(report.path, model, report);
     report.frames = model.GetFrameCount();
     report.vertices = static_cast<uint32_t>(model.header.numVertices);
     report.texCoords = static_cast<uint32_t>(model.header.numTexCoords);
@@ -88,12 +121,7 @@ bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, 
 {
     if (model.LoadFromFile(path.c_str(), scale))
         return true;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        failure = std::string("cannot open the file: ") + std::strerror(errno);
-        return false;
-    }
-    failure = "the model does not load";
+    failure = model.GetLoadFailure();
     return false;
 }
 

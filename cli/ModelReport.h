@@ -51,6 +51,7 @@ struct ModelReport {
 
     // What the loaded model holds.
     std::vector<SkinRow> skins;
+    std::string skin; // the skin the lookup gives the model (a stored name's or one beside it); empty when none
     uint32_t frames = 0;
     uint32_t vertices = 0;
     uint32_t texCoords = 0;

@@ -50,7 +50,7 @@ json DrawingJson(const DrawingSummary& drawing)
         {"strips", drawing.strips},
         {"fans", drawing.fans},
         {"verticesSent", drawing.verticesSent},
-        {"fallback", drawing.glCommands ? json() : json(drawing.fallback)},
+        {"fallback", drawing.fallback.empty() ? json() : json(drawing.fallback)},
     };
 }
 
@@ -97,6 +97,7 @@ json ModelJson(const ModelReport& report)
         {"failure", loads ? json() : json(report.failure)},
         {"header", OrNull(report.headerComplete, HeaderJson(report.header))},
         {"skins", OrNull(loads, SkinsJson(report.skins))},
+        {"skin", loads && !report.skin.empty() ? json(report.skin) : json()},
         {"frames", OrNull(loads, report.frames)},
         {"vertices", OrNull(loads, report.vertices)},
         {"texCoords", OrNull(loads, report.texCoords)},

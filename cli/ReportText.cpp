@@ -53,15 +53,17 @@ void PrintHeader(const ondo::MD2Header& header, std::ostream& out)
              std::to_string(header.offsetGLCommands) + ", end " + std::to_string(header.offsetEnd));
 }
 
-void PrintSkins(const std::vector<SkinRow>& skins, std::ostream& out)
+void PrintSkins(const ModelReport& report, std::ostream& out)
 {
-    if (skins.empty())
-        Fact(out, "skins", "none stored");
-    for (size_t i = 0; i < skins.size(); ++i) {
+    if (report.skins.empty())
+        Fact(out, "skins stored", "none");
+    for (size_t i = 0; i < report.skins.size(); ++i) {
+        const SkinRow& row = report.skins[i];
         const std::string name = "skin " + std::to_string(i);
-        const std::string found = skins[i].found.empty() ? "not found" : "found " + PrintableText(skins[i].found);
-        Fact(out, name.c_str(), PrintableText(skins[i].stored) + " -> " + found);
+        const std::string found = row.found.empty() ? "not found" : "found " + PrintableText(row.found);
+        Fact(out, name.c_str(), PrintableText(row.stored) + " -> " + found);
     }
+    Fact(out, "skin used", report.skin.empty() ? "none found" : PrintableText(report.skin));
 }
 
 void PrintDrawing(const DrawingSummary& drawing, std::ostream& out)
@@ -87,8 +89,8 @@ void PrintSequences(const std::vector<SequenceRow>& sequences, std::ostream& out
         if (row.frames == 0)
             out << "no frames\n";
         else
-            out << std::right << std::setw(5) << row.first << " - " << std::setw(5) << row.last << "  "
-                << Count(row.frames, "frame", "frames") << '\n';
+            out << std::right << std::setw(5) << row.first << " - " << std::setw(5) << row.last << "  " << std::setw(5)
+                << row.frames << (row.frames == 1 ? " frame\n" : " frames\n");
     }
 }
 
@@ -117,7 +119,7 @@ void PrintModelText(const ModelReport& report, std::ostream& out)
     if (report.headerComplete)
         PrintHeader(report.header, out);
     if (report.loads) {
-        PrintSkins(report.skins, out);
+        PrintSkins(report, out);
         Fact(out, "frames", std::to_string(report.frames));
         Fact(out, "vertices", std::to_string(report.vertices) + " a frame");
         Fact(out, "texture coords", std::to_string(report.texCoords));

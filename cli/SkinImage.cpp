@@ -7,28 +7,18 @@
 
 #include "cli/ModelFiles.h"
 #include "streams/FileStream.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
+#include "textures/ImageFiles.h"
+#include "textures/StbImageLoader.h"
 #include "textures/UploadPreparation.h"
 
-std::unique_ptr<ondo::TextureLoader> DecoderForFile(const std::string& path, std::string& format)
-{
-    if (HasEnding(path, ".pcx")) {
-        format = "PCX";
-        return std::make_unique<ondo::PcxLoader>();
-    }
-    if (HasEnding(path, ".bmp")) {
-        format = "BMP";
-        return std::make_unique<ondo::BmpLoader>();
-    }
-    format.clear();
-    return nullptr;
-}
+bool IsImagePath(const std::string& path) { return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown; }
 
-bool IsImagePath(const std::string& path)
+std::string DecodeFailure(const ondo::TextureLoader& decoder, const std::string& format)
 {
-    std::string format;
-    return DecoderForFile(path, format) != nullptr;
+    const auto* stb = dynamic_cast<const ondo::StbImageLoader*>(&decoder);
+    if (stb && !stb->FailureReason().empty())
+        return "does not decode as " + format + ": " + stb->FailureReason();
+    return "does not decode as " + format;
 }
 
 namespace {
@@ -84,8 +74,9 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
 
 bool LoadSkinImage(const std::string& path, SkinImage& skin, std::string& error)
 {
-    std::string format;
-    std::unique_ptr<ondo::TextureLoader> decoder = DecoderForFile(path, format);
+    const ondo::ImageFormat kind = ondo::ImageFormatOfPath(path.c_str());
+    const std::string format = ondo::ImageFormatName(kind);
+    ondo::TextureLoaderPtr decoder = ondo::CreateLoader(kind);
     if (!decoder) {
         error = "no decoder reads files of this ending";
         return false;
@@ -98,7 +89,7 @@ bool LoadSkinImage(const std::string& path, SkinImage& skin, std::string& error)
     try {
         ondo::DecodedImage decoded;
         if (!decoder->DecodeImage(stream, decoded)) {
-            error = "does not decode as " + format;
+            error = DecodeFailure(*decoder, format);
             return false;
         }
         if (!SkinFromDecoded(decoded, skin, error))

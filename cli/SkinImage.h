@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,11 @@ struct SkinImage {
     std::string name; // the file's name, for the glTF image and material
 };
 
-// The decoder the file's ending names, and the format's name ("PCX", ...);
-// null for an ending no decoder reads.
-std::unique_ptr<ondo::TextureLoader> DecoderForFile(const std::string& path, std::string& format);
-
 // The image files a folder search takes: those a decoder reads.
 bool IsImagePath(const std::string& path);
+
+// Why the decoder refused the image: its own words where it has them.
+std::string DecodeFailure(const ondo::TextureLoader& decoder, const std::string& format);
 
 // A decoded image as the viewer would upload it; false with the reason for a
 // depth the upload refuses.

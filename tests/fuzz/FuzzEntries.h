@@ -32,4 +32,8 @@ void PrepareTexture(const uint8_t* data, size_t size);
 // frame it: frame runs, bounds, fitting scale and camera.
 void FrameModel(const uint8_t* data, size_t size);
 
+// md2stage-cli's info report of the bytes as a model file, and the glTF
+// asset convert writes of a model that loads.
+void ConvertModel(const uint8_t* data, size_t size);
+
 } // namespace fuzz

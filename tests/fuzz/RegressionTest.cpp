@@ -42,6 +42,7 @@ const std::map<std::string, Entry>& Entries()
         {"stb", fuzz::DecodeStbImage},
         {"texture", fuzz::PrepareTexture},
         {"frame", fuzz::FrameModel},
+        {"gltf", fuzz::ConvertModel},
     };
     return entries;
 }
@@ -86,7 +87,7 @@ bool Accepted(const fuzz::Input& seed)
 {
     const uint8_t* begin = seed.bytes.data();
     const uint8_t* end = begin + seed.bytes.size();
-    if (seed.target == "md2" || seed.target == "frame") {
+    if (seed.target == "md2" || seed.target == "frame" || seed.target == "gltf") {
         ondo::MD2Model model;
         return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
     }
@@ -131,9 +132,12 @@ const std::vector<uint8_t>& Found(const std::string& target, const std::string& 
 
 class FoundInputTest : public testing::TestWithParam<fuzz::RegressionInput> {};
 
+// A model's inputs also pass md2stage-cli's work on a model.
 TEST_P(FoundInputTest, PassesItsEntry)
 {
     RunEntry(GetParam().target, GetParam().bytes);
+    if (GetParam().target == "md2")
+        RunEntry("gltf", GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, FoundInputTest, testing::ValuesIn(fuzz::RegressionInputs()),

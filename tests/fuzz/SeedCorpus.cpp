@@ -1,5 +1,5 @@
 // fuzz_seeds <folder> [asset...]: writes the seed inputs of the fuzz targets
-// into one subfolder per target (md2, pcx, bmp, stb, texture). The assets given
+// into one subfolder per target (md2, pcx, bmp, stb, texture, gltf). The assets given
 // (the viewer's embedded .md2 and .pcx files) join the written ones; a PCX
 // asset also seeds the texture target.
 #include <cstdio>
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
         const std::string name = "asset-" + asset.filename().string();
         if (asset.extension() == ".md2") {
             inputs.push_back({"md2", name, bytes});
+            inputs.push_back({"gltf", name, bytes});
         } else {
             inputs.push_back({"pcx", name, bytes});
             inputs.push_back({"texture", "texture-" + name, fuzz::TextureInput(fuzz::Decoder::Pcx, false, 6, bytes)});

@@ -223,6 +223,7 @@ std::vector<Input> Seeds()
     for (auto& seed : Md2Seeds()) {
         seeds.push_back({"md2", seed.name, seed.bytes});
         seeds.push_back({"frame", seed.name, seed.bytes});
+        seeds.push_back({"gltf", seed.name, seed.bytes});
     }
     for (auto& seed : PcxSeeds()) {
         seeds.push_back({"pcx", seed.name, seed.bytes});

@@ -11,7 +11,7 @@
 namespace fuzz {
 
 struct Input {
-    std::string target; // md2, pcx, bmp, stb or texture
+    std::string target; // md2, pcx, bmp, stb, texture or gltf
     std::string name;
     formats::Bytes bytes;
 };

@@ -1,0 +1,144 @@
+// md2stage-cli timed from process start to exit, as a user meets it: the
+// clock starts right before the spawn and stops when the process has been
+// waited for. Peers: assimp export of the same file to GLB (it writes one
+// frame), run the same way, and our own full load of the file in this
+// process (every frame decoded, normals, sequences, GL commands).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchModels.h"
+#include "bench/support/ScratchFiles.h"
+#include "md2/MD2Model.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kAssimp = "/usr/bin/assimp";
+const int kInfoModels = 800;
+
+double MonotonicSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Seconds from spawn to exit, or a negative number when it failed.
+double RunSeconds(std::vector<std::string> words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const double start = MonotonicSeconds();
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return MonotonicSeconds() - start;
+}
+
+// output, when given, is removed before each run, outside the time: each
+// run writes a new file, as a conversion usually does.
+void TimeProcess(benchmark::State& state, const std::vector<std::string>& words, const std::string& output = "")
+{
+    for (auto _ : state) {
+        if (!output.empty())
+            std::remove(output.c_str());
+        const double seconds = RunSeconds(words);
+        if (seconds < 0) {
+            state.SkipWithError((words[0] + " failed").c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+std::string OutputPath(const std::string& name)
+{
+    return bench::WriteScratchFile(name, {}); // a file of the scratch folder, rewritten by each run
+}
+
+void ConvertOurs(benchmark::State& state, const std::string& label)
+{
+    const bench::BenchModel& model = bench::ModelNamed(label);
+    const std::string output = OutputPath(label + "-ours.glb");
+    TimeProcess(state, {MD2BENCH_CLI, "convert", model.fileName, "-o", output}, output);
+}
+
+void ConvertAssimp(benchmark::State& state, const std::string& label)
+{
+    if (access(kAssimp, X_OK) != 0) {
+        state.SkipWithError("assimp is not installed (Debian assimp-utils)");
+        return;
+    }
+    const bench::BenchModel& model = bench::ModelNamed(label);
+    const std::string output = OutputPath(label + "-assimp.glb");
+    TimeProcess(state, {kAssimp, "export", model.fileName, output}, output);
+}
+
+void FullLoad(benchmark::State& state, const std::string& label)
+{
+    const bench::BenchModel& model = bench::ModelNamed(label);
+    for (auto _ : state) {
+        const double start = MonotonicSeconds();
+        ondo::MD2Model loaded;
+        if (!loaded.LoadFromFile(model.fileName.c_str(), 0.03f)) {
+            state.SkipWithError("the model does not load");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded.frames);
+        state.SetIterationTime(MonotonicSeconds() - start);
+    }
+}
+
+// 800 models in one folder: the default model and weapon and the synthetic
+// 200 x 500, in turn.
+std::string InfoFolder()
+{
+    static const std::string folder = [] {
+        const char* labels[] = {"model", "weapon", "200x500"};
+        std::string path;
+        for (int i = 0; i < kInfoModels; ++i) {
+            const bench::BenchModel& model = bench::ModelNamed(labels[i % 3]);
+            path = bench::WriteScratchFile("info-" + std::to_string(i) + ".md2", model.bytes);
+        }
+        return path.substr(0, path.rfind('/'));
+    }();
+    return folder;
+}
+
+void InfoOurs(benchmark::State& state)
+{
+    const std::string folder = InfoFolder();
+    TimeProcess(state, {MD2BENCH_CLI, "info", folder});
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ConvertOurs, model, std::string("model"))->Name("cli/convert/model/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertAssimp, model, std::string("model"))->Name("cli/convert/model/assimp")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullLoad, model, std::string("model"))->Name("cli/convert/model/load")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertOurs, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertAssimp, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/assimp")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullLoad, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/load")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InfoOurs)->Name("cli/info/800/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,379 @@
+// md2stage-cli run as a script runs it: exit codes 0, 1 and 2, messages on
+// stderr that name the file and the reason, results on stdout, outputs
+// written whole or not at all, and batches that keep going.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+#include <tuple>
+
+#include "md2/MD2Model.h"
+#include "streams/FileStream.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/CliFixtures.h"
+#include "tests/cli/GltfReadBack.h"
+#include "tests/cli/MalformedInputs.h"
+#include "textures/BmpLoader.h"
+#include "textures/PcxLoader.h"
+#include "textures/UploadPreparation.h"
+
+namespace {
+
+using clitest::FileExists;
+using clitest::FolderEntries;
+using clitest::Numbered;
+using clitest::ProcessResult;
+using clitest::RunCli;
+using clitest::ScratchFolder;
+using clitest::WriteFixture;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The lines of stderr that are not warnings.
+std::vector<std::string> Refusals(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("md2stage-cli: warning: ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// What the sanitizers print when the program breaks one of their rules.
+void ExpectNoSanitizerReport(const ProcessResult& result)
+{
+    EXPECT_FALSE(Contains(result.err, "Sanitizer")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "runtime error")) << result.err;
+}
+
+formats::Bytes AnimatedModel()
+{
+    std::vector<std::string> names = Numbered("stand", 3);
+    for (const std::string& name : Numbered("run", 2))
+        names.push_back(name);
+    return formats::WriteMd2(clitest::SeamModel(names));
+}
+
+TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string skin = WriteFixture(folder, "m.pcx", clitest::SmallPcx());
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says; // on stdout for 0, on stderr for 2
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Subcommands:"},
+        {{"info", "--help"}, 0, "--json"},
+        {{"convert", "--help"}, 0, "--weapon-skin"},
+        {{"--version"}, 0, "md2stage-cli"},
+        {{}, 2, "A subcommand is required"},
+        {{"show", model}, 2, "show"},
+        {{"info"}, 2, "FILE is required"},
+        {{"convert", model}, 2, "--output is required"},
+        {{"convert", model, model, "-o", folder + "/out.glb"}, 2, "name a folder"},
+        {{"convert", folder, "-o", folder + "/out.glb"}, 2, "name a folder"},
+        {{"convert", model, "--weapon-skin", skin, "-o", folder + "/out.glb"}, 2, "--weapon-skin needs --weapon"},
+        {{"convert", model, "--skin", skin, "-o", folder + "/batch"}, 2, "go with one MODEL.md2"},
+        {{"convert", model, "--fps", "0", "-o", folder + "/out.glb"}, 2, "--fps"},
+        {{"convert", model, "--scale", "-1", "-o", folder + "/out.glb"}, 2, "--scale"},
+        {{"convert", model, "--format", "obj", "-o", folder + "/batch"}, 2, "--format"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += " " + argument;
+        const ProcessResult result = RunCli(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, c.exitCode) << "md2stage-cli" << line << "\n" << result.err;
+        EXPECT_TRUE(Contains(c.exitCode == 0 ? result.out : result.err, c.says))
+            << "md2stage-cli" << line << "\nstdout: " << result.out << "\nstderr: " << result.err;
+    }
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "m.pcx"}));
+}
+
+TEST(CliCommandTest, ConvertWritesTheFileAndNothingElse)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string skin = WriteFixture(folder, "m.pcx", clitest::SmallPcx());
+    for (const char* name : {"out.glb", "out.gltf"}) {
+        const ProcessResult result = RunCli({"convert", model, "--skin", skin, "-o", folder + "/" + name}, folder);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "m.pcx", "out.glb", "out.gltf"}));
+    const formats::Bytes glb = clitest::ReadBytes(folder + "/out.glb");
+    const formats::Bytes gltf = clitest::ReadBytes(folder + "/out.gltf");
+    ASSERT_FALSE(glb.empty());
+    ASSERT_FALSE(gltf.empty());
+    EXPECT_EQ(glb[0], 'g');
+    EXPECT_EQ(gltf[0], '{');
+}
+
+TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const formats::Bytes whole = AnimatedModel();
+    const std::string broken = WriteFixture(folder, "broken.md2", formats::Bytes(whole.begin(), whole.begin() + 100));
+    const std::string badSkin = WriteFixture(folder, "bad.pcx", {1, 2, 3});
+    const std::string output = folder + "/out.glb";
+    ASSERT_EQ(RunCli({"convert", model, "-o", output}, folder).exitCode, 0);
+    const formats::Bytes before = clitest::ReadBytes(output);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"convert", broken, "-o", output}, broken},
+        {{"convert", folder + "/missing.md2", "-o", output}, folder + "/missing.md2"},
+        {{"convert", model, "--skin", badSkin, "-o", output}, badSkin},
+        {{"convert", model, "--weapon", broken, "-o", output}, broken},
+        {{"convert", model, "-o", folder + "/no/such/folder/out.glb"}, folder + "/no/such/folder/out.glb"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = RunCli(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        const std::vector<std::string> refusals = Refusals(result.err);
+        ASSERT_EQ(refusals.size(), 1u) << result.err;
+        EXPECT_EQ(refusals[0].rfind("md2stage-cli: " + c.named + ": ", 0), 0u) << result.err;
+    }
+    EXPECT_EQ(clitest::ReadBytes(output), before);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"bad.pcx", "broken.md2", "m.md2", "out.glb"}));
+}
+
+TEST(CliCommandTest, AConversionReplacesAnOutputThatIsThere)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string output = WriteFixture(folder, "out.glb", {'o', 'l', 'd'});
+    EXPECT_EQ(RunCli({"convert", model, "-o", output}, folder).exitCode, 0);
+    EXPECT_GT(clitest::ReadBytes(output).size(), 3u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "out.glb"}));
+}
+
+TEST(CliCommandTest, SplitWritesOneFilePerSequence)
+{
+    const std::string folder = ScratchFolder();
+    std::vector<std::string> names = Numbered("stand", 2);
+    for (const char* name : {"run1", "run2", "stand3", "jump"})
+        names.push_back(name);
+    const std::string model = WriteFixture(folder, "m.md2", formats::WriteMd2(clitest::SeamModel(names)));
+    const ProcessResult result = RunCli({"convert", model, "--split", "-o", folder + "/out.glb"}, folder);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "out-jump.glb", "out-run.glb",
+                                                               "out-stand-2.glb", "out-stand.glb"}));
+}
+
+TEST(CliCommandTest, ModelsOfManyFramesAreWarnedOf)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model =
+        WriteFixture(folder, "m.md2", formats::WriteMd2(clitest::SeamModel(Numbered("walk", 257))));
+    const ProcessResult result = RunCli({"convert", model, "-o", folder + "/out.glb"}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(Contains(result.err, "md2stage-cli: warning: " + model +
+                                         ": 257 frames as morph targets, more than the 256 common glTF viewers "
+                                         "accept; --split writes one file per sequence\n"))
+        << result.err;
+}
+
+// A folder of models in subfolders, one of them broken, and a file that is
+// not a model: every model is tried, the broken one reported, the rest written.
+TEST(CliCommandTest, ABatchConvertsEveryModelAndSumsUp)
+{
+    const std::string folder = ScratchFolder();
+    WriteFixture(folder, "in/a.md2", AnimatedModel());
+    WriteFixture(folder, "in/sub/B.MD2", AnimatedModel());
+    WriteFixture(folder, "in/sub/broken.md2", {'I', 'D', 'P', '2'});
+    WriteFixture(folder, "in/notes.txt", {'x'});
+    const std::string single = WriteFixture(folder, "c.md2", AnimatedModel());
+    const ProcessResult result = RunCli({"convert", folder + "/in", single, "-o", folder + "/out"}, folder);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_EQ(Refusals(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(Refusals(result.err)[0].rfind("md2stage-cli: " + folder + "/in/sub/broken.md2: ", 0), 0u) << result.err;
+    EXPECT_TRUE(Contains(result.out, "converted 3 of 4 models into " + folder + "/out\nrefused 1:\n  ")) << result.out;
+    EXPECT_EQ(FolderEntries(folder + "/out"), std::vector<std::string>({"a.glb", "c.glb", "sub"}));
+    EXPECT_EQ(FolderEntries(folder + "/out/sub"), std::vector<std::string>({"B.glb"}));
+}
+
+TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string broken = WriteFixture(folder, "broken.md2", {'I', 'D', 'P', '2', 8, 0});
+    const std::string skin = WriteFixture(folder, "m.pcx", clitest::SmallPcx());
+    const std::string other = WriteFixture(folder, "notes.txt", {'x'});
+    const ProcessResult result = RunCli({"info", "--json", model, broken, skin, other}, folder);
+    EXPECT_EQ(result.exitCode, 1);
+
+    std::istringstream lines(result.out);
+    std::vector<nlohmann::ordered_json> objects;
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(objects.size(), 4u) << result.out;
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& item : object.items())
+            names.push_back(item.key());
+        return names;
+    };
+    const std::vector<std::string> modelKeys = {
+        "file",     "kind",      "bytesOnDisk", "loads",   "failure",   "header", "skins",        "skin",
+        "frames",   "vertices",  "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
+    EXPECT_EQ(keys(objects[0]), modelKeys);
+    EXPECT_EQ(keys(objects[1]), modelKeys);
+    EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",
+                                                          "width", "height", "bitsPerPixel", "paletteEntries"}));
+    EXPECT_EQ(keys(objects[3]), std::vector<std::string>({"file", "kind", "loads", "failure"}));
+
+    EXPECT_EQ(objects[0]["loads"], true);
+    EXPECT_EQ(objects[0]["frames"], 5);
+    EXPECT_EQ(objects[0]["sequences"].size(), 3u);
+    EXPECT_EQ(objects[0]["sequences"][0]["name"], "[All]");
+    EXPECT_EQ(objects[0]["sequences"][2]["name"], "run");
+    EXPECT_EQ(objects[1]["loads"], false);
+    EXPECT_TRUE(objects[1]["frames"].is_null());
+    EXPECT_EQ(objects[2]["width"], 4);
+    EXPECT_EQ(objects[2]["paletteEntries"], 256);
+    EXPECT_EQ(objects[3]["kind"], "unknown");
+    // The refused files are named on stderr, one line each.
+    EXPECT_TRUE(Contains(result.err, "md2stage-cli: " + broken + ": ")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "md2stage-cli: " + other + ": ")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+}
+
+bool ModelLoads(const formats::Bytes& bytes)
+{
+    ondo::MD2Model model;
+    return model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f) == 1 &&
+           model.GetFrameCount() > 0 && model.header.numTriangles > 0;
+}
+
+bool ImageLoads(const std::string& path)
+{
+    ondo::FileStream stream;
+    stream.Open(path.c_str());
+    ondo::PcxLoader pcx;
+    ondo::BmpLoader bmp;
+    ondo::TextureLoader& decoder = path.back() == 'x' ? static_cast<ondo::TextureLoader&>(pcx) : bmp;
+    ondo::DecodedImage image;
+    ondo::PreparedUpload prepared;
+    const DWORD entries = static_cast<DWORD>(image.palette.size() / 4);
+    return decoder.DecodeImage(stream, image) &&
+           ondo::PrepareUpload(image.size.width, image.size.height, image.bitsPerPixel, image.pixels.data(),
+                               entries ? image.palette.data() : nullptr, entries, prepared);
+}
+
+// Every input the library refuses is refused by info and by convert: exit 1,
+// the file and the reason on stderr, no output; and run under the sanitizers
+// with the rest of the suite, nothing they would report.
+TEST(CliCommandTest, MalformedFilesAreRefusedWithAReasonAndNoOutput)
+{
+    const std::string folder = ScratchFolder();
+    int refused = 0;
+    std::vector<clitest::MalformedInput> inputs = clitest::MalformedModels();
+    for (const clitest::MalformedInput& input : clitest::RegressionFiles())
+        inputs.push_back(input);
+    for (const clitest::MalformedInput& input : inputs) {
+        const std::string path = WriteFixture(folder, input.name, input.bytes);
+        const bool model = path.size() > 4 && path.compare(path.size() - 4, 4, ".md2") == 0;
+        const bool loads = model ? ModelLoads(input.bytes) : ImageLoads(path);
+        const std::string output = folder + "/out.glb";
+
+        const ProcessResult info = RunCli({"info", path}, folder);
+        ExpectNoSanitizerReport(info);
+        EXPECT_EQ(info.exitCode, loads ? 0 : 1) << input.name << "\n" << info.err;
+        if (!loads) {
+            ++refused;
+            EXPECT_EQ(info.err.rfind("md2stage-cli: " + path + ": ", 0), 0u) << info.err;
+            EXPECT_TRUE(Contains(info.out, "  loads             no: ")) << info.out;
+        }
+        if (!model)
+            continue;
+        const ProcessResult convert = RunCli({"convert", path, "-o", output}, folder);
+        ExpectNoSanitizerReport(convert);
+        EXPECT_EQ(convert.exitCode, loads ? 0 : 1) << input.name << "\n" << convert.err;
+        EXPECT_EQ(FileExists(output), loads) << input.name;
+        EXPECT_FALSE(FileExists(output + ".partial")) << input.name;
+        if (!loads) {
+            EXPECT_EQ(convert.err.rfind("md2stage-cli: " + path + ": ", 0), 0u) << convert.err;
+        }
+        std::remove(output.c_str());
+    }
+    EXPECT_GT(refused, 40);
+}
+
+TEST(CliCommandTest, MalformedImagesAreRefusedWithAReason)
+{
+    const std::string folder = ScratchFolder();
+    int refused = 0;
+    for (const clitest::MalformedInput& input : clitest::MalformedImages()) {
+        const std::string path = WriteFixture(folder, input.name, input.bytes);
+        const bool loads = ImageLoads(path);
+        const ProcessResult info = RunCli({"info", "--json", path}, folder);
+        ExpectNoSanitizerReport(info);
+        EXPECT_EQ(info.exitCode, loads ? 0 : 1) << input.name;
+        const nlohmann::json object = nlohmann::json::parse(info.out);
+        EXPECT_EQ(object["loads"], loads) << input.name;
+        if (!loads) {
+            ++refused;
+            EXPECT_FALSE(object["failure"].get<std::string>().empty());
+            EXPECT_EQ(info.err, "md2stage-cli: " + path + ": " + object["failure"].get<std::string>() + "\n");
+        }
+    }
+    EXPECT_GT(refused, 10);
+}
+
+} // namespace
+
+namespace {
+
+// A mesh in a game's folder tree that stores its skin relative to the
+// game's root: info shows where the lookup finds it, convert embeds it.
+TEST(CliCommandTest, TheSkinIsWhereTheLookupFindsIt)
+{
+    const std::string folder = ScratchFolder();
+    formats::Md2Model fixture = clitest::SeamModel(Numbered("stand", 2));
+    fixture.skins = {"models/skins/seam.pcx"};
+    const std::string model = WriteFixture(folder, "game/models/seam/tris.md2", formats::WriteMd2(fixture));
+    const std::string skin = WriteFixture(folder, "game/models/skins/seam.pcx", clitest::SmallPcx());
+    const std::string skinless = WriteFixture(folder, "bare.md2", AnimatedModel());
+
+    const ProcessResult info = RunCli({"info", "--json", model, skinless}, folder);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    std::istringstream lines(info.out);
+    std::string line;
+    std::getline(lines, line);
+    const nlohmann::json found = nlohmann::json::parse(line);
+    ASSERT_EQ(found["skins"].size(), 1u);
+    EXPECT_EQ(found["skins"][0]["stored"], "models/skins/seam.pcx");
+    const std::string foundPath = found["skins"][0]["found"].get<std::string>();
+    EXPECT_EQ(std::filesystem::weakly_canonical(foundPath), std::filesystem::weakly_canonical(skin)) << foundPath;
+    EXPECT_EQ(found["skin"], found["skins"][0]["found"]);
+    std::getline(lines, line);
+    EXPECT_TRUE(nlohmann::json::parse(line)["skin"].is_null());
+
+    for (const auto& [input, images, warned] :
+         {std::tuple<std::string, size_t, bool>{model, 1, false}, {skinless, 0, true}}) {
+        const std::string output = folder + "/out.glb";
+        const ProcessResult convert = RunCli({"convert", input, "-o", output}, folder);
+        EXPECT_EQ(convert.exitCode, 0) << convert.err;
+        EXPECT_EQ(Contains(convert.err, "warning: " + input + ": no skin found"), warned) << convert.err;
+        tinygltf::Model gltf;
+        std::string error;
+        const formats::Bytes bytes = clitest::ReadBytes(output);
+        ASSERT_TRUE(clitest::ReadGltf(std::string(bytes.begin(), bytes.end()), gltf, error)) << error;
+        EXPECT_EQ(gltf.images.size(), images) << input;
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// Small models and images for the md2stage-cli tests, written with
+// tools/formats, and a scratch folder of each test's own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/formats/Formats.h"
+
+namespace clitest {
+
+// A square of two triangles whose frames move it along x and tilt it, so
+// that every frame differs; named after frameNames. Vertex 0 meets its two
+// triangles with different texture coordinates (a seam), so it becomes two
+// glTF vertices. Skin 64 x 32 texels, one GL command strip.
+formats::Md2Model SeamModel(const std::vector<std::string>& frameNames);
+
+// Frame names base1, base2, ... for count frames.
+std::vector<std::string> Numbered(const std::string& base, int count);
+
+// A 4 x 2 PCX of 8 bits with a palette, of distinct colours.
+formats::Bytes SmallPcx();
+
+// A folder of the running test's own in the build tree, emptied.
+std::string ScratchFolder();
+
+// Writes the bytes to a file in the folder and returns its path.
+std::string WriteFixture(const std::string& folder, const std::string& name, const formats::Bytes& bytes);
+
+formats::Bytes ReadBytes(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+// The files of a folder, by name, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+} // namespace clitest
+
+namespace ondo {
+class MD2Model;
+}
+
+namespace clitest {
+
+// The loader's positions of a frame at the triangle corners, in the order
+// the exported triangles take them (corners 0, 2, 1).
+std::vector<float> LoaderCorners(const ondo::MD2Model& model, uint32_t frame);
+
+} // namespace clitest

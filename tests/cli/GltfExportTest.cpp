@@ -1,0 +1,471 @@
+// The glTF asset convert writes, read back with tinygltf: every frame a morph
+// target at the loader's positions, texture coordinates of the triangle
+// path, and animations that play the frames as the viewer plays them, the
+// weapon included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "cli/GltfExport.h"
+#include "cli/GltfMesh.h"
+#include "md2/MD2Animator.h"
+#include "md2/MD2Model.h"
+#include "tests/cli/CliFixtures.h"
+#include "tests/cli/GltfReadBack.h"
+#include "tests/support/MemoryStream.h"
+#include "textures/StbImageLoader.h"
+
+namespace {
+
+using clitest::Numbered;
+using clitest::SeamModel;
+
+const float kScale = 0.03f;
+
+void Load(ondo::MD2Model& model, const formats::Md2Model& fixture)
+{
+    const formats::Bytes bytes = formats::WriteMd2(fixture);
+    ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kScale), 1);
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Export {
+    float fps = 10.0f;
+    GltfContainer container = GltfContainer::Binary;
+    const ondo::MD2Model* weapon = nullptr;
+    const SkinImage* skin = nullptr;
+};
+
+std::string Exported(const ondo::MD2Model& model, const Export& how = Export())
+{
+    GltfScene scene;
+    scene.model = {&model, "model", how.skin};
+    scene.weapon = {how.weapon, "weapon", nullptr};
+    scene.frames = {0, model.GetFrameCount() - 1};
+    scene.animations = ViewerAnimations(model);
+    scene.fps = how.fps;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(WriteGltf(scene, how.container, out, error)) << error;
+    return out.str();
+}
+
+// Throws when tinygltf cannot read the bytes, which ends the test as failed.
+tinygltf::Model ReadBack(const std::string& bytes)
+{
+    tinygltf::Model gltf;
+    std::string error;
+    if (!clitest::ReadGltf(bytes, gltf, error))
+        throw std::runtime_error("tinygltf cannot read the asset: " + error);
+    return gltf;
+}
+
+const int kCorners[3] = {0, 2, 1};
+
+using clitest::LoaderCorners;
+
+void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance,
+                const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_NEAR(actual[i], expected[i], tolerance) << what << ", value " << i;
+}
+
+TEST(GltfExportTest, EveryFrameIsTheBasePlusItsMorphTarget)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    ASSERT_EQ(gltf.meshes.size(), 1u);
+    const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
+    ASSERT_EQ(primitive.targets.size(), 5u);
+    ExpectNear(clitest::CornerPositions(gltf, primitive, -1), LoaderCorners(model, 0), 1e-6f, "base");
+    for (uint32_t frame = 0; frame < 5; ++frame)
+        ExpectNear(clitest::CornerPositions(gltf, primitive, static_cast<int>(frame)), LoaderCorners(model, frame),
+                   1e-5f, "frame " + std::to_string(frame));
+}
+
+TEST(GltfExportTest, AVertexMetWithTwoTextureCoordinatesBecomesTwoVertices)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand1"}));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
+    const std::vector<float> texCoords = clitest::Floats(gltf, primitive.attributes.at("TEXCOORD_0"));
+    EXPECT_EQ(texCoords.size(), 5u * 2);
+
+    // Each corner's coordinate is its record's texels over the skin's 64 x 32.
+    const std::vector<uint32_t> indices = clitest::Indices(gltf, primitive.indices);
+    ASSERT_EQ(indices.size(), 6u);
+    for (size_t corner = 0; corner < indices.size(); ++corner) {
+        const ondo::MD2Triangle& triangle = model.triangles[corner / 3];
+        const ondo::MD2TexCoord& st = model.texCoords[triangle.texCoordIndex[kCorners[corner % 3]]];
+        EXPECT_FLOAT_EQ(texCoords[2 * indices[corner]], st.s / 64.0f) << "corner " << corner;
+        EXPECT_FLOAT_EQ(texCoords[2 * indices[corner] + 1], st.t / 32.0f) << "corner " << corner;
+    }
+}
+
+TEST(GltfExportTest, FacesTurnCounterClockwiseTowardsTheirNormals)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand1"}));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
+    const std::vector<float> p = clitest::CornerPositions(gltf, primitive, -1);
+    const std::vector<float> normals = clitest::Floats(gltf, primitive.attributes.at("NORMAL"));
+    const std::vector<uint32_t> indices = clitest::Indices(gltf, primitive.indices);
+    for (size_t t = 0; t < indices.size() / 3; ++t) {
+        const float* a = &p[9 * t];
+        const float u[3] = {a[3] - a[0], a[4] - a[1], a[5] - a[2]};
+        const float v[3] = {a[6] - a[0], a[7] - a[1], a[8] - a[2]};
+        const float face[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        for (int k = 0; k < 3; ++k) {
+            const float* n = &normals[3 * indices[3 * t + k]];
+            EXPECT_GT(face[0] * n[0] + face[1] * n[1] + face[2] * n[2], 0.0f) << "triangle " << t << " corner " << k;
+        }
+    }
+}
+
+TEST(GltfExportTest, NormalsAreUnitLengthAndFollowTheFrames)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel(Numbered("stand", 4)));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
+    const std::vector<float> base = clitest::Floats(gltf, primitive.attributes.at("NORMAL"));
+    const std::vector<uint32_t> indices = clitest::Indices(gltf, primitive.indices);
+    for (uint32_t frame = 0; frame < 4; ++frame) {
+        const std::vector<float> delta = clitest::Floats(gltf, primitive.targets[frame].at("NORMAL"));
+        for (size_t corner = 0; corner < indices.size(); ++corner) {
+            const ondo::MD2Triangle& triangle = model.triangles[corner / 3];
+            const float* expected = model.frames[frame].vertices[triangle.vertexIndex[kCorners[corner % 3]]].normal;
+            for (int axis = 0; axis < 3; ++axis) {
+                const size_t at = 3 * indices[corner] + axis;
+                EXPECT_NEAR(base[at] + delta[at], expected[axis], 1e-5f) << "frame " << frame << " corner " << corner;
+            }
+        }
+    }
+    for (size_t v = 0; v < base.size(); v += 3)
+        EXPECT_NEAR(base[v] * base[v] + base[v + 1] * base[v + 1] + base[v + 2] * base[v + 2], 1.0f, 1e-5f);
+}
+
+TEST(GltfExportTest, ANormalOfNoLengthPointsUpAndOneOffUnitLengthIsScaled)
+{
+    struct Case {
+        float in[3];
+        float out[3];
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 0, 1}},
+        {{0, 1.1f, 0}, {0, 1, 0}},
+        {{3, 0, 4}, {0.6f, 0, 0.8f}},
+        {{NAN, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        float out[3];
+        UnitNormal(c.in, out);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(out[axis], c.out[axis]) << "(" << c.in[0] << ", " << c.in[1] << ", " << c.in[2] << ")";
+    }
+}
+
+TEST(GltfExportTest, MorphTargetsAreNamedAfterTheFrames)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand01", "stand02", "pain1"}));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
+    ASSERT_TRUE(names.IsArray());
+    ASSERT_EQ(names.ArrayLen(), 3u);
+    EXPECT_EQ(names.Get(0).Get<std::string>(), "stand01");
+    EXPECT_EQ(names.Get(1).Get<std::string>(), "stand02");
+    EXPECT_EQ(names.Get(2).Get<std::string>(), "pain1");
+}
+
+TEST(GltfExportTest, AnimationsAreAllFramesThenEachSequenceLastingFramesOverFps)
+{
+    ondo::MD2Model model;
+    // Frames 0 and 1 belong to no sequence: all frames hold them, no sequence does.
+    Load(model, SeamModel(Concat({"1", "2"}, Concat(Numbered("stand", 3), Concat(Numbered("run", 2), {"stand9"})))));
+    for (float fps : {10.0f, 24.0f, 7.5f}) {
+        const tinygltf::Model gltf = ReadBack(Exported(model, {fps}));
+        struct Expected {
+            const char* name;
+            uint32_t frames;
+        };
+        const Expected expected[] = {{"[All]", 8}, {"stand", 3}, {"run", 2}, {"stand", 1}};
+        ASSERT_EQ(gltf.animations.size(), 4u) << "fps " << fps;
+        for (size_t i = 0; i < 4; ++i) {
+            const tinygltf::Animation& animation = gltf.animations[i];
+            EXPECT_EQ(animation.name, expected[i].name);
+            const std::vector<float> times = clitest::Floats(gltf, animation.samplers[0].input);
+            ASSERT_EQ(times.size(), expected[i].frames + 1) << animation.name;
+            EXPECT_EQ(times.front(), 0.0f);
+            EXPECT_FLOAT_EQ(times.back(), expected[i].frames / fps) << animation.name << " at " << fps << " fps";
+            EXPECT_EQ(gltf.accessors[animation.samplers[0].input].maxValues[0], static_cast<double>(times.back()));
+            EXPECT_EQ(animation.samplers[0].interpolation, "LINEAR");
+        }
+    }
+}
+
+TEST(GltfExportTest, KeysWeighOneFrameEachAndTheLastGoesBackToTheFirst)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Animation* run = clitest::AnimationNamed(gltf, "run");
+    ASSERT_NE(run, nullptr);
+    const std::vector<float> weights = clitest::Floats(gltf, clitest::SamplerOf(*run, 0, "weights")->output);
+    // Keys at frames 3, 4 and 3 again, five weights each.
+    const std::vector<float> expected = {0, 0, 0, 1, 0, /**/ 0, 0, 0, 0, 1, /**/ 0, 0, 0, 1, 0};
+    EXPECT_EQ(weights, expected);
+}
+
+// The asset sampled as a glTF player samples it, at key and fraction.
+std::vector<float> WeightsAt(const tinygltf::Model& gltf, const tinygltf::AnimationSampler& sampler, size_t key,
+                             float fraction, size_t targets)
+{
+    const std::vector<float> values = clitest::Floats(gltf, sampler.output);
+    std::vector<float> weights(targets);
+    for (size_t t = 0; t < targets; ++t)
+        weights[t] = values[key * targets + t] * (1 - fraction) + values[(key + 1) * targets + t] * fraction;
+    return weights;
+}
+
+bool ShownAt(const tinygltf::Model& gltf, const tinygltf::Animation& animation, int node, size_t key)
+{
+    const tinygltf::AnimationSampler* scale = clitest::SamplerOf(animation, node, "scale");
+    if (!scale)
+        return true;
+    EXPECT_EQ(scale->interpolation, "STEP");
+    return clitest::Floats(gltf, scale->output)[3 * key] == 1.0f;
+}
+
+std::vector<float> AnimatorCorners(const ondo::MD2Model& model, const ondo::MD2Animator& animator)
+{
+    std::vector<float> corners;
+    for (int32_t i = 0; i < model.header.numTriangles; ++i) {
+        for (int k : kCorners) {
+            const float* p = animator.blendFrame.vertices[model.triangles[i].vertexIndex[k]].position;
+            corners.insert(corners.end(), p, p + 3);
+        }
+    }
+    return corners;
+}
+
+// The viewer's update for each range the A key selects: the model advances by
+// 0.1 frame, the weapon blends the model's frame pair and is drawn while its
+// frame is the model's. The asset at the same key and fraction must show the
+// same model, the same weapon, and the weapon exactly where the viewer does.
+TEST(GltfExportTest, PlaysTheModelAndWeaponAsTheViewerDoes)
+{
+    ondo::MD2Model model;
+    ondo::MD2Model weapon;
+    Load(model, SeamModel(Concat(Numbered("stand", 4), Concat(Numbered("run", 3), {"pain1"}))));
+    Load(weapon, SeamModel(Numbered("w", 5)));
+    const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, &weapon}));
+    ASSERT_EQ(gltf.nodes.size(), 2u);
+    const tinygltf::Primitive& modelPrimitive = gltf.meshes[gltf.nodes[0].mesh].primitives[0];
+    const tinygltf::Primitive& weaponPrimitive = gltf.meshes[gltf.nodes[1].mesh].primitives[0];
+    ASSERT_EQ(weaponPrimitive.targets.size(), 5u);
+
+    ondo::MD2Animator modelAnim;
+    ondo::MD2Animator weaponAnim;
+    modelAnim.Bind(&model);
+    weaponAnim.Bind(&weapon);
+    int hiddenUpdates = 0;
+    for (int32_t sequence = -1; sequence < static_cast<int32_t>(model.GetSequenceCount()); ++sequence) {
+        modelAnim.SetSequence(sequence);
+        weaponAnim.SetSequence(sequence);
+        const tinygltf::Animation& animation = gltf.animations[sequence + 1];
+        const uint32_t first = modelAnim.firstFrame;
+        for (int update = 0; update < 200; ++update) {
+            modelAnim.Advance(0.1f);
+            uint32_t frame = 0;
+            float fraction = 0.0f;
+            modelAnim.GetFrameAndFraction(frame, fraction);
+            weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
+            const bool viewerShows = modelAnim.GetCurrentFrame() == weaponAnim.GetCurrentFrame();
+
+            const size_t key = frame - first;
+            const std::string at = animation.name + ", update " + std::to_string(update);
+            const tinygltf::AnimationSampler* modelWeights = clitest::SamplerOf(animation, 0, "weights");
+            ExpectNear(clitest::CornerPositions(
+                           gltf, modelPrimitive, WeightsAt(gltf, *modelWeights, key, fraction, model.GetFrameCount())),
+                       AnimatorCorners(model, modelAnim), 1e-5f, "model, " + at);
+            ASSERT_EQ(ShownAt(gltf, animation, 1, key), viewerShows) << "weapon shown, " << at;
+            if (viewerShows) {
+                const tinygltf::AnimationSampler* weaponWeights = clitest::SamplerOf(animation, 1, "weights");
+                ExpectNear(clitest::CornerPositions(gltf, weaponPrimitive,
+                                                    WeightsAt(gltf, *weaponWeights, key, fraction, 5)),
+                           AnimatorCorners(weapon, weaponAnim), 1e-5f, "weapon, " + at);
+            } else {
+                ++hiddenUpdates;
+            }
+        }
+    }
+    EXPECT_GT(hiddenUpdates, 0) << "the weapon's five frames leave it out of frames 4 to 7";
+}
+
+TEST(GltfExportTest, AWeaponOfAllTheFramesIsNeverScaled)
+{
+    ondo::MD2Model model;
+    ondo::MD2Model weapon;
+    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    Load(weapon, SeamModel(Numbered("w", 5)));
+    const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, &weapon}));
+    for (const tinygltf::Animation& animation : gltf.animations) {
+        EXPECT_NE(clitest::SamplerOf(animation, 1, "weights"), nullptr) << animation.name;
+        EXPECT_EQ(clitest::SamplerOf(animation, 1, "scale"), nullptr) << animation.name;
+    }
+}
+
+TEST(GltfExportTest, AModelOfOneFramePlaysItInEveryAnimation)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand"}));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    EXPECT_EQ(gltf.meshes[0].primitives[0].targets.size(), 1u);
+    ASSERT_EQ(gltf.animations.size(), 2u);
+    for (const tinygltf::Animation& animation : gltf.animations) {
+        EXPECT_EQ(clitest::Floats(gltf, animation.samplers[0].output), std::vector<float>({1, 1})) << animation.name;
+        EXPECT_FLOAT_EQ(clitest::Floats(gltf, animation.samplers[0].input).back(), 0.1f);
+    }
+}
+
+TEST(GltfExportTest, TextEmbedsTheBufferAndHoldsWhatBinaryHolds)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel(Numbered("stand", 3)));
+    const std::string text = Exported(model, {10.0f, GltfContainer::Text});
+    EXPECT_EQ(text.compare(0, 1, "{"), 0);
+    const tinygltf::Model fromText = ReadBack(text);
+    const tinygltf::Model fromBinary = ReadBack(Exported(model));
+    ASSERT_EQ(fromText.buffers.size(), 1u);
+    EXPECT_EQ(fromText.buffers[0].data, fromBinary.buffers[0].data);
+    EXPECT_EQ(fromText.accessors.size(), fromBinary.accessors.size());
+}
+
+TEST(GltfExportTest, TheSameSceneGivesTheSameBytes)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    EXPECT_EQ(Exported(model), Exported(model));
+}
+
+// 2000 frames of 24000 glTF vertices (8000 triangles, each corner its own
+// texture coordinate) would take over 1 GiB; refused before it is built.
+TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
+{
+    formats::Md2Model fixture;
+    fixture.numVertices = 1;
+    for (int16_t i = 0; i < 24000; ++i)
+        fixture.texCoords.push_back({{i, i}});
+    for (int16_t i = 0; i < 8000; ++i)
+        fixture.triangles.push_back({{0, 0, 0}, {static_cast<int16_t>(3 * i), static_cast<int16_t>(3 * i + 1),
+                                                 static_cast<int16_t>(3 * i + 2)}});
+    fixture.frames.assign(2000, {{1, 1, 1}, {0, 0, 0}, "f", {{{1, 2, 3, 0}}}});
+    ondo::MD2Model model;
+    Load(model, fixture);
+
+    GltfScene scene;
+    scene.model = {&model, "model", nullptr};
+    scene.frames = {0, model.GetFrameCount() - 1};
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(WriteGltf(scene, GltfContainer::Binary, out, error));
+    EXPECT_NE(error.find("more than the 1073741824"), std::string::npos) << error;
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST(GltfExportTest, AModelWithoutFramesOrTrianglesIsRefused)
+{
+    ondo::MD2Model noFrames;
+    Load(noFrames, SeamModel({}));
+    EXPECT_EQ(ExportRefusal(noFrames), "the model has no frames");
+    formats::Md2Model fixture = SeamModel({"stand"});
+    fixture.triangles.clear();
+    ondo::MD2Model noTriangles;
+    Load(noTriangles, fixture);
+    EXPECT_EQ(ExportRefusal(noTriangles), "the model has no triangles");
+}
+
+} // namespace
+
+namespace {
+
+SkinImage DecodedFixture(const formats::Bytes& bytes, const std::string& name)
+{
+    const std::string path = clitest::WriteFixture(clitest::ScratchFolder(), name, bytes);
+    SkinImage skin;
+    std::string error;
+    EXPECT_TRUE(LoadSkinImage(path, skin, error)) << name << ": " << error;
+    return skin;
+}
+
+// The embedded PNG, decoded by the library's PNG decoder and laid out as
+// the skin was, gives the skin's pixels (alpha aside, which that decoder
+// drops as the viewer ignores it).
+TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
+{
+    formats::BmpImage truecolor;
+    truecolor.width = 3;
+    truecolor.height = 2;
+    truecolor.bitCount = 24;
+    truecolor.pixels = {1, 2, 3, 40, 50, 60, 7, 8, 9, 100, 110, 120, 13, 14, 15, 200, 210, 220};
+    formats::BmpImage alpha = truecolor;
+    alpha.bitCount = 32;
+    alpha.pixels = {1, 2, 3, 4, 40, 50, 60, 70, 7, 8, 9, 10, 100, 110, 120, 130, 13, 14, 15, 16, 200, 210, 220, 230};
+    formats::PcxImage grey;
+    grey.width = 4;
+    grey.height = 2;
+    grey.version = 3; // no palette: grey levels
+    grey.pixels = {0, 50, 100, 150, 200, 250, 7, 77};
+    struct Case {
+        std::string name;
+        formats::Bytes bytes;
+    };
+    const Case cases[] = {
+        {"palette.pcx", clitest::SmallPcx()},
+        {"truecolor.bmp", formats::WriteBmp(truecolor)},
+        {"alpha.bmp", formats::WriteBmp(alpha)},
+        {"grey.pcx", formats::WritePcx(grey)},
+    };
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand"}));
+    for (const Case& c : cases) {
+        const SkinImage skin = DecodedFixture(c.bytes, c.name);
+        const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, nullptr, &skin}));
+        ASSERT_EQ(gltf.images.size(), 1u) << c.name;
+        EXPECT_EQ(gltf.images[0].mimeType, "image/png");
+        EXPECT_EQ(gltf.materials[0].pbrMetallicRoughness.baseColorTexture.index, 0) << c.name;
+
+        testsupport::MemoryStream png(gltf.images[0].image);
+        ondo::StbImageLoader decoder;
+        ondo::DecodedImage decoded;
+        ASSERT_TRUE(decoder.DecodeImage(png, decoded)) << c.name << ": " << decoder.FailureReason();
+        SkinImage read;
+        std::string error;
+        ASSERT_TRUE(SkinFromDecoded(decoded, read, error)) << error;
+        ASSERT_EQ(read.width, skin.width) << c.name;
+        ASSERT_EQ(read.height, skin.height) << c.name;
+        const int channels = std::min(read.channels, skin.channels);
+        for (size_t pixel = 0; pixel < static_cast<size_t>(skin.width * skin.height); ++pixel) {
+            for (int channel = 0; channel < channels; ++channel)
+                ASSERT_EQ(read.pixels[pixel * read.channels + channel], skin.pixels[pixel * skin.channels + channel])
+                    << c.name << ", pixel " << pixel << ", channel " << channel;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// Reading exported assets back with tinygltf.
+#include "tests/cli/GltfReadBack.h"
+
+#include <cstring>
+
+namespace clitest {
+namespace {
+
+bool KeepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*)
+{
+    image->image.assign(bytes, bytes + size);
+    return true;
+}
+
+const unsigned char* AccessorBytes(const tinygltf::Model& model, const tinygltf::Accessor& accessor)
+{
+    const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
+    return model.buffers[view.buffer].data.data() + view.byteOffset + accessor.byteOffset;
+}
+
+} // namespace
+
+bool ReadGltf(const std::string& bytes, tinygltf::Model& model, std::string& error)
+{
+    tinygltf::TinyGLTF reader;
+    reader.SetImageLoader(KeepEncodedImage, nullptr);
+    std::string warning;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const bool binary = bytes.compare(0, 4, "glTF") == 0;
+    if (binary)
+        return reader.LoadBinaryFromMemory(&model, &error, &warning, data, static_cast<unsigned int>(bytes.size()));
+    return reader.LoadASCIIFromString(&model, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                      "");
+}
+
+std::vector<float> Floats(const tinygltf::Model& model, int index)
+{
+    const tinygltf::Accessor& accessor = model.accessors[index];
+    const size_t count = accessor.count * tinygltf::GetNumComponentsInType(accessor.type);
+    std::vector<float> values(count);
+    std::memcpy(values.data(), AccessorBytes(model, accessor), count * sizeof(float));
+    return values;
+}
+
+std::vector<uint32_t> Indices(const tinygltf::Model& model, int index)
+{
+    const tinygltf::Accessor& accessor = model.accessors[index];
+    const unsigned char* bytes = AccessorBytes(model, accessor);
+    std::vector<uint32_t> values(accessor.count);
+    for (size_t i = 0; i < accessor.count; ++i) {
+        if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            uint16_t value;
+            std::memcpy(&value, bytes + 2 * i, 2);
+            values[i] = value;
+        } else {
+            std::memcpy(&values[i], bytes + 4 * i, 4);
+        }
+    }
+    return values;
+}
+
+std::vector<float> CornerPositions(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                                   const std::vector<float>& weights)
+{
+    const std::vector<float> base = Floats(model, primitive.attributes.at("POSITION"));
+    std::vector<float> positions = base;
+    for (size_t t = 0; t < weights.size(); ++t) {
+        if (weights[t] == 0.0f)
+            continue;
+        const std::vector<float> delta = Floats(model, primitive.targets[t].at("POSITION"));
+        for (size_t i = 0; i < positions.size(); ++i)
+            positions[i] += weights[t] * delta[i];
+    }
+    std::vector<float> corners;
+    for (uint32_t index : Indices(model, primitive.indices))
+        corners.insert(corners.end(), positions.begin() + 3 * index, positions.begin() + 3 * index + 3);
+    return corners;
+}
+
+std::vector<float> CornerPositions(const tinygltf::Model& model, const tinygltf::Primitive& primitive, int target)
+{
+    std::vector<float> weights(primitive.targets.size(), 0.0f);
+    if (target >= 0)
+        weights[target] = 1.0f;
+    return CornerPositions(model, primitive, weights);
+}
+
+const tinygltf::Animation* AnimationNamed(const tinygltf::Model& model, const std::string& name)
+{
+    for (const tinygltf::Animation& animation : model.animations) {
+        if (animation.name == name)
+            return &animation;
+    }
+    return nullptr;
+}
+
+const tinygltf::AnimationSampler* SamplerOf(const tinygltf::Animation& animation, int node, const std::string& path)
+{
+    for (const tinygltf::AnimationChannel& channel : animation.channels) {
+        if (channel.target_node == node && channel.target_path == path)
+            return &animation.samplers[channel.sampler];
+    }
+    return nullptr;
+}
+
+} // namespace clitest

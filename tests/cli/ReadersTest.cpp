@@ -1,0 +1,149 @@
+// What glTF consumers make of convert's files: the Khronos glTF-Validator
+// finds no error and no warning, and three.js's GLTFLoader reads every frame
+// at the loader's positions, with the animations' durations and the skins.
+// Both run under node; without node the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/Conversion.h"
+#include "md2/MD2Model.h"
+#include "tests/cli/CliFixtures.h"
+
+namespace {
+
+using clitest::ScratchFolder;
+
+const std::string kResources = MD2_RESOURCE_DIR;
+const std::string kNodeFolder = MD2_NODE_PACKAGES;
+
+bool NodeInstalled() { return std::system("command -v node >/dev/null 2>&1") == 0; }
+
+// The script's JSON on stdout; null when node fails.
+nlohmann::json RunNode(const std::string& script, const std::string& file)
+{
+    const std::string command = "node '" + kNodeFolder + "/" + script + "' '" + file + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char chunk[65536];
+    for (size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        out.append(chunk, n);
+    const int status = pipe ? pclose(pipe) : -1;
+    if (status != 0 || out.empty()) {
+        ADD_FAILURE() << command << " failed with status " << status;
+        return nullptr;
+    }
+    return nlohmann::json::parse(out);
+}
+
+ConversionRequest DefaultModel(const std::string& output, bool weapon)
+{
+    ConversionRequest request;
+    request.model = kResources + "/model.md2";
+    request.skin = kResources + "/model.pcx";
+    if (weapon) {
+        request.weapon = kResources + "/weapon.md2";
+        request.weaponSkin = kResources + "/weapon.pcx";
+    }
+    request.output = output;
+    return request;
+}
+
+std::vector<std::string> Converted(const ConversionRequest& request)
+{
+    const ConversionResult result = Convert(request);
+    EXPECT_TRUE(result.converted) << result.refusal.file << ": " << result.refusal.text;
+    return result.outputs;
+}
+
+class ReadersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!NodeInstalled())
+            GTEST_SKIP() << "node is not installed";
+        folder = ScratchFolder();
+    }
+    std::string folder;
+};
+
+TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"weapon.glb", "weapon.gltf"}) {
+        for (const std::string& file : Converted(DefaultModel(folder + "/" + std::string(name), true)))
+            files.push_back(file);
+    }
+    for (const std::string& file : Converted(DefaultModel(folder + "/alone.glb", false)))
+        files.push_back(file);
+    // No skin stored, none beside it: a material without a texture.
+    formats::Md2Model bare = clitest::SeamModel(clitest::Numbered("stand", 3));
+    bare.skins.clear();
+    ConversionRequest skinless;
+    skinless.model = clitest::WriteFixture(folder, "skinless.md2", formats::WriteMd2(bare));
+    skinless.output = folder + "/skinless.glb";
+    files.push_back(Converted(skinless).at(0));
+    ConversionRequest split = DefaultModel(folder + "/split.glb", true);
+    split.split = true;
+    const std::vector<std::string> splitFiles = Converted(split);
+    EXPECT_EQ(splitFiles.size(), 11u);
+    files.insert(files.end(), splitFiles.begin(), splitFiles.end());
+    ConversionRequest oneFrame;
+    oneFrame.model = clitest::WriteFixture(folder, "one.md2", formats::WriteMd2(clitest::SeamModel({"stand"})));
+    oneFrame.output = folder + "/one.glb";
+    files.push_back(Converted(oneFrame).at(0));
+
+    for (const std::string& file : files) {
+        const nlohmann::json report = RunNode("validate.mjs", file);
+        ASSERT_FALSE(report.is_null());
+        EXPECT_EQ(report["errors"], 0) << file << "\n" << report["messages"].dump(1);
+        EXPECT_EQ(report["warnings"], 0) << file << "\n" << report["messages"].dump(1);
+    }
+}
+
+void ExpectFramesAtTheLoadersPositions(const nlohmann::json& mesh, const std::string& path)
+{
+    ondo::MD2Model model;
+    ASSERT_EQ(model.LoadFromFile(path.c_str(), 0.03f), 1) << path;
+    ASSERT_EQ(mesh["frames"].size(), model.GetFrameCount()) << path;
+    for (uint32_t frame = 0; frame < model.GetFrameCount(); ++frame) {
+        const std::vector<float> expected = clitest::LoaderCorners(model, frame);
+        const std::vector<float> read = mesh["frames"][frame].get<std::vector<float>>();
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            ASSERT_NEAR(read[i], expected[i], 1e-5f) << path << ", frame " << frame << ", value " << i;
+        char name[17];
+        model.GetFrameName(frame, name);
+        EXPECT_EQ(mesh["targetNames"][frame], name);
+    }
+}
+
+TEST_F(ReadersTest, ThreeReadsEveryFrameTheAnimationsAndTheSkins)
+{
+    const nlohmann::json read = RunNode("read-three.mjs", Converted(DefaultModel(folder + "/w.glb", true)).at(0));
+    ASSERT_FALSE(read.is_null());
+    ASSERT_EQ(read["meshes"].size(), 2u);
+    EXPECT_EQ(read["meshes"][0]["name"], "model");
+    EXPECT_EQ(read["meshes"][1]["name"], "weapon");
+    EXPECT_TRUE(read["meshes"][0]["textured"]);
+    EXPECT_TRUE(read["meshes"][1]["textured"]);
+    ExpectFramesAtTheLoadersPositions(read["meshes"][0], kResources + "/model.md2");
+    ExpectFramesAtTheLoadersPositions(read["meshes"][1], kResources + "/weapon.md2");
+
+    // All frames, then the sequences of the model, each frames / 10 seconds long.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"[All]", 164}, {"stand", 40}, {"run", 6},  {"attack", 8}, {"pain", 12},  {"jump", 6},
+        {"flip", 12},   {"salute", 11}, {"taunt", 17}, {"wave", 11}, {"point", 12}, {"death", 29}};
+    ASSERT_EQ(read["animations"].size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const nlohmann::json& animation = read["animations"][i];
+        EXPECT_EQ(animation["name"], expected[i].first);
+        EXPECT_NEAR(animation["duration"].get<double>(), expected[i].second / 10.0, 1e-6) << expected[i].first;
+        EXPECT_GE(animation["tracks"].size(), 2u) << "the model's and the weapon's weights";
+    }
+}
+
+} // namespace

@@ -128,4 +128,15 @@ END {
 
     header("Start-up: process start to the first buffer swap", "floor")
     row("md2stage", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")
+
+    header("Pictures without a window: process start to exit", "peer")
+    split("model 6mb", meshes, " ")
+    label["6mb"] = "6 MB model (750 × 2002)"; label["model"] = "default model"
+    for (i = 1; i <= 2; ++i) {
+        m = meshes[i]
+        row("md2stage-thumbnailer -s 256, " label[m] ", no shader cache", "thumbnail/" m "/ours", "thumbnail/" m "/f3d", "f3d --output, 256 × 256 (OBJ)", m == "model" ? "0.2" : "")
+        row("md2stage-thumbnailer -s 256, " label[m] ", shader cache", "thumbnail/" m "/ours-cached", "thumbnail/" m "/f3d-cached", "f3d --output, 256 × 256 (OBJ)", m == "model" ? "0.2" : "")
+    }
+    row("md2stage-cli render, one frame of the default scene at 350 × 477, no shader cache", "render/still-350x477/ours", "", "", "")
+    row("md2stage-cli render, the same, shader cache", "render/still-350x477/ours-cached", "", "", "")
 }

@@ -8,3 +8,4 @@ class App;
 
 void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
+void AddRenderCommand(CLI::App& app);

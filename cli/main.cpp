@@ -23,7 +23,8 @@ bool NamesSubcommand(CLI::App& app, const std::string& word)
 
 int main(int argc, char** argv)
 {
-    CLI::App app("Information about MD2 models and their images, and conversion of models to glTF 2.0.",
+    CLI::App app("Information about MD2 models and their images, conversion of models to glTF 2.0, and pictures "
+                 "of the viewer's scene.",
                  "md2stage-cli");
     app.set_version_flag("--version", "md2stage-cli 1.0");
     // Options are --name on every host: on Windows CLI11 would take an
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     AddInfoCommand(app);
     AddConvertCommand(app);
+    AddRenderCommand(app);
 
     if (argc > 1 && argv[1][0] != '-' && !NamesSubcommand(app, argv[1])) {
         std::fprintf(stderr, "md2stage-cli: no subcommand named %s\nRun with --help for more information.\n", argv[1]);

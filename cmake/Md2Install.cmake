@@ -44,16 +44,17 @@ endforeach()
 # dependencies on to whoever links it.
 set(ondo_export_targets ondo win32api)
 if(NOT WIN32)
-  list(APPEND ondo_export_targets platform)
-  # Installed among other libraries, the layer's archive carries the project's name.
+  list(APPEND ondo_export_targets platform platform_base)
+  # Installed among other libraries, the layer's archives carry the project's name.
   set_target_properties(platform PROPERTIES OUTPUT_NAME md2stage-platform)
+  set_target_properties(platform_base PROPERTIES OUTPUT_NAME md2stage-platform-base)
   set(MD2_PACKAGE_NEEDS_LAYER TRUE)
 else()
   set(MD2_PACKAGE_NEEDS_LAYER FALSE)
 endif()
 install(TARGETS ${ondo_export_targets} EXPORT md2stageTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
-foreach(archive ondo platform)
+foreach(archive ondo platform platform_base)
   if(TARGET ${archive})
     md2_strip_like_debian(Development ${archive} ${CMAKE_INSTALL_LIBDIR} --strip-debug --remove-section=.comment
                           --remove-section=.note --enable-deterministic-archives)

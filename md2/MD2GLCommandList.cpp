@@ -106,6 +106,11 @@ bool ReadGLCommandList(const BYTE* list, uint32_t size, int32_t vertexCount, std
         if (!CommandFits(list, size, at, count, commandCount, vertexCount, reason))
             return false;
     }
+    // A list that ends before its first command would draw nothing of the model.
+    if (commandCount == 0) {
+        WriteReason(reason, "the GL command list holds no strips or fans");
+        return false;
+    }
     commands.reserve(commandCount);
 
     for (uint32_t at = 0; CommandStartsAt(list, size, at, count); at += CommandBytes(count)) {

@@ -30,12 +30,14 @@ use_sanitizers() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; stop_private_xvfb ends it.
+# -noreset: without it the server resets whenever its last client leaves, and
+# a test that connects in that moment finds no display.
 XVFB_PID=""
 start_private_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }

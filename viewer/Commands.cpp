@@ -79,6 +79,7 @@ void Toggle(int& flag)
 
 int MD2App::OnCommand(WORD command, WORD notification)
 {
+    // clang-format off
     switch (command) {
     case IDM_ABOUT:          ShowAbout(); break;
     case IDM_EXIT:           CloseMainWindow(); break;
@@ -104,6 +105,7 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_SHADOW:         Toggle(shadow); break;
     default:                 return App::OnCommand(command, notification);
     }
+    // clang-format on
     UpdateMenuChecks();
     return 1;
 }

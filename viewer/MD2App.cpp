@@ -8,13 +8,12 @@
 #include <cctype>
 #include <string>
 
+#include "scene/SceneSetup.h"
 #include "textures/PcxLoader.h"
 #include "textures/TextureLoader.h"
 #include "viewer/resources/resource.h"
 
 namespace {
-
-const float floorHeightAtStart = -0.7f;
 
 const char* const accelerationQuestion =
     "Hardware acceleration seems to be unavailable.\n"
@@ -125,27 +124,16 @@ int MD2App::Init()
 
     glEnable(GL_DEPTH_TEST);
 
-    const GLfloat specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+    SetSceneMaterial();
 
     floorTexture = ondo::PcxLoader().LoadFromResource(IDR_FLOOR, "PCX", GetModuleHandleA(NULL));
 
     // A directional light from above the front right, and a warm one from behind.
-    lightPosition[0] = 3.0f;
-    lightPosition[1] = 4.0f;
-    lightPosition[2] = 2.0f;
-    lightPosition[3] = 0.0f;
-    glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    for (int i = 0; i < 4; ++i)
+        lightPosition[i] = sceneLightPosition[i];
+    SetSceneLights(lightPosition);
 
-    const GLfloat backLightPosition[4] = {-4.0f, 1.0f, -4.0f, 0.0f};
-    const GLfloat backLightDiffuse[4] = {2.0f, 1.5f, 1.0f, 1.0f};
-    glLightfv(GL_LIGHT1, GL_POSITION, backLightPosition);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, backLightDiffuse);
-    glEnable(GL_LIGHT1);
-
-    floorPlane = Plane(0.0f, 1.0f, 0.0f, floorHeightAtStart);
+    floorPlane = Plane(0.0f, 1.0f, 0.0f, sceneFloorHeight);
     floorPlane.BuildShadowMatrix(lightPosition, shadowMatrix);
 
     glEnable(GL_COLOR_MATERIAL);
@@ -158,9 +146,7 @@ int MD2App::Init()
 
     SendMessageA(window, WM_COMMAND, IDM_RESETVIEW, 0);
 
-    glFogf(GL_FOG_DENSITY, 0.15f);
-    const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glFogfv(GL_FOG_COLOR, fogColour);
+    SetSceneFogParameters();
 
     font.Build("ARIAL", 14, 400, 0);
 

@@ -2,9 +2,10 @@
 // floor with their reflection and the main model's shadow, drives both from
 // the menu and the keyboard, and prints a text overlay. State and start-up
 // live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
-// Rendering.cpp, the command table in Commands.cpp, opening meshes with
-// their own skins and dropped files in Opening.cpp, the per-frame update with
-// the keyboard in Update.cpp and the mouse in Mouse.cpp.
+// Rendering.cpp (the scene's passes in scene/), the command table in
+// Commands.cpp, opening meshes with their own skins and dropped files in
+// Opening.cpp, the per-frame update with the keyboard in Update.cpp and the
+// mouse in Mouse.cpp.
 #pragma once
 
 #include <windows.h>
@@ -19,7 +20,7 @@
 #include "md2/MD2Animator.h"
 #include "md2/MD2Model.h"
 #include "text/FontBmp.h"
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 class MD2App : public App {
 public:
@@ -56,7 +57,7 @@ public:
     // the weapon with Shift held.
     void OpenDroppedFiles(HDROP drop);
 
-    // Scene passes.
+    // Scene passes, drawn by scene/ from the viewer's state.
     void DrawModels(int mirrored);
     void DrawFloor(int maskOnly);
     void DrawShadow();
@@ -140,11 +141,6 @@ private:
 
 // True when the GL_VENDOR string names Microsoft's software OpenGL, in any case.
 bool IsSoftwareOpenGL(const char* vendor);
-
-// Stencil state for marking the floor's pixels with reference, and for drawing
-// only where the mark is.
-void BeginStencilMask(int reference);
-void BeginStencilTest(int reference);
 
 // Writes the label of the animator's current sequence: "-" without a model,
 // "[All]" while all frames play, else the sequence's name.

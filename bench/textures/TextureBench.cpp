@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HiddenGLWindow.h"
+#include "glwindow/HiddenGLWindow.h"
 #include "bench/support/ScratchFiles.h"
 #include "text/FontBmp.h"
 #include "textures/BmpLoader.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    testsupport::HiddenGLWindow window;
+    glwindow::HiddenGLWindow window;
     if (!window.Create(64, 64)) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;

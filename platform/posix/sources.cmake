@@ -1,5 +1,5 @@
 # Files and process-wide calls over POSIX, and the command line's split.
-target_sources(platform PRIVATE
+target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.h

@@ -1,5 +1,5 @@
 # Resources of the executable: the embedded .res and the template parsers.
-target_sources(platform PRIVATE
+target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/res_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/res_image.h
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp

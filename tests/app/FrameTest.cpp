@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include "glwindow/WindowContext.h"
+
 #include <string>
 #include <vector>
 
@@ -119,15 +121,10 @@ struct OwnContext {
         RegisterClassExA(&windowClass);
         window = CreateWindowExA(0, "FrameTestContext", "context", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, NULL, NULL,
                                  windowClass.hInstance, NULL);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor = {};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.cColorBits = 24;
-        descriptor.cDepthBits = 16;
-        SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
-        context = wglCreateContext(dc);
+        glwindow::WindowContext made;
+        glwindow::CreateContext(window, made);
+        dc = made.deviceContext;
+        context = made.renderContext;
     }
     ~OwnContext()
     {

@@ -28,6 +28,10 @@ void DecodeStbImage(const uint8_t* data, size_t size);
 // data[1] the maximum texture size (1 << data[1] % 15); the image follows.
 void PrepareTexture(const uint8_t* data, size_t size);
 
+// A model that loads, framed as md2stage-cli render and the thumbnailer
+// frame it: frame runs, bounds, fitting scale and camera.
+void FrameModel(const uint8_t* data, size_t size);
+
 // md2stage-cli's info report of the bytes as a model file, and the glTF
 // asset convert writes of a model that loads.
 void ConvertModel(const uint8_t* data, size_t size);

@@ -92,6 +92,7 @@ void CheckDrawingPath(const ondo::MD2Model& model)
     FUZZ_CHECK(Printable(fallback));
     FUZZ_CHECK(model.DrawsGLCommands() == (fallback[0] == '\0'));
     FUZZ_CHECK(!model.DrawsGLCommands() || model.header.numGLCommands > 0);
+    FUZZ_CHECK(!model.DrawsGLCommands() || !model.glCommands.empty());
     if (!model.DrawsGLCommands())
         FUZZ_CHECK(model.glCommands.empty());
 }

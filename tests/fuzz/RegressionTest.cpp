@@ -41,6 +41,7 @@ const std::map<std::string, Entry>& Entries()
         {"bmp", fuzz::DecodeBmp},
         {"stb", fuzz::DecodeStbImage},
         {"texture", fuzz::PrepareTexture},
+        {"frame", fuzz::FrameModel},
         {"gltf", fuzz::ConvertModel},
     };
     return entries;
@@ -86,7 +87,7 @@ bool Accepted(const fuzz::Input& seed)
 {
     const uint8_t* begin = seed.bytes.data();
     const uint8_t* end = begin + seed.bytes.size();
-    if (seed.target == "md2" || seed.target == "gltf") {
+    if (seed.target == "md2" || seed.target == "frame" || seed.target == "gltf") {
         ondo::MD2Model model;
         return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
     }

@@ -222,6 +222,7 @@ std::vector<Input> Seeds()
     std::vector<Input> seeds;
     for (auto& seed : Md2Seeds()) {
         seeds.push_back({"md2", seed.name, seed.bytes});
+        seeds.push_back({"frame", seed.name, seed.bytes});
         seeds.push_back({"gltf", seed.name, seed.bytes});
     }
     for (auto& seed : PcxSeeds()) {

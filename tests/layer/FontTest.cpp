@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include "glwindow/WindowContext.h"
+
 namespace {
 
 class FontTest : public LayerTest {
@@ -19,14 +21,10 @@ protected:
     {
         LayerTest::SetUp();
         window = CreateTestWindow(WS_POPUP, 0, width, height);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor = {};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.cColorBits = 24;
-        SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
-        context = wglCreateContext(dc);
+        glwindow::WindowContext made;
+        ASSERT_TRUE(glwindow::CreateContext(window, made));
+        dc = made.deviceContext;
+        context = made.renderContext;
         ASSERT_TRUE(wglMakeCurrent(dc, context));
         // Window coordinates: one unit a pixel, y up from the bottom.
         glViewport(0, 0, width, height);

@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include "glwindow/WindowContext.h"
+
 #include <chrono>
 
 typedef BOOL(WINAPI* SwapIntervalFunction)(int interval);
@@ -22,20 +24,11 @@ protected:
     {
         window = shown ? CreateShownWindow(WS_OVERLAPPEDWINDOW, 160, 120)
                        : CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 160, 120);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor = {};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = 24;
-        descriptor.cDepthBits = 16;
-        descriptor.cStencilBits = 8;
-        int format = ChoosePixelFormat(dc, &descriptor);
-        ASSERT_NE(0, format);
-        ASSERT_TRUE(SetPixelFormat(dc, format, &descriptor));
-        context = wglCreateContext(dc);
-        ASSERT_TRUE(context);
+        glwindow::WindowContext made;
+        const bool created = glwindow::CreateContext(window, made);
+        dc = made.deviceContext;
+        context = made.renderContext;
+        ASSERT_TRUE(created);
     }
 
     void TearDown() override

@@ -186,13 +186,17 @@ TEST_F(MD2DrawingTest, NothingIsDrawnWithoutAModelOrFrames)
     EXPECT_TRUE(Drawn().empty()) << "model without frames";
 }
 
-TEST_F(MD2DrawingTest, AnnouncedButEmptyCommandListDrawsNothing)
+// The header announces commands, but the model would be invisible without its triangles.
+TEST_F(MD2DrawingTest, AnnouncedButEmptyCommandListDrawsTheTriangles)
 {
     formats::Md2Model file = md2test::SquareModel({"a"});
     file.glCommands.clear(); // the list is the closing 0 alone, one word
     LoadAndBind(formats::WriteMd2(file));
     ASSERT_GT(model.header.numGLCommands, 0);
-    EXPECT_TRUE(Drawn().empty());
+    const auto polygons = Drawn();
+    ASSERT_EQ(polygons.size(), 2u);
+    for (const FeedbackPolygon& polygon : polygons)
+        EXPECT_EQ(polygon.vertices.size(), 3u);
 }
 
 } // namespace

@@ -81,6 +81,8 @@ inline std::vector<UndrawableList> UndrawableGLCommandLists()
     outside.glCommands.push_back({true, {{0, 0, 0}, {1, 0, 1}, {1, 1, 812}}});
     Md2Model below = SquareModel({"a"});
     below.glCommands[0].vertices[1].vertexIndex = -1;
+    Md2Model empty = SquareModel({"a"});
+    empty.glCommands.clear(); // the list is the closing 0 alone, one word
     // The list starts at byte 228 of the 284 of the square model's file.
     const auto patched = [](size_t field, int32_t value) {
         Bytes bytes = WriteMd2(SquareModel({"a"}));
@@ -100,6 +102,9 @@ inline std::vector<UndrawableList> UndrawableGLCommandLists()
          "GL commands at offset -4 start before the file"},
         {"GL commands past the end of the file", patched(kMd2OffsetGLCommands, 285),
          "GL commands at offset 285 start past the end of the file, which has 284 bytes"},
+        {"a list of the closing 0 alone", WriteMd2(empty), "the GL command list holds no strips or fans"},
+        {"GL commands at the end of the file", patched(kMd2OffsetGLCommands, 284),
+         "the GL command list holds no strips or fans"},
     };
 }
 

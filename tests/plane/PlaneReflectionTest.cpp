@@ -6,7 +6,7 @@
 
 #include "tests/support/GLContext.h"
 #include "tests/plane/PlanePoints.h"
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "tests/plane/PlanePoints.h"
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 namespace {
 

@@ -44,12 +44,15 @@ public:
         const fs::path path = root_ / relative;
         fs::create_directories(path.parent_path());
         EXPECT_TRUE(formats::WriteFileBytes(path.string(), bytes)) << path;
-        return path.lexically_normal().string();
+        return Native(path);
     }
-    std::string Path(const std::string& relative) const { return (root_ / relative).lexically_normal().string(); }
+    std::string Path(const std::string& relative) const { return Native(root_ / relative); }
     const fs::path& Root() const { return root_; }
 
 private:
+    // GCC 12's lexically_normal keeps "/" on Windows; the lookup gives "\\".
+    static std::string Native(fs::path path) { return path.lexically_normal().make_preferred().string(); }
+
     fs::path root_;
 };
 

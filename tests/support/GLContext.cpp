@@ -2,11 +2,11 @@
 #include "tests/support/GLContext.h"
 
 namespace testsupport {
-HiddenGLWindow* GLContextTest::glWindow = nullptr;
+glwindow::HiddenGLWindow* GLContextTest::glWindow = nullptr;
 
 void GLContextTest::SetUpTestSuite()
 {
-    glWindow = new HiddenGLWindow;
+    glWindow = new glwindow::HiddenGLWindow;
     if (!glWindow->Create(256, 256)) {
         delete glWindow;
         glWindow = nullptr;

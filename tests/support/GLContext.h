@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "tests/support/HiddenGLWindow.h"
+#include "glwindow/HiddenGLWindow.h"
 
 namespace testsupport {
 
@@ -23,7 +23,7 @@ public:
 protected:
     void SetUp() override;
 
-    static HiddenGLWindow* glWindow;
+    static glwindow::HiddenGLWindow* glWindow;
 };
 
 // The primitives OpenGL's feedback mode reports for what draw() sends, as

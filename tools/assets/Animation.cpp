@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <functional>
 
+// The poses are tables: one line per joint group, as an animator reads them.
+// clang-format off
 namespace assets {
 namespace {
 
@@ -567,3 +569,4 @@ std::vector<NamedPose> BuildAnimation()
 }
 
 } // namespace assets
+// clang-format on

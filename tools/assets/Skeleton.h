@@ -9,6 +9,7 @@
 
 namespace assets {
 
+// clang-format off
 enum Bone {
     kPelvis, kSpine, kChest, kHead,
     kUpperArmR, kForearmR, kHandR, kFingersR,
@@ -17,6 +18,7 @@ enum Bone {
     kThighL, kShinL, kFootL,
     kBoneCount
 };
+// clang-format on
 
 enum Side { kRight = 0, kLeft = 1 };
 

@@ -1,5 +1,5 @@
 // Plane: the floor's mirror transform and shadow projection.
-#include "viewer/Plane.h"
+#include "scene/Plane.h"
 
 #include <windows.h>
 
@@ -7,7 +7,10 @@
 
 Plane::Plane() : a(0.0f), b(1.0f), c(0.0f), d(0.0f) {}
 
-Plane::Plane(float a, float b, float c, float d) : a(a), b(b), c(c), d(d) {}
+Plane::Plane(float normalX, float normalY, float normalZ, float distance)
+    : a(normalX), b(normalY), c(normalZ), d(distance)
+{
+}
 
 void Plane::ApplyReflection() const
 {

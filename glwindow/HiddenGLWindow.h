@@ -5,11 +5,14 @@
 
 #include <windows.h>
 
-namespace testsupport {
+#include "glwindow/WindowContext.h"
+
+namespace glwindow {
 
 class HiddenGLWindow {
 public:
-    // Creates the window and context and makes the context current.
+    // Creates the window (outer size width x height) and its context, and
+    // makes the context current.
     bool Create(int width, int height);
     void Destroy();
     bool MakeCurrent();
@@ -20,4 +23,4 @@ public:
     HGLRC renderContext = nullptr;
 };
 
-} // namespace testsupport
+} // namespace glwindow

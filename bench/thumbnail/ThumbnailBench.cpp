@@ -1,0 +1,168 @@
+// Pictures without a window, process start to exit: md2stage-thumbnailer
+// -s 256 of the default model and of a 6 MB model against f3d (Debian's)
+// rendering the same mesh, exported to OBJ by assimp, to a 256 x 256 PNG;
+// and md2stage-cli render of one frame at 350 x 477. Each run is spawned
+// with the clock started right before posix_spawn and stopped when it has
+// exited; a run that fails or writes no picture ends its benchmark with an
+// error. Each comparison runs twice: with Mesa's shader cache turned off for
+// both programs, as in a thumbnailer's sandbox, which has no home folder to
+// keep it in, and with the cache as a desktop session has it, warmed by the
+// runs before.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchModels.h"
+#include "bench/support/ScratchFiles.h"
+
+extern char** environ;
+
+namespace {
+
+int64_t MonotonicNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Conditions {
+    bool display; // f3d draws through VTK's X11 window, hidden while it renders to the file
+    bool shaderCache;
+};
+
+std::vector<std::string> Environment(const Conditions& conditions)
+{
+    std::vector<std::string> variables;
+    if (!conditions.shaderCache)
+        variables.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (entry.rfind("MESA_SHADER_CACHE_DISABLE=", 0) == 0 ||
+            (!conditions.display && entry.rfind("DISPLAY=", 0) == 0))
+            continue;
+        variables.push_back(entry);
+    }
+    return variables;
+}
+
+// Runs the command to its end with its output to /dev/null; the seconds it
+// took, or a negative number when it failed or left no file at output.
+double SecondsToExit(const std::vector<std::string>& command, const std::string& output,
+                     const Conditions& conditions)
+{
+    std::remove(output.c_str());
+    std::vector<std::string> variables = Environment(conditions);
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(&variable[0]);
+    environment.push_back(nullptr);
+    std::vector<std::string> words = command;
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(&word[0]);
+    arguments.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int64_t start = MonotonicNanoseconds();
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environment.data()) == 0)
+        waitpid(child, &status, 0);
+    const int64_t end = MonotonicNanoseconds();
+    posix_spawn_file_actions_destroy(&actions);
+    struct stat written;
+    if (status != 0 || stat(output.c_str(), &written) != 0 || written.st_size == 0)
+        return -1.0;
+    return static_cast<double>(end - start) / 1e9;
+}
+
+void Run(benchmark::State& state, std::vector<std::string> command, std::string output, Conditions conditions)
+{
+    for (auto _ : state) {
+        const double seconds = SecondsToExit(command, output, conditions);
+        if (seconds < 0) {
+            state.SkipWithError(("the run failed: " + command[0]).c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// The mesh of the model's first frame as OBJ, by assimp's exporter.
+std::string ExportObj(const std::string& model)
+{
+    const std::string obj = model.substr(0, model.size() - 4) + ".obj";
+    const std::string command = "assimp export '" + model + "' '" + obj + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    return obj;
+}
+
+// The benchmark without the shader cache, and with it as "-cached".
+void Register(const std::string& name, const std::vector<std::string>& command, const std::string& output,
+              bool display)
+{
+    for (bool cache : {false, true}) {
+        benchmark::RegisterBenchmark((name + (cache ? "-cached" : "")).c_str(), Run, command, output,
+                                     Conditions{display, cache})
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const std::string resources = MD2BENCH_RESOURCES_DIR;
+    const bench::BenchModel& model = bench::ModelNamed("model");
+    struct Mesh {
+        std::string label;
+        std::string path;
+    };
+    const std::vector<Mesh> meshes = {
+        {"model", bench::WriteScratchFile("model.md2", model.bytes)},
+        // 750 frames of 2002 vertices: 6.0 MB.
+        {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMd2(bench::SphereModel(750, 50, 40)))},
+    };
+    const std::string output = bench::WriteScratchFile("out.png", {}) + "-picture.png";
+    for (const Mesh& mesh : meshes) {
+        Register("thumbnail/" + mesh.label + "/ours", {MD2BENCH_THUMBNAILER, "-s", "256", mesh.path, output}, output,
+                 false);
+        const std::string obj = ExportObj(mesh.path);
+        if (obj.empty()) {
+            std::fprintf(stderr, "assimp could not export %s: no f3d row\n", mesh.path.c_str());
+            continue;
+        }
+        Register("thumbnail/" + mesh.label + "/f3d",
+                 {"f3d", "--output", output, "--resolution", "256,256", "--no-background", obj}, output, true);
+    }
+    const std::string skin = resources + "/model.pcx";
+    Register("render/still-350x477/ours",
+             {MD2BENCH_CLI, "render", meshes[0].path, "--skin", skin, "--weapon", resources + "/weapon.md2",
+              "--weapon-skin", resources + "/weapon.pcx", "--size", "350x477", "-o", output},
+             output, false);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+// OffscreenContext on Windows: the rendering context of a window that is
+// never shown, drawn into its back buffer and read back before any swap.
+#include "render/OffscreenContext.h"
+
+#include "glwindow/WindowContext.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+const char className[] = "MD2StageOffscreen";
+
+LRESULT CALLBACK OffscreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool RegisterOffscreenClass(HINSTANCE instance)
+{
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = OffscreenWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = className;
+    return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace
+
+struct OffscreenContext::Host {
+    HWND window = NULL;
+    HDC deviceContext = NULL;
+    HGLRC renderContext = NULL;
+};
+
+OffscreenContext::OffscreenContext() = default;
+
+OffscreenContext::~OffscreenContext()
+{
+    if (!host)
+        return;
+    glwindow::WindowContext context{host->deviceContext, host->renderContext};
+    glwindow::ReleaseContext(host->window, context);
+    if (host->window)
+        DestroyWindow(host->window);
+}
+
+bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
+{
+    if (host || pictureWidth <= 0 || pictureHeight <= 0)
+        return false;
+    host.reset(new Host);
+    HINSTANCE instance = GetModuleHandleA(NULL);
+    if (!RegisterOffscreenClass(instance))
+        return false;
+    // The outer size that gives a client area of the picture's size.
+    RECT outer = {0, 0, pictureWidth, pictureHeight};
+    AdjustWindowRectEx(&outer, WS_POPUP, FALSE, 0);
+    host->window = CreateWindowExA(0, className, "md2stage", WS_POPUP, 0, 0, outer.right - outer.left,
+                                   outer.bottom - outer.top, NULL, NULL, instance, NULL);
+    if (!host->window)
+        return false;
+    RECT client = {};
+    GetClientRect(host->window, &client);
+    if (client.right < pictureWidth || client.bottom < pictureHeight)
+        return false;
+    glwindow::WindowContext context;
+    const bool created = glwindow::CreateContext(host->window, context);
+    host->deviceContext = context.deviceContext;
+    host->renderContext = context.renderContext;
+    if (!created || !wglMakeCurrent(host->deviceContext, host->renderContext))
+        return false;
+    width = pictureWidth;
+    height = pictureHeight;
+    return true;
+}
+
+void OffscreenContext::ReadPixels(std::vector<unsigned char>& rgba) const
+{
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> bottomUp(row * static_cast<size_t>(height));
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        memcpy(&rgba[row * static_cast<size_t>(y)], &bottomUp[row * static_cast<size_t>(height - 1 - y)], row);
+}

@@ -1,0 +1,13 @@
+// PNG encoding through stb_image_write, for every PNG the programs write:
+// the same bytes on every host.
+#pragma once
+
+#include <vector>
+
+#include "render/Picture.h"
+
+// The PNG of width by height pixels of channels bytes each (1 grey, 3 RGB,
+// 4 RGBA), the rows top first and tightly packed.
+std::vector<unsigned char> EncodePngPixels(int width, int height, int channels, const unsigned char* pixels);
+// The picture as PNG: with its alpha channel, or as RGB when alpha is false.
+std::vector<unsigned char> EncodePng(const Picture& picture, bool alpha);

@@ -1,0 +1,330 @@
+// RenderJob: inputs, frames, fitting, and the three kinds of output.
+#include "render/RenderJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/AnimationFile.h"
+#include "render/OutputFile.h"
+#include "render/PngEncoding.h"
+#include "skins/SkinLookup.h"
+
+namespace {
+
+// What fitting leaves around the bounds: they lie within the middle 90 % of the picture.
+const float fittingMargin = 0.9f;
+// The labels' left margin and baseline in their strip, in pixels.
+const int labelLeft = 3;
+const int labelBaseline = 5;
+
+void CopyCell(const Picture& cell, Picture& sheet, int left, int top)
+{
+    const size_t row = static_cast<size_t>(cell.width) * 4;
+    for (int y = 0; y < cell.height; ++y)
+        std::memcpy(sheet.At(left, top + y), cell.At(0, y), row);
+}
+
+} // namespace
+
+RenderJob::RenderJob(const RenderRequest& asked) : request(asked), view(asked.view) {}
+
+bool RenderJob::Prepare(std::string& error)
+{
+    const bool sheet = request.kind == RenderKind::Sheet;
+    pictureWidth = request.width > 0 ? request.width : (sheet ? defaultCellWidth : defaultPictureWidth);
+    pictureHeight = request.height > 0 ? request.height : (sheet ? defaultCellHeight : defaultPictureHeight);
+    if (pictureWidth > largestPictureSide || pictureHeight > largestPictureSide) {
+        error = "pictures are at most " + std::to_string(largestPictureSide) + " pixels each way";
+        return false;
+    }
+    // The meshes first: a refused one costs no rendering context.
+    if (!LoadInputs(error) || !ChooseFrames(error))
+        return false;
+    if (!OpenStage(pictureWidth, pictureHeight + (sheet ? sheetLabelHeight : 0), error) || !LoadSkins(error))
+        return false;
+    if (request.fit)
+        Frame();
+    if (request.transparent)
+        view.floorOn = 0;
+    if (sheet)
+        labels = labelFont.Build("ARIAL", 14, 400, 0) && labelFont.listBase != 0;
+    return true;
+}
+
+bool RenderJob::OpenStage(int width, int height, std::string& error)
+{
+    if (!stage.Open(width, height)) {
+        error = "no off-screen OpenGL context of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels could be made";
+        return false;
+    }
+    return true;
+}
+
+bool RenderJob::LoadInputs(std::string& error)
+{
+    if (!stage.LoadModel(request.model.c_str(), sceneModelScale)) {
+        error = request.model + ": not an MD2 model that loads";
+        return false;
+    }
+    if (!request.weapon.empty() && !stage.LoadWeapon(request.weapon.c_str(), sceneModelScale)) {
+        error = request.weapon + ": not an MD2 model that loads";
+        return false;
+    }
+    return true;
+}
+
+// A skin given must load; without one, the mesh's own skin is looked up as
+// the viewer looks it up, and one found that does not load leaves the model
+// untextured.
+bool RenderJob::LoadSkins(std::string& error)
+{
+    if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
+        error = request.skin + ": not a skin that loads";
+        return false;
+    }
+    if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
+        error = request.weaponSkin + ": not a skin that loads";
+        return false;
+    }
+    ondo::SkinLookup lookup;
+    if (request.skin.empty()) {
+        foundSkin = lookup.Find(request.model.c_str(), stage.model);
+        if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
+            warnings.push_back(foundSkin + ": the model's skin was found but does not load");
+    }
+    if (!request.weapon.empty() && request.weaponSkin.empty()) {
+        foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
+        if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
+            warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
+    }
+    return true;
+}
+
+bool RenderJob::ChooseFrames(std::string& error)
+{
+    const ondo::MD2Model& model = stage.model;
+    if (model.GetFrameCount() == 0) {
+        error = request.model + ": the model has no frames";
+        return false;
+    }
+    FrameRun chosen;
+    if (!request.sequence.empty() && !FindSequence(model, request.sequence, chosen)) {
+        error = request.model + ": no sequence named \"" + request.sequence + "\"";
+        return false;
+    }
+    if (request.frame >= 0 && static_cast<uint32_t>(request.frame) >= model.GetFrameCount()) {
+        error = request.model + ": no frame " + std::to_string(request.frame) + " (frames 0 to " +
+                std::to_string(model.GetFrameCount() - 1) + ")";
+        return false;
+    }
+    runs.clear();
+    switch (request.kind) {
+    case RenderKind::Still: {
+        // By default the first frame of the first sequence, which some models start past frame 0.
+        if (request.sequence.empty())
+            chosen = SequenceRuns(model).front();
+        FrameRun still;
+        still.frames.push_back(request.frame >= 0 ? static_cast<uint32_t>(request.frame) : chosen.frames.front());
+        runs.push_back(still);
+        break;
+    }
+    case RenderKind::Sheet:
+        runs = request.sequence.empty() ? SequenceRuns(model) : std::vector<FrameRun>{chosen};
+        break;
+    case RenderKind::Animation:
+        runs.push_back(request.sequence.empty() ? AllFrames(model) : chosen);
+        break;
+    }
+    return true;
+}
+
+// The models brought to the default model's size, the floor under the main
+// model's first frame as the viewer fits it to a loaded mesh, and the camera
+// on the bounds of every frame shown.
+void RenderJob::Frame()
+{
+    std::vector<uint32_t> shown;
+    for (const FrameRun& run : runs)
+        shown.insert(shown.end(), run.frames.begin(), run.frames.end());
+    Bounds bounds;
+    AddFrameBounds(stage.model, shown, bounds);
+    AddFrameBounds(stage.weapon, shown, bounds);
+    const float scale = FittingScale(bounds);
+    if (scale != 1.0f) {
+        stage.ScaleModels(scale);
+        bounds = Bounds();
+        AddFrameBounds(stage.model, shown, bounds);
+        AddFrameBounds(stage.weapon, shown, bounds);
+    }
+    if (stage.model.header.numVertices > 0) {
+        float lowest[3];
+        float highest[3];
+        stage.model.GetBounds(0, lowest, highest);
+        if (std::isfinite(lowest[1]))
+            stage.SetFloorHeight(lowest[1]);
+    }
+    const CameraPlacement camera =
+        FitCamera(bounds, view.cameraYaw, view.cameraPitch, sceneFieldOfView,
+                  static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight), sceneNearPlane, fittingMargin);
+    if (camera.distance > 0.0f && std::isfinite(camera.distance)) {
+        view.cameraDistance = camera.distance;
+        for (int axis = 0; axis < 3; ++axis)
+            view.cameraTarget[axis] = camera.target[axis];
+    }
+}
+
+bool RenderJob::DrawStill(Picture& picture, std::string&)
+{
+    const uint32_t frame = runs.front().frames.front();
+    stage.Pose(frame, frame, 0.0f);
+    DrawPicture(nullptr, picture);
+    return true;
+}
+
+void RenderJob::DrawLabel(const char* text, int width)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT);
+    glViewport(0, 0, width, sheetLabelHeight);
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_DEPTH_TEST);
+    labelFont.Print(text, labelLeft, labelBaseline, width, sheetLabelHeight);
+    glPopAttrib();
+}
+
+void RenderJob::DrawOnce(const char* label, Picture& picture)
+{
+    stage.DrawScene(view, label ? sheetLabelHeight : 0);
+    if (label && labels)
+        DrawLabel(label, pictureWidth);
+    glFlush();
+    stage.ReadBack(picture);
+}
+
+// A context without alpha draws a transparent picture twice, over black and
+// over white: the models are drawn without blending, so a pixel they cover is
+// the same in both, and one that differs is background.
+void RenderJob::DrawPicture(const char* label, Picture& picture)
+{
+    DrawOnce(label, picture);
+    if (!request.transparent || stage.HasAlpha())
+        return;
+    Picture overWhite;
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    DrawOnce(label, overWhite);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+        const bool covered = std::memcmp(&picture.rgba[i], &overWhite.rgba[i], 3) == 0;
+        picture.rgba[i + 3] = covered ? 255 : 0;
+    }
+}
+
+bool RenderJob::DrawSheet(Picture& sheet, std::string& error)
+{
+    size_t columns = 0;
+    for (const FrameRun& run : runs)
+        columns = std::max(columns, run.frames.size());
+    const int cellHeight = pictureHeight + sheetLabelHeight;
+    const double sheetWidth = static_cast<double>(columns) * pictureWidth;
+    const double sheetHeight = static_cast<double>(runs.size()) * cellHeight;
+    if (sheetWidth > largestPictureSide || sheetHeight > largestPictureSide) {
+        error = "a sheet of " + std::to_string(columns) + " by " + std::to_string(runs.size()) +
+                " cells would pass " + std::to_string(largestPictureSide) + " pixels: choose a smaller --size";
+        return false;
+    }
+    sheet.width = static_cast<int>(sheetWidth);
+    sheet.height = static_cast<int>(sheetHeight);
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    if (!request.transparent) {
+        for (size_t i = 3; i < sheet.rgba.size(); i += 4)
+            sheet.rgba[i] = 255;
+    }
+    Picture cell;
+    for (size_t row = 0; row < runs.size(); ++row) {
+        for (size_t column = 0; column < runs[row].frames.size(); ++column) {
+            const uint32_t frame = runs[row].frames[column];
+            stage.Pose(frame, frame, 0.0f);
+            char name[17];
+            stage.model.GetFrameName(frame, name);
+            DrawPicture(name, cell);
+            CopyCell(cell, sheet, static_cast<int>(column) * pictureWidth, static_cast<int>(row) * cellHeight);
+        }
+    }
+    return true;
+}
+
+int RenderJob::AnimationMilliseconds() const
+{
+    const int fps = std::max(1, request.fps);
+    const int steps = request.interpolate ? std::max(1, (interpolatedPicturesPerSecond + fps / 2) / fps) : 1;
+    return std::max(1, static_cast<int>(std::lround(1000.0 / (static_cast<double>(fps) * steps))));
+}
+
+bool RenderJob::DrawAnimation(const std::function<bool(const Picture&)>& take, std::string&)
+{
+    const int fps = std::max(1, request.fps);
+    const int steps = request.interpolate ? std::max(1, (interpolatedPicturesPerSecond + fps / 2) / fps) : 1;
+    const std::vector<uint32_t>& frames = runs.front().frames;
+    Picture picture;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const uint32_t a = frames[i];
+        // The blend runs toward the next frame of the run, the last toward the first, as the viewer wraps.
+        const uint32_t b = request.interpolate ? frames[(i + 1) % frames.size()] : a;
+        for (int step = 0; step < steps; ++step) {
+            stage.Pose(a, b, static_cast<float>(step) / static_cast<float>(steps));
+            DrawPicture(nullptr, picture);
+            if (!take(picture))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool RenderJob::Run(std::string& error)
+{
+    if (!Prepare(error))
+        return false;
+    Picture picture;
+    switch (request.kind) {
+    case RenderKind::Still:
+        if (!DrawStill(picture, error))
+            return false;
+        break;
+    case RenderKind::Sheet:
+        if (!DrawSheet(picture, error))
+            return false;
+        break;
+    case RenderKind::Animation: {
+        AnimationFile animation(request.output, pictureWidth, pictureHeight, AnimationMilliseconds(),
+                                request.transparent);
+        std::string failure;
+        const bool drawn = DrawAnimation([&](const Picture& shown) { return animation.Add(shown, failure); }, error);
+        if (!drawn || !animation.Finish(failure)) {
+            error = request.output + ": " + failure;
+            return false;
+        }
+        return true;
+    }
+    }
+    std::string failure;
+    if (!WriteWholeFile(request.output, EncodePng(picture, request.transparent), failure)) {
+        error = request.output + ": " + failure;
+        return false;
+    }
+    return true;
+}
+
+int RunRender(const RenderRequest& request, std::string& error, std::vector<std::string>* warnings)
+{
+    RenderJob job(request);
+    const bool done = job.Run(error);
+    if (warnings)
+        *warnings = job.Warnings();
+    return done ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+// RenderJob: what `md2stage-cli render` and the thumbnailer ask for: a
+// model (with skin, weapon and weapon skin), the frames (one picture, a
+// contact sheet of every sequence, or an animation), the size, the view and
+// the switches; drawn off-screen by the viewer's scene code and written as
+// PNG or animated WebP.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render/Framing.h"
+#include "render/Picture.h"
+#include "render/Stage.h"
+#include "text/FontBmp.h"
+
+// The size of the viewer's picture at start-up: the client area of its
+// 350 by 500 window on the Linux layer, less the menu bar and the sunken edge.
+const int defaultPictureWidth = 346;
+const int defaultPictureHeight = 477;
+// A contact sheet's cell at a quarter of the viewer's picture, with its label below.
+const int defaultCellWidth = 96;
+const int defaultCellHeight = 132;
+const int sheetLabelHeight = 18;
+// The largest picture drawn or composed, each way.
+const int largestPictureSide = 8192;
+// The pictures an interpolated animation shows per second, about.
+const int interpolatedPicturesPerSecond = 50;
+
+enum class RenderKind { Still, Sheet, Animation };
+
+struct RenderRequest {
+    std::string model;
+    std::string skin;
+    std::string weapon;
+    std::string weaponSkin;
+    std::string output;
+    RenderKind kind = RenderKind::Still;
+    int width = 0;  // 0: the default for the kind
+    int height = 0;
+    int frame = -1; // -1: none given
+    std::string sequence;
+    StageView view;
+    bool fit = false;
+    bool transparent = false;
+    int fps = 10;
+    bool interpolate = false;
+};
+
+// The pictures of one request, before any file is written.
+class RenderJob {
+public:
+    explicit RenderJob(const RenderRequest& request);
+
+    // Loads the models and skins and works out frames, scale and camera;
+    // false with a reason (naming the file) when an input is refused.
+    bool Prepare(std::string& error);
+    // Draws the one picture of a still.
+    bool DrawStill(Picture& picture, std::string& error);
+    // Draws the contact sheet: one row per sequence, one labelled cell per frame.
+    bool DrawSheet(Picture& sheet, std::string& error);
+    // Draws the animation's pictures in order, handing each to take.
+    bool DrawAnimation(const std::function<bool(const Picture&)>& take, std::string& error);
+    // How long each picture of the animation is shown.
+    int AnimationMilliseconds() const;
+
+    // Prepare, draw and write the output file(s).
+    bool Run(std::string& error);
+
+    const RenderRequest& Request() const { return request; }
+    Stage& GetStage() { return stage; }
+    const std::vector<FrameRun>& Runs() const { return runs; }
+    // The skins the lookup found (empty when given or none), and what was
+    // found but could not be used.
+    const std::string& FoundSkin() const { return foundSkin; }
+    const std::string& FoundWeaponSkin() const { return foundWeaponSkin; }
+    const std::vector<std::string>& Warnings() const { return warnings; }
+
+private:
+    bool LoadInputs(std::string& error);
+    bool LoadSkins(std::string& error);
+    bool ChooseFrames(std::string& error);
+    void Frame();
+    bool OpenStage(int width, int height, std::string& error);
+    void DrawLabel(const char* text, int width);
+    // The scene (with label under it when not null) read back; DrawPicture
+    // also gives it alpha where the context has none.
+    void DrawOnce(const char* label, Picture& picture);
+    void DrawPicture(const char* label, Picture& picture);
+
+    RenderRequest request;
+    Stage stage;
+    ondo::FontBmp labelFont;
+    bool labels = false;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::vector<FrameRun> runs;
+    StageView view;
+    std::string foundSkin;
+    std::string foundWeaponSkin;
+    std::vector<std::string> warnings;
+};
+
+// Runs a request as the command line does: 0 done, 1 an input refused or the
+// output not written, with the reason in error; warnings receives what was
+// used with a caveat.
+int RunRender(const RenderRequest& request, std::string& error, std::vector<std::string>* warnings = nullptr);

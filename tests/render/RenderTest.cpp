@@ -1,0 +1,258 @@
+// The render job's pictures, drawn off-screen from box models: the still on
+// its floor, the transparent background, the fitted camera on tiny and huge
+// models, the contact sheet's grid and labels, the animation's pictures, and
+// the inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "render/RenderJob.h"
+#include "tests/viewer/Fixtures.h"
+
+namespace {
+
+// The rectangle of pixels whose alpha is not 0.
+struct Covered {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+Covered CoveredArea(const Picture& picture)
+{
+    Covered area;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y)[3] == 0)
+                continue;
+            area.left = std::min(area.left, x);
+            area.right = std::max(area.right, x);
+            area.top = std::min(area.top, y);
+            area.bottom = std::max(area.bottom, y);
+            ++area.count;
+        }
+    }
+    return area;
+}
+
+int Brightness(const unsigned char* pixel) { return pixel[0] + pixel[1] + pixel[2]; }
+
+class RenderTest : public ::testing::Test {
+protected:
+    fixtures::TempDir files;
+    const fixtures::Box column = {{-0.25f, -0.7f, -0.25f}, {0.25f, 0.8f, 0.25f}};
+
+    std::string BoxFile(const fixtures::Box& box, const std::vector<std::string>& names,
+                        const std::string& file = "box.md2")
+    {
+        return files.Write(file, formats::WriteMd2(fixtures::BoxModel(box, names)));
+    }
+    std::string Column() { return BoxFile(column, {"pose1", "pose2"}, "column.md2"); }
+
+    Picture Still(const RenderRequest& request)
+    {
+        RenderJob job(request);
+        std::string error;
+        Picture picture;
+        EXPECT_TRUE(job.Prepare(error)) << error;
+        EXPECT_TRUE(job.DrawStill(picture, error)) << error;
+        return picture;
+    }
+};
+
+TEST_F(RenderTest, StillShowsTheModelOnTheFloorAtTheViewersSize)
+{
+    RenderRequest request;
+    request.model = Column();
+    const Picture picture = Still(request);
+    ASSERT_EQ(defaultPictureWidth, picture.width);
+    ASSERT_EQ(defaultPictureHeight, picture.height);
+    EXPECT_GT(Brightness(picture.At(picture.width / 2, picture.height / 2)), 200) << "the lit white column";
+    EXPECT_EQ(0, Brightness(picture.At(5, 5))) << "the black background";
+    EXPECT_GT(Brightness(picture.At(30, picture.height - 10)), 30) << "the floor in front";
+
+    request.view.floorOn = 0;
+    EXPECT_EQ(0, Brightness(Still(request).At(30, picture.height - 10))) << "--no-floor";
+}
+
+TEST_F(RenderTest, StillShowsTheFirstFrameOfTheFirstSequenceByDefault)
+{
+    RenderRequest request;
+    // Frames named by digits alone belong to no sequence: the first sequence starts at frame 2.
+    request.model = BoxFile(column, {"1", "2", "walk1", "walk2", "run1"});
+    const struct {
+        int frame;
+        const char* sequence;
+        uint32_t shown;
+    } cases[] = {{-1, "", 2}, {0, "", 0}, {-1, "run", 4}, {3, "", 3}};
+    for (const auto& c : cases) {
+        request.frame = c.frame;
+        request.sequence = c.sequence;
+        RenderJob job(request);
+        std::string error;
+        ASSERT_TRUE(job.Prepare(error)) << error;
+        EXPECT_EQ(c.shown, job.Runs().front().frames.front()) << "frame " << c.frame << ", sequence " << c.sequence;
+    }
+}
+
+TEST_F(RenderTest, TransparentLeavesAlphaZeroOutsideTheModel)
+{
+    RenderRequest request;
+    request.model = Column();
+    request.transparent = true;
+    const Picture picture = Still(request);
+    const Covered area = CoveredArea(picture);
+    ASSERT_GT(area.count, 5000);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* pixel = picture.At(x, y);
+            ASSERT_TRUE(pixel[3] == 0 || pixel[3] == 255) << x << ", " << y << ": alpha " << int(pixel[3]);
+            if (pixel[3] == 0) {
+                ASSERT_EQ(0, Brightness(pixel)) << x << ", " << y << ": nothing drawn where alpha is 0";
+            }
+        }
+    }
+    // Only the column: no floor in front of it, no reflection under it.
+    const int columnWidth = area.right - area.left + 1;
+    EXPECT_LT(columnWidth, picture.width / 3);
+    EXPECT_EQ(0, picture.At(30, picture.height - 10)[3]);
+}
+
+TEST_F(RenderTest, FitFramesTinyAndHugeModelsInTheMiddleOfThePicture)
+{
+    const struct {
+        const char* what;
+        fixtures::Box box;
+        float yaw, pitch;
+        int width, height;
+    } cases[] = {
+        {"tiny", {{-0.001f, -0.002f, -0.001f}, {0.001f, 0.002f, 0.001f}}, -90.0f, 0.0f, 346, 477},
+        {"huge", {{-40.0f, -300.0f, -40.0f}, {40.0f, 300.0f, 40.0f}}, -90.0f, 0.0f, 346, 477},
+        {"wide and off-centre", {{20.0f, 5.0f, -3.0f}, {120.0f, 15.0f, 3.0f}}, -62.0f, 8.0f, 256, 256},
+        {"from above", {{-0.3f, 0.0f, -0.3f}, {0.3f, 0.1f, 0.3f}}, 0.0f, 60.0f, 200, 120},
+    };
+    for (const auto& c : cases) {
+        RenderRequest request;
+        request.model = BoxFile(c.box, {"only1"});
+        request.fit = true;
+        request.transparent = true;
+        request.width = c.width;
+        request.height = c.height;
+        request.view.cameraYaw = c.yaw;
+        request.view.cameraPitch = c.pitch;
+        const Picture picture = Still(request);
+        const Covered area = CoveredArea(picture);
+        ASSERT_GT(area.count, 100) << c.what << ": the model is in the picture";
+        // The middle 90 %: 5 % of each side left free, a pixel for the rasteriser's rounding.
+        const double freeX = 0.05 * c.width - 1, freeY = 0.05 * c.height - 1;
+        EXPECT_GE(area.left, freeX) << c.what;
+        EXPECT_LE(area.right, c.width - 1 - freeX) << c.what;
+        EXPECT_GE(area.top, freeY) << c.what;
+        EXPECT_LE(area.bottom, c.height - 1 - freeY) << c.what;
+        // And it fills the picture one way or the other.
+        const double filled = std::max((area.right - area.left + 1) / double(c.width),
+                                       (area.bottom - area.top + 1) / double(c.height));
+        EXPECT_GT(filled, 0.75) << c.what;
+    }
+}
+
+TEST_F(RenderTest, SheetHasOneRowPerSequenceAndLabelsUnderEachCell)
+{
+    RenderRequest request;
+    request.model = BoxFile(column, fixtures::FrameNames({{"stand", 3}, {"run", 5}, {"jump", 2}}));
+    request.kind = RenderKind::Sheet;
+    RenderJob job(request);
+    std::string error;
+    ASSERT_TRUE(job.Prepare(error)) << error;
+    Picture sheet;
+    ASSERT_TRUE(job.DrawSheet(sheet, error)) << error;
+    const int cellHeight = defaultCellHeight + sheetLabelHeight;
+    EXPECT_EQ(5 * defaultCellWidth, sheet.width) << "as many columns as the longest sequence";
+    EXPECT_EQ(3 * cellHeight, sheet.height) << "a row per sequence";
+
+    auto labelInk = [&](int cellColumn, int row) {
+        int ink = 0;
+        for (int y = row * cellHeight + defaultCellHeight; y < (row + 1) * cellHeight; ++y)
+            for (int x = cellColumn * defaultCellWidth; x < (cellColumn + 1) * defaultCellWidth; ++x)
+                ink += Brightness(sheet.At(x, y)) > 600;
+        return ink;
+    };
+    auto cellLit = [&](int cellColumn, int row) {
+        return Brightness(sheet.At(cellColumn * defaultCellWidth + defaultCellWidth / 2,
+                                   row * cellHeight + defaultCellHeight / 2)) > 200;
+    };
+    EXPECT_GT(labelInk(0, 0), 20) << "stand1";
+    EXPECT_GT(labelInk(4, 1), 20) << "run5";
+    EXPECT_EQ(0, labelInk(3, 0)) << "stand has three frames";
+    EXPECT_EQ(0, labelInk(2, 2)) << "jump has two";
+    EXPECT_TRUE(cellLit(2, 0));
+    EXPECT_TRUE(cellLit(4, 1));
+    EXPECT_FALSE(cellLit(2, 2));
+}
+
+TEST_F(RenderTest, AnimationShowsEachFrameOrItsBlendsAtTheRate)
+{
+    // A box that rises by a tenth each frame: the pictures differ frame to frame.
+    formats::Md2Model model = fixtures::BoxModel(column, fixtures::FrameNames({{"walk", 4}, {"wave", 3}}));
+    RenderRequest request;
+    request.model = files.Write("walk.md2", formats::WriteMd2(model));
+    request.kind = RenderKind::Animation;
+    request.sequence = "walk";
+    request.width = 64;
+    request.height = 80;
+    const struct {
+        bool interpolate;
+        int fps;
+        size_t pictures;
+        int milliseconds;
+    } cases[] = {{false, 10, 4, 100}, {true, 10, 20, 20}, {false, 25, 4, 40}, {true, 25, 8, 20}, {true, 100, 4, 10}};
+    for (const auto& c : cases) {
+        request.interpolate = c.interpolate;
+        request.fps = c.fps;
+        RenderJob job(request);
+        std::string error;
+        ASSERT_TRUE(job.Prepare(error)) << error;
+        size_t pictures = 0;
+        ASSERT_TRUE(job.DrawAnimation(
+            [&](const Picture& picture) {
+                EXPECT_EQ(64, picture.width);
+                ++pictures;
+                return true;
+            },
+            error));
+        EXPECT_EQ(c.pictures, pictures) << "fps " << c.fps << ", interpolate " << c.interpolate;
+        EXPECT_EQ(c.milliseconds, job.AnimationMilliseconds()) << "fps " << c.fps;
+    }
+}
+
+TEST_F(RenderTest, RefusedInputsNameTheFileAndWriteNothing)
+{
+    const std::string model = Column();
+    const std::string output = files.Path("out.png");
+    const struct {
+        const char* what;
+        std::string model, skin, sequence;
+        int frame;
+        std::string named;
+    } cases[] = {
+        {"missing model", files.Path("none.md2"), "", "", -1, "none.md2"},
+        {"not a model", files.Write("text.md2", {'I', 'D', 'P', '2', 9}), "", "", -1, "text.md2"},
+        {"frame beyond", model, "", "", 2, "no frame 2"},
+        {"no such sequence", model, "", "walk", -1, "no sequence named \"walk\""},
+        {"skin of no format", model, files.Write("skin.txt", {'x'}), "", -1, "skin.txt"},
+    };
+    for (const auto& c : cases) {
+        RenderRequest request;
+        request.model = c.model;
+        request.skin = c.skin;
+        request.sequence = c.sequence;
+        request.frame = c.frame;
+        request.output = output;
+        std::string error;
+        EXPECT_EQ(1, RunRender(request, error)) << c.what;
+        EXPECT_NE(std::string::npos, error.find(c.named)) << c.what << ": " << error;
+        EXPECT_FALSE(std::ifstream(output).good()) << c.what;
+        EXPECT_FALSE(std::ifstream(output + ".partial").good()) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// md2stage-thumbnailer: the freedesktop thumbnailer of MD2 models.
+//   md2stage-thumbnailer -s SIZE INPUT OUTPUT
+// Writes a square PNG of SIZE by SIZE pixels (at most 1024) with a
+// transparent background: the first frame of the first sequence, the camera
+// fitted to the model, its own skin when the skin lookup finds one, the
+// viewer's white lit material otherwise. It needs no display and reads
+// nothing but INPUT (and a skin beside it), so it runs in a file manager's
+// sandbox. A refused input exits with 1 and writes no file.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "render/RenderJob.h"
+
+namespace {
+
+const int largestThumbnail = 1024;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Thumbnails of MD2 models for file managers.", "md2stage-thumbnailer");
+    int size = 0;
+    RenderRequest request;
+    app.add_option("-s,--size", size, "The thumbnail's width and height in pixels")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    app.add_option("INPUT", request.model, "The MD2 model")->required();
+    app.add_option("OUTPUT", request.output, "The PNG to write")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+
+    request.width = request.height = std::min(size, largestThumbnail);
+    request.transparent = true;
+    request.fit = true;
+    std::string error;
+    if (RunRender(request, error) != 0) {
+        std::fprintf(stderr, "md2stage-thumbnailer: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

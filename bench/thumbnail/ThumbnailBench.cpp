@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     const std::vector<Mesh> meshes = {
         {"model", bench::WriteScratchFile("model.md2", model.bytes)},
         // 750 frames of 2002 vertices: 6.0 MB.
-        {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMd2(bench::SphereModel(750, 50, 40)))},
+        {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMD2(bench::SphereModel(750, 50, 40)))},
     };
     const std::string output = bench::WriteScratchFile("out.png", {}) + "-picture.png";
     for (const Mesh& mesh : meshes) {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool OpensAllowDelete(dev_t device, ino_t inode)
     return true;
 }
 
-} // namespace layer
+} // namespace platform

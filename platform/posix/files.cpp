@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using layer::FailWithErrno;
-using layer::FileEntry;
+using platform::FailWithErrno;
+using platform::FileEntry;
 
 namespace {
 
@@ -104,14 +104,14 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
     entry.device = info.st_dev;
     entry.inode = info.st_ino;
 
-    HANDLE handle = layer::AddFileEntry(entry);
+    HANDLE handle = platform::AddFileEntry(entry);
     if (handle == INVALID_HANDLE_VALUE) {
         close(descriptor);
         return Fail(ERROR_SHARING_VIOLATION);
     }
     if (Truncates(creation) && ftruncate(descriptor, 0) != 0) {
         int error = errno;
-        layer::RemoveFileEntry(handle, entry);
+        platform::RemoveFileEntry(handle, entry);
         close(descriptor);
         errno = error;
         return FailOpen(path);
@@ -126,7 +126,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD countRead,
     if (countRead)
         *countRead = 0;
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -159,7 +159,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWri
     if (countWritten)
         *countWritten = 0;
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -195,7 +195,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWri
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD moveMethod)
 {
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
     }
@@ -243,7 +243,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 {
     FileEntry entry;
     struct stat info;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
     }
@@ -263,7 +263,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 BOOL WINAPI CloseHandle(HANDLE object)
 {
     FileEntry entry;
-    if (!layer::RemoveFileEntry(object, entry)) {
+    if (!platform::RemoveFileEntry(object, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -286,7 +286,7 @@ BOOL WINAPI DeleteFileA(LPCSTR path)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (!layer::OpensAllowDelete(info.st_dev, info.st_ino)) {
+    if (!platform::OpensAllowDelete(info.st_dev, info.st_ino)) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }

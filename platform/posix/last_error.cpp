@@ -34,7 +34,7 @@ void WINAPI SetLastError(DWORD error)
     lastError = error;
 }
 
-namespace layer {
+namespace platform {
 
 DWORD Win32ErrorFromErrno(int error)
 {
@@ -84,4 +84,4 @@ BOOL FailWithErrno(const char* path)
     return FALSE;
 }
 
-} // namespace layer
+} // namespace platform

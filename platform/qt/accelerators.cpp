@@ -4,7 +4,7 @@
 #include "resources/templates.h"
 #include "handle_table.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

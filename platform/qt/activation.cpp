@@ -6,7 +6,7 @@
 #include "graveyard.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 bool applicationActive = false;
@@ -36,4 +36,4 @@ void ActivateApplication()
     SetApplicationActive(true);
 }
 
-} // namespace layer
+} // namespace platform

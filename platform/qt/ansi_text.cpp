@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace layer {
+namespace platform {
 
 QString FromAnsi(const char* text)
 {
@@ -56,4 +56,4 @@ bool IsIntegerName(LPCSTR name)
     return IS_INTRESOURCE(name);
 }
 
-} // namespace layer
+} // namespace platform

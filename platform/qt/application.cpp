@@ -19,7 +19,7 @@
 #include "keyboard.h"
 #include "window_loss.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 int applicationArgc = 0;
@@ -159,4 +159,4 @@ void AtApplicationExit(std::function<void()> release)
     ExitReleases().push_back(std::move(release));
 }
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 QSize ClientSize(const Window& window)
@@ -105,4 +105,4 @@ void StartGeometryReports(HWND handle)
     Report(handle, true);
 }
 
-} // namespace layer
+} // namespace platform

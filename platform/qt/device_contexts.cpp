@@ -5,7 +5,7 @@
 #include "handle_table.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<DeviceContext>& DeviceContexts()
@@ -67,9 +67,9 @@ std::shared_ptr<Window> WindowOfDeviceContext(HDC handle)
     return FindWindowObject(dc->window);
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HDC WINAPI GetDC(HWND window)
 {

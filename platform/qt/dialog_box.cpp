@@ -23,7 +23,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -272,7 +272,7 @@ HWND CreateTemplateDialog(HINSTANCE instance, const DialogTemplate& dialogTempla
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 HWND CreateDialogWindow(QWidget* widget, const char* title, HWND owner, WNDPROC procedure)
 {
@@ -304,7 +304,7 @@ void SetControlText(Window& control)
         label->setText(StaticText(control.title, control.style));
 }
 
-} // namespace layer
+} // namespace platform
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam)

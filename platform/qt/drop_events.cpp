@@ -10,11 +10,11 @@
 #include <QWidget>
 
 #include "drop_files.h"
-#include "layer_seams.h"
+#include "platform_seams.h"
 #include "message_queue.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 // The local files among the dragged URLs, as 8-bit paths.
@@ -95,14 +95,14 @@ void TakeDrop(HWND window, QDropEvent& event)
         PostDropFiles(window, files, event.position().toPoint(), event.modifiers());
 }
 
-} // namespace layer
+} // namespace platform
 
-namespace layer_seams {
+namespace platform_seams {
 
 bool DropFiles(HWND handle, const std::vector<std::string>& paths, POINT clientPoint, DWORD keys)
 {
-    std::shared_ptr<layer::Window> window = layer::FindWindowObject(handle);
-    if (!window || window->kind != layer::WindowKind::TopLevel || !window->widget || !window->clientWidget)
+    std::shared_ptr<platform::Window> window = platform::FindWindowObject(handle);
+    if (!window || window->kind != platform::WindowKind::TopLevel || !window->widget || !window->clientWidget)
         return false;
     QMimeData data;
     QList<QUrl> urls;
@@ -127,4 +127,4 @@ bool DropFiles(HWND handle, const std::vector<std::string>& paths, POINT clientP
     return drop.isAccepted();
 }
 
-} // namespace layer_seams
+} // namespace platform_seams

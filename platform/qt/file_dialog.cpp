@@ -21,7 +21,7 @@
 #include "seams.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -214,7 +214,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA request)
     }
     QStringList filters = NameFilters(request->lpstrFilter);
 
-    layer_seams::FileDialogRecord asked;
+    platform_seams::FileDialogRecord asked;
     asked.title = ToAnsi(Title(*request));
     for (const QString& filter : filters)
         asked.nameFilters.push_back(ToAnsi(filter));

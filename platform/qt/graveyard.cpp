@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace layer {
+namespace platform {
 namespace {
 
 thread_local int handlerDepth = 0;
@@ -47,4 +47,4 @@ QtHandlerScope::~QtHandlerScope()
     --handlerDepth;
 }
 
-} // namespace layer
+} // namespace platform

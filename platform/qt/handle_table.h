@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 template <class Object>
 class HandleTable {
@@ -71,4 +71,4 @@ private:
     uintptr_t next;
 };
 
-} // namespace layer
+} // namespace platform

@@ -10,7 +10,7 @@
 #include "resources/templates.h"
 #include "handle_table.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 struct Icon {
@@ -96,9 +96,9 @@ QPixmap IconPixmap(HICON handle, int size)
     return QPixmap::fromImage(scaled);
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace layer {
+namespace platform {
 namespace {
 
 struct KeyEntry {
@@ -207,4 +207,4 @@ char CharacterOfVirtualKey(BYTE virtualKey, bool shift, bool capsLock, bool cont
     return 0;
 }
 
-} // namespace layer
+} // namespace platform

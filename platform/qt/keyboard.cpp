@@ -15,7 +15,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 const BYTE keyDown = 0x80;
@@ -286,9 +286,9 @@ HWND ActiveWindow()
     return IsWindow(window) ? window : NULL;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 SHORT WINAPI GetKeyState(int virtualKey)
 {

@@ -7,7 +7,7 @@
 #include "resources/templates.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<Menu>& Menus()
@@ -111,9 +111,9 @@ std::shared_ptr<Menu> FindMenu(HMENU menu)
     return menu ? Menus().Find(menu) : nullptr;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name)
 {

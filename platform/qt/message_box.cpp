@@ -16,7 +16,7 @@
 #include "seams.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -160,7 +160,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    layer_seams::MessageBoxRecord asked;
+    platform_seams::MessageBoxRecord asked;
     asked.text = text ? text : "";
     asked.caption = caption ? caption : "Error";
     asked.type = type;

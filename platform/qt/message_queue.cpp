@@ -10,7 +10,7 @@
 #include "mouse.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 bool InRange(UINT message, UINT first, UINT last)
@@ -222,4 +222,4 @@ void ForgetWindowMessages(MessageQueue& queue, HWND window)
     queue.timers.erase(timers, queue.timers.end());
 }
 
-} // namespace layer
+} // namespace platform

@@ -17,7 +17,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 thread_local HWND captureWindow = NULL;
@@ -217,9 +217,9 @@ void ReleaseCaptureOf(HWND window)
         captureWindow = NULL;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HWND WINAPI SetCapture(HWND window)
 {

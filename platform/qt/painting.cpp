@@ -10,7 +10,7 @@
 #include "painting.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -53,7 +53,7 @@ void Validate(Window& window)
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 void InvalidateWholeClient(HWND handle, bool erase)
 {
@@ -61,7 +61,7 @@ void InvalidateWholeClient(HWND handle, bool erase)
         Invalidate(*window, NULL, erase);
 }
 
-} // namespace layer
+} // namespace platform
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 {

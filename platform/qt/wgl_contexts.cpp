@@ -15,7 +15,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<RenderingContext>& Contexts()
@@ -76,9 +76,9 @@ std::shared_ptr<RenderingContext> FindRenderingContext(HGLRC context)
     return context ? Contexts().Find(context) : nullptr;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {

@@ -5,7 +5,7 @@
 #include "handle_table.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<Window>& Windows()
@@ -74,4 +74,4 @@ bool IsDescendant(HWND ancestor, HWND window)
     return false;
 }
 
-} // namespace layer
+} // namespace platform

@@ -13,7 +13,7 @@
 #include "keyboard.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

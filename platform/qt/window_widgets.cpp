@@ -16,7 +16,7 @@
 #include "mouse.h"
 #include "painting.h"
 
-namespace layer {
+namespace platform {
 
 const char* const windowHandleProperty = "win32Window";
 
@@ -173,4 +173,4 @@ void TopLevelWidget::dropEvent(QDropEvent* event)
     TakeDrop(window, *event);
 }
 
-} // namespace layer
+} // namespace platform

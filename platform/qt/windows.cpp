@@ -23,7 +23,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

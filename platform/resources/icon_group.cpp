@@ -1,11 +1,11 @@
-// layer::LoadIconGroup: an icon group (RT_GROUP_ICON) and its images
+// platform::LoadIconGroup: an icon group (RT_GROUP_ICON) and its images
 // (RT_ICON), decoded from device-independent bitmaps to RGBA. Images stored
 // as PNG are skipped; the Win32 programs here only carry bitmap icons.
 #include "templates.h"
 
 #include "template_reader.h"
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -175,4 +175,4 @@ bool LoadIconGroup(LPCSTR name, std::vector<IconImage>& images)
     return true;
 }
 
-} // namespace layer
+} // namespace platform

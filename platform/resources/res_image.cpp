@@ -8,7 +8,7 @@
 extern "C" const uint8_t md2_embedded_res_begin[] __attribute__((weak));
 extern "C" const uint8_t md2_embedded_res_end[] __attribute__((weak));
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -90,4 +90,4 @@ const std::vector<ResourceRecord>& EmbeddedResources()
     return records;
 }
 
-} // namespace layer
+} // namespace platform

@@ -7,8 +7,8 @@
 
 namespace {
 
-using layer::ResourceKey;
-using layer::ResourceRecord;
+using platform::ResourceKey;
+using platform::ResourceRecord;
 
 bool IsOwnModule(HMODULE module)
 {
@@ -61,7 +61,7 @@ bool KeyMatches(const ResourceKey& key, LPCSTR wanted)
 // FindResourceA.
 const ResourceRecord* RecordOf(HRSRC resource)
 {
-    const auto& records = layer::EmbeddedResources();
+    const auto& records = platform::EmbeddedResources();
     for (const ResourceRecord& record : records)
         if (reinterpret_cast<const void*>(&record) == reinterpret_cast<const void*>(resource))
             return &record;
@@ -76,7 +76,7 @@ HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)
         SetLastError(ERROR_INVALID_HANDLE);
         return NULL;
     }
-    const auto& records = layer::EmbeddedResources();
+    const auto& records = platform::EmbeddedResources();
     if (records.empty()) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return NULL;

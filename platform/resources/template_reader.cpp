@@ -3,7 +3,7 @@
 
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -143,4 +143,4 @@ void TemplateReader::Align(size_t alignment)
     position_ = aligned < size_ ? aligned : size_;
 }
 
-} // namespace layer
+} // namespace platform

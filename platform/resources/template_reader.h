@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-namespace layer {
+namespace platform {
 
 class TemplateReader {
 public:
@@ -50,4 +50,4 @@ private:
 // Decodes UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const uint16_t* units, size_t count);
 
-} // namespace layer
+} // namespace platform

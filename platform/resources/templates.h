@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 // The bytes of one resource of the executable, or null data when missing.
 struct ResourceBytes {
@@ -68,4 +68,4 @@ struct IconImage {
 // The images of an icon group (GROUP_ICON id), decoded from their ICON resources.
 bool LoadIconGroup(LPCSTR name, std::vector<IconImage>& images);
 
-} // namespace layer
+} // namespace platform

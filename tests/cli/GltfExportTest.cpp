@@ -25,9 +25,9 @@ using clitest::SeamModel;
 
 const float kScale = 0.03f;
 
-void Load(ondo::MD2Model& model, const formats::Md2Model& fixture)
+void Load(ondo::MD2Model& model, const formats::MD2File& fixture)
 {
-    const formats::Bytes bytes = formats::WriteMd2(fixture);
+    const formats::Bytes bytes = formats::WriteMD2(fixture);
     ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kScale), 1);
 }
 
@@ -367,7 +367,7 @@ TEST(GltfExportTest, TheSameSceneGivesTheSameBytes)
 // texture coordinate) would take over 1 GiB; refused before it is built.
 TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
 {
-    formats::Md2Model fixture;
+    formats::MD2File fixture;
     fixture.numVertices = 1;
     for (int16_t i = 0; i < 24000; ++i)
         fixture.texCoords.push_back({{i, i}});
@@ -393,7 +393,7 @@ TEST(GltfExportTest, AModelWithoutFramesOrTrianglesIsRefused)
     ondo::MD2Model noFrames;
     Load(noFrames, SeamModel({}));
     EXPECT_EQ(ExportRefusal(noFrames), "the model has no frames");
-    formats::Md2Model fixture = SeamModel({"stand"});
+    formats::MD2File fixture = SeamModel({"stand"});
     fixture.triangles.clear();
     ondo::MD2Model noTriangles;
     Load(noTriangles, fixture);

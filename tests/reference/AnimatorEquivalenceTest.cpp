@@ -68,9 +68,9 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
     return ::testing::AssertionSuccess();
 }
 
-ondo::MD2Model& Loaded(ondo::MD2Model& model, const formats::Md2Model& content)
+ondo::MD2Model& Loaded(ondo::MD2Model& model, const formats::MD2File& content)
 {
-    const formats::Bytes bytes = formats::WriteMd2(content);
+    const formats::Bytes bytes = formats::WriteMD2(content);
     EXPECT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f), 1);
     return model;
 }

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "tests/reference/RandomModels.h"
-#include "tests/reference/ReferenceMd2.h"
+#include "tests/reference/ReferenceMD2.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ struct Case {
 
 formats::Bytes UnterminatedCommandList()
 {
-    formats::Md2Model model = refmodels::Random(17, 6, 40, 60);
+    formats::MD2File model = refmodels::Random(17, 6, 40, 60);
     model.terminateGLCommands = false; // the list is the file's last block
-    return formats::WriteMd2(model);
+    return formats::WriteMD2(model);
 }
 
 std::vector<Case> Cases()
@@ -86,12 +86,12 @@ std::vector<Case> Cases()
         {"the default model", ReadCommittedAsset("model.md2")},
         {"the default weapon", ReadCommittedAsset("weapon.md2")},
         {"random triangles, some degenerate or with a corner twice",
-         formats::WriteMd2(refmodels::Random(7, 12, 60, 150))},
-        {"vertices in no triangle", formats::WriteMd2(refmodels::Random(11, 5, 80, 20))},
-        {"frames past one file read", formats::WriteMd2(refmodels::Random(3, 90, 900, 1700))},
-        {"one frame without triangles", formats::WriteMd2(refmodels::Random(5, 1, 30, 0))},
-        {"no vertices", formats::WriteMd2(refmodels::Random(9, 4, 0, 0))},
-        {"no frames", formats::WriteMd2(refmodels::Random(13, 0, 40, 70))},
+         formats::WriteMD2(refmodels::Random(7, 12, 60, 150))},
+        {"vertices in no triangle", formats::WriteMD2(refmodels::Random(11, 5, 80, 20))},
+        {"frames past one file read", formats::WriteMD2(refmodels::Random(3, 90, 900, 1700))},
+        {"one frame without triangles", formats::WriteMD2(refmodels::Random(5, 1, 30, 0))},
+        {"no vertices", formats::WriteMD2(refmodels::Random(9, 4, 0, 0))},
+        {"no frames", formats::WriteMD2(refmodels::Random(13, 0, 40, 70))},
         {"a GL command list that ends with the file, without its 0", UnterminatedCommandList()},
     };
 }
@@ -122,7 +122,7 @@ TEST(LoaderEquivalenceTest, LoadFromFileMatchesThePlainReading)
 
 TEST(LoaderEquivalenceTest, ReloadingGivesTheSameContentAtAnotherScale)
 {
-    const formats::Bytes bytes = formats::WriteMd2(refmodels::Random(21, 30, 200, 390));
+    const formats::Bytes bytes = formats::WriteMD2(refmodels::Random(21, 30, 200, 390));
     ondo::MD2Model model;
     for (float scale : {1.0f, kViewerScale, -2.5f}) {
         SCOPED_TRACE(scale);

@@ -84,7 +84,7 @@ struct MenuRow {
     UINT flags;
 };
 
-void ExpectRows(const std::vector<layer::MenuItemTemplate>& items, const std::vector<MenuRow>& expected,
+void ExpectRows(const std::vector<platform::MenuItemTemplate>& items, const std::vector<MenuRow>& expected,
                 const char* where)
 {
     ASSERT_EQ(items.size(), expected.size()) << where;
@@ -98,9 +98,9 @@ void ExpectRows(const std::vector<layer::MenuItemTemplate>& items, const std::ve
 
 TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_MENU);
-    std::vector<layer::MenuItemTemplate> bar;
-    ASSERT_TRUE(layer::ParseMenuTemplate(bytes.data, bytes.size, bar));
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_MENU);
+    std::vector<platform::MenuItemTemplate> bar;
+    ASSERT_TRUE(platform::ParseMenuTemplate(bytes.data, bytes.size, bar));
 
     ExpectRows(bar,
                {{"&MD2", 142, 0},
@@ -111,7 +111,7 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"&Options", 0, MF_POPUP},
                 {"?", 104, 0}},
                "bar");
-    for (const layer::MenuItemTemplate& item : bar) {
+    for (const platform::MenuItemTemplate& item : bar) {
         if (!(item.flags & MF_POPUP)) {
             EXPECT_TRUE(item.children.empty()) << item.text;
         }
@@ -140,9 +140,9 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
 
 TEST(ViewerResources, AcceleratorTableHoldsAltQForExit)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_ACCELERATOR);
-    std::vector<layer::AcceleratorEntry> entries;
-    ASSERT_TRUE(layer::ParseAcceleratorTable(bytes.data, bytes.size, entries));
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_ACCELERATOR);
+    std::vector<platform::AcceleratorEntry> entries;
+    ASSERT_TRUE(platform::ParseAcceleratorTable(bytes.data, bytes.size, entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].flags, FVIRTKEY | FALT | FNOINVERT);
     EXPECT_EQ(entries[0].key, 'Q');
@@ -151,13 +151,13 @@ TEST(ViewerResources, AcceleratorTableHoldsAltQForExit)
 
 TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDD_ABOUTBOX), RT_DIALOG);
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDD_ABOUTBOX), RT_DIALOG);
     ASSERT_GE(bytes.size, 4u);
     EXPECT_EQ(bytes.data[0] | (bytes.data[1] << 8), 1) << "DLGTEMPLATEEX version";
     EXPECT_EQ(bytes.data[2] | (bytes.data[3] << 8), 0xFFFF) << "DLGTEMPLATEEX signature";
 
-    layer::DialogTemplate dialog;
-    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data, bytes.size, dialog));
+    platform::DialogTemplate dialog;
+    ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data, bytes.size, dialog));
     EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT));
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.title, "About");
@@ -183,8 +183,8 @@ TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
 
 TEST(ViewerResources, IconGroupHoldsA32And16Image)
 {
-    std::vector<layer::IconImage> images;
-    ASSERT_TRUE(layer::LoadIconGroup(MAKEINTRESOURCEA(IDI_MD2), images));
+    std::vector<platform::IconImage> images;
+    ASSERT_TRUE(platform::LoadIconGroup(MAKEINTRESOURCEA(IDI_MD2), images));
     ASSERT_EQ(images.size(), 2u);
     const int sides[] = {32, 16};
     for (size_t i = 0; i < images.size(); ++i) {

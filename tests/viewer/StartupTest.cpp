@@ -157,8 +157,8 @@ protected:
     {
         const fixtures::Box body = {{-0.25f, -1.0f, -0.25f}, {0.25f, 0.5f, 0.25f}};
         const fixtures::Box blade = {{0.3f, -0.2f, -0.05f}, {0.4f, 0.6f, 0.05f}};
-        modelPath = files.Write("body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"walk", 7}}))));
-        weaponPath = files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"walk", 3}}))));
+        modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(body, fixtures::FrameNames({{"walk", 7}}))));
+        weaponPath = files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"walk", 3}}))));
         modelSkinPath = files.Write("body.pcx", fixtures::FlatPcx(200, 30, 30));
         weaponSkinPath = files.Write("blade.bmp", fixtures::FlatBmp(30, 30, 200));
     }
@@ -216,7 +216,7 @@ TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
 // A path that does not load leaves the default scene, as MD2 would.
 TEST_F(CommandLineTest, OnePathThatDoesNotLoadShowsTheDefaults)
 {
-    formats::Bytes truncated = formats::WriteMd2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
+    formats::Bytes truncated = formats::WriteMD2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
     truncated.resize(truncated.size() - 20);
     for (const std::string& path : {files.Path("none.md2"), files.Write("cut.md2", truncated)}) {
         ASSERT_EQ(1, Start({path}));

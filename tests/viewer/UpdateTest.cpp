@@ -21,9 +21,9 @@ protected:
         const fixtures::Box body = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
         modelPath = files.Write(
-            "body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"idle", 4}, {"wave", 6}}))));
+            "body.md2", formats::WriteMD2(fixtures::BoxModel(body, fixtures::FrameNames({{"idle", 4}, {"wave", 6}}))));
         weaponPath =
-            files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"w", 6}}))));
+            files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"w", 6}}))));
     }
 
     void StartWithFixtures()
@@ -106,7 +106,7 @@ TEST_F(UpdateTest, TextsFollowTheModelAndTheSequenceWithoutAFrameChange)
     EXPECT_STREQ("wave01", app->modelFrameName);
 
     const fixtures::Box box = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
-    LoadModel(files.Write("single.md2", formats::WriteMd2(fixtures::BoxModel(box, {"lonely7"}))));
+    LoadModel(files.Write("single.md2", formats::WriteMD2(fixtures::BoxModel(box, {"lonely7"}))));
     for (int i = 0; i < 3; ++i) {
         app->Update();
         EXPECT_STREQ("lonely7", app->modelFrameName) << "a one-frame model, update " << i;
@@ -206,7 +206,7 @@ TEST(SequenceLabel, DashAllOrTheSequenceName)
     ondo::MD2Model model;
     const std::string longName = "abcdefghijklmnop"; // 16 characters: the longest a frame name holds
     const std::string path =
-        files.Write("m.md2", formats::WriteMd2(fixtures::BoxModel(box, {"stand01", "stand02", longName})));
+        files.Write("m.md2", formats::WriteMD2(fixtures::BoxModel(box, {"stand01", "stand02", longName})));
     ASSERT_EQ(1, model.LoadFromFile(path.c_str(), 0.03f));
     animator.Bind(&model);
     SequenceLabel(animator, label);

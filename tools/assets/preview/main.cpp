@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         return WriteImagePpm(assets::BuildWeaponSkin(assets::BuildSword()), argv[2]) ? 0 : 1;
     if (argc == 2 && std::string(argv[1]) == "stats") {
         assets::Models m = assets::BuildModels();
-        for (const formats::Md2Model* md : {&m.model, &m.weapon}) {
+        for (const formats::MD2File* md : {&m.model, &m.weapon}) {
             size_t words = 1;
             for (const auto& c : md->glCommands) words += 1 + 3 * c.vertices.size();
             std::printf("vertices %d triangles %zu texcoords %zu frames %zu commands %zu words %zu\n", md->numVertices,

@@ -172,8 +172,7 @@ class CandidateWalk {
 public:
     CandidateWalk(FolderListings& listings, std::function<bool(const SkinCandidate&)> visit)
         : listings_(listings), visit_(std::move(visit))
-    {
-    }
+    { }
 
     void Run(const char* meshPath, const std::vector<std::string>& storedNames)
     {
@@ -252,15 +251,15 @@ std::vector<std::string> StoredSkinNames(const MD2Model& model)
     for (int32_t i = 0; i < model.header.numSkins; ++i) {
         const char* name = model.skins[i];
         const void* terminator = std::memchr(name, '\0', kStoredNameLength);
-        const size_t length = terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - name)
-                                         : kStoredNameLength;
+        const size_t length =
+            terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - name) : kStoredNameLength;
         if (length > 0)
             names.emplace_back(name, length);
     }
     return names;
 }
 
-SkinLookup::SkinLookup() : listings_(std::make_unique<FolderListings>()) {}
+SkinLookup::SkinLookup() : listings_(std::make_unique<FolderListings>()) { }
 SkinLookup::~SkinLookup() = default;
 SkinLookup::SkinLookup(SkinLookup&&) noexcept = default;
 SkinLookup& SkinLookup::operator=(SkinLookup&&) noexcept = default;

@@ -41,10 +41,10 @@ void LoadFromResource(benchmark::State& state, const BenchModel& file)
 {
     ondo::MD2Model model;
     for (auto _ : state) {
-        const int loaded = file.resourceId
-                               ? model.LoadFromResource(MAKEINTRESOURCEA(file.resourceId), "MD2", nullptr, kViewerScale)
-                               : model.LoadFromMemory(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()),
-                                                      kViewerScale);
+        const int loaded =
+            file.resourceId
+                ? model.LoadFromResource(MAKEINTRESOURCEA(file.resourceId), "MD2", nullptr, kViewerScale)
+                : model.LoadFromMemory(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()), kViewerScale);
         if (!loaded)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(model.frames);
@@ -193,8 +193,7 @@ void PlainBlend(benchmark::State& state, const BenchModel& file)
         for (uint32_t i = 0; i < vertexCount; ++i) {
             for (int axis = 0; axis < 3; ++axis) {
                 blend[i].normal[axis] = from[i].normal[axis] + t * (to[i].normal[axis] - from[i].normal[axis]);
-                blend[i].position[axis] =
-                    from[i].position[axis] + t * (to[i].position[axis] - from[i].position[axis]);
+                blend[i].position[axis] = from[i].position[axis] + t * (to[i].position[axis] - from[i].position[axis]);
             }
         }
         benchmark::ClobberMemory();
@@ -272,8 +271,9 @@ void IrrlichtRetainedMemory(benchmark::State& state, const BenchModel& file)
 template <class Function>
 void Register(const std::string& name, Function function, const BenchModel& file)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [function, &file](benchmark::State& state) { function(state, file); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name.c_str(), [function, &file](benchmark::State& state) {
+        function(state, file);
+    })->Unit(benchmark::kMicrosecond);
 }
 
 void RegisterAll()

@@ -16,8 +16,8 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // The names of the synthetic sequences; frames are spread evenly over them.
-const char* const kSequenceNames[] = {"stand", "run", "attack", "pain", "jump",
-                                      "flip",  "salute", "taunt", "wave", "death"};
+const char* const kSequenceNames[] = {"stand", "run",    "attack", "pain", "jump",
+                                      "flip",  "salute", "taunt",  "wave", "death"};
 const int kSequenceCount = sizeof kSequenceNames / sizeof kSequenceNames[0];
 
 struct Point {
@@ -75,8 +75,8 @@ formats::MD2FileTriangle Triangle(int a, int b, int c)
 // One texture coordinate per vertex, from its (u, v) in 0 to 1.
 void AddTexCoord(formats::MD2File& model, double u, double v)
 {
-    model.texCoords.push_back({static_cast<int16_t>(u * (model.skinWidth - 1)),
-                               static_cast<int16_t>(v * (model.skinHeight - 1))});
+    model.texCoords.push_back(
+        {static_cast<int16_t>(u * (model.skinWidth - 1)), static_cast<int16_t>(v * (model.skinHeight - 1))});
 }
 
 formats::MD2FileGLVertex GLVertex(const formats::MD2File& model, int index)
@@ -131,10 +131,10 @@ formats::MD2File TorusModel(int frames, int rings, int segments)
             strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
             strip.vertices.push_back(GLVertex(model, index(ring, segment)));
             if (segment < segments) {
-                model.triangles.push_back(Triangle(index(ring, segment), index(ring + 1, segment),
-                                                   index(ring, segment + 1)));
-                model.triangles.push_back(Triangle(index(ring, segment + 1), index(ring + 1, segment),
-                                                   index(ring + 1, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
             }
         }
         model.glCommands.push_back(strip);
@@ -177,10 +177,10 @@ formats::MD2File SphereModel(int frames, int segments, int rings)
             strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
             strip.vertices.push_back(GLVertex(model, index(ring, segment)));
             if (segment < segments) {
-                model.triangles.push_back(Triangle(index(ring, segment), index(ring + 1, segment),
-                                                   index(ring, segment + 1)));
-                model.triangles.push_back(Triangle(index(ring, segment + 1), index(ring + 1, segment),
-                                                   index(ring + 1, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
             }
         }
         model.glCommands.push_back(strip);

@@ -18,10 +18,7 @@ namespace {
 
 const int64_t kMaxLowPart = 0xFFFFFFFFll;
 
-bool HasFlag(DWORD value, DWORD flag)
-{
-    return (value & flag) == flag;
-}
+bool HasFlag(DWORD value, DWORD flag) { return (value & flag) == flag; }
 
 int OpenFlags(bool canRead, bool canWrite)
 {
@@ -36,10 +33,7 @@ bool Exists(const char* path)
     return stat(path, &info) == 0;
 }
 
-bool IsValidCreation(DWORD creation)
-{
-    return creation >= CREATE_NEW && creation <= TRUNCATE_EXISTING;
-}
+bool IsValidCreation(DWORD creation) { return creation >= CREATE_NEW && creation <= TRUNCATE_EXISTING; }
 
 // Creation dispositions as open(2) flags; truncation happens only after the
 // share check, so a refused open leaves the file as it was.
@@ -56,10 +50,7 @@ int CreationFlags(DWORD creation)
     }
 }
 
-bool Truncates(DWORD creation)
-{
-    return creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
-}
+bool Truncates(DWORD creation) { return creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING; }
 
 HANDLE Fail(DWORD error)
 {
@@ -75,8 +66,8 @@ HANDLE FailOpen(const char* path)
 
 } // namespace
 
-HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation,
-                          DWORD, HANDLE)
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
+                          HANDLE)
 {
     if (path == NULL || !IsValidCreation(creation))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -199,9 +190,10 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWOR
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
     }
-    int64_t offset = distanceHigh ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
-                                                         static_cast<uint32_t>(distance))
-                                  : distance;
+    int64_t offset = distanceHigh
+                         ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                                                static_cast<uint32_t>(distance))
+                         : distance;
     int64_t origin = 0;
     if (moveMethod == FILE_CURRENT) {
         origin = lseek(entry.descriptor, 0, SEEK_CUR);

@@ -24,15 +24,9 @@ bool ParentFolderExists(const char* path)
 
 } // namespace
 
-DWORD WINAPI GetLastError(void)
-{
-    return lastError;
-}
+DWORD WINAPI GetLastError(void) { return lastError; }
 
-void WINAPI SetLastError(DWORD error)
-{
-    lastError = error;
-}
+void WINAPI SetLastError(DWORD error) { lastError = error; }
 
 namespace platform {
 

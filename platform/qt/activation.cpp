@@ -31,9 +31,6 @@ void WatchApplicationState(QApplication* application)
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
 }
 
-void ActivateApplication()
-{
-    SetApplicationActive(true);
-}
+void ActivateApplication() { SetApplicationActive(true); }
 
 } // namespace platform

@@ -91,10 +91,7 @@ RECT ClientRect(const Window& window)
     return RECT{0, 0, size.width(), size.height()};
 }
 
-void ReportClientGeometry(HWND window)
-{
-    Report(window, false);
-}
+void ReportClientGeometry(HWND window) { Report(window, false); }
 
 void StartGeometryReports(HWND handle)
 {

@@ -27,10 +27,7 @@ HDC ScreenDeviceContext()
 
 } // namespace
 
-std::shared_ptr<DeviceContext> FindDeviceContext(HDC dc)
-{
-    return dc ? DeviceContexts().Find(dc) : nullptr;
-}
+std::shared_ptr<DeviceContext> FindDeviceContext(HDC dc) { return dc ? DeviceContexts().Find(dc) : nullptr; }
 
 std::shared_ptr<DeviceContext> FindDeviceContextOrFail(HDC dc)
 {

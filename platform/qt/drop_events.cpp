@@ -32,8 +32,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 bool AcceptsFiles(HWND handle)
 {
     std::shared_ptr<Window> window = FindWindowObject(handle);
-    return window && !window->destroying && !(window->style & WS_DISABLED) &&
-           (window->exStyle & WS_EX_ACCEPTFILES);
+    return window && !window->destroying && !(window->style & WS_DISABLED) && (window->exStyle & WS_EX_ACCEPTFILES);
 }
 
 bool Accept(HWND window, QDropEvent& event, bool offersLocalFiles)
@@ -78,15 +77,9 @@ void PostDropFiles(HWND handle, const std::vector<std::string>& files, QPoint to
 
 } // namespace
 
-bool OffersLocalFiles(const QMimeData* data)
-{
-    return !LocalFiles(data).empty();
-}
+bool OffersLocalFiles(const QMimeData* data) { return !LocalFiles(data).empty(); }
 
-void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles)
-{
-    Accept(window, event, offersLocalFiles);
-}
+void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles) { Accept(window, event, offersLocalFiles); }
 
 void TakeDrop(HWND window, QDropEvent& event)
 {

@@ -132,7 +132,4 @@ BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point)
     return header.fNC ? FALSE : TRUE;
 }
 
-void WINAPI DragFinish(HDROP drop)
-{
-    GlobalFree(reinterpret_cast<HGLOBAL>(drop));
-}
+void WINAPI DragFinish(HDROP drop) { GlobalFree(reinterpret_cast<HGLOBAL>(drop)); }

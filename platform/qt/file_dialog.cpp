@@ -101,7 +101,7 @@ BOOL FillChoice(OPENFILENAMEA& request, const QString& chosen, int filterIndex)
 
 class FileDialogWidget : public QFileDialog {
 public:
-    FileDialogWidget(QWidget* parent, DWORD dialogFlags) : QFileDialog(parent), flags(dialogFlags) {}
+    FileDialogWidget(QWidget* parent, DWORD dialogFlags) : QFileDialog(parent), flags(dialogFlags) { }
     HWND box = NULL;
     using QFileDialog::reject;
 
@@ -112,8 +112,7 @@ public:
             QString problem = ChoiceProblem(path, flags);
             if (!problem.isEmpty()) {
                 QtHandlerScope scope;
-                MessageBoxA(box, ToAnsi(problem).c_str(), ToAnsi(windowTitle()).c_str(),
-                            MB_OK | MB_ICONEXCLAMATION);
+                MessageBoxA(box, ToAnsi(problem).c_str(), ToAnsi(windowTitle()).c_str(), MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
         }
@@ -231,7 +230,4 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA request)
     return RunFileDialog(*request, filters);
 }
 
-DWORD WINAPI CommDlgExtendedError(void)
-{
-    return lastDialogError;
-}
+DWORD WINAPI CommDlgExtendedError(void) { return lastDialogError; }

@@ -28,10 +28,7 @@ HGDIOBJ StockFont(const char* face, int height, int weight)
 
 namespace platform {
 
-std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ object)
-{
-    return object ? Objects().Find(object) : nullptr;
-}
+std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ object) { return object ? Objects().Find(object) : nullptr; }
 
 HGDIOBJ SystemFont()
 {
@@ -41,8 +38,8 @@ HGDIOBJ SystemFont()
 
 } // namespace platform
 
-HFONT WINAPI CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWORD underline,
-                         DWORD strikeOut, DWORD charSet, DWORD, DWORD, DWORD quality, DWORD, LPCSTR faceName)
+HFONT WINAPI CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWORD underline, DWORD strikeOut,
+                         DWORD charSet, DWORD, DWORD, DWORD quality, DWORD, LPCSTR faceName)
 {
     auto object = std::make_shared<GdiObject>();
     object->font.height = height;

@@ -37,14 +37,8 @@ void DeleteBuried()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QtHandlerScope::QtHandlerScope()
-{
-    ++handlerDepth;
-}
+QtHandlerScope::QtHandlerScope() { ++handlerDepth; }
 
-QtHandlerScope::~QtHandlerScope()
-{
-    --handlerDepth;
-}
+QtHandlerScope::~QtHandlerScope() { --handlerDepth; }
 
 } // namespace platform

@@ -15,7 +15,7 @@ template <class Object>
 class HandleTable {
 public:
     // Each kind of handle starts at its own value so that kinds never collide.
-    explicit HandleTable(uintptr_t firstValue) : next(firstValue) {}
+    explicit HandleTable(uintptr_t firstValue) : next(firstValue) { }
 
     template <class Handle>
     Handle Add(std::shared_ptr<Object> object)

@@ -91,8 +91,8 @@ QPixmap IconPixmap(HICON handle, int size)
     const QImage* image = icon ? Closest(*icon, size) : nullptr;
     if (!image)
         return QPixmap();
-    QImage scaled = image->width() == size ? *image : image->scaled(size, size, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation);
+    QImage scaled =
+        image->width() == size ? *image : image->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return QPixmap::fromImage(scaled);
 }
 

@@ -106,10 +106,7 @@ std::shared_ptr<Menu> FindMenuOrFail(HMENU handle)
 
 } // namespace
 
-std::shared_ptr<Menu> FindMenu(HMENU menu)
-{
-    return menu ? Menus().Find(menu) : nullptr;
-}
+std::shared_ptr<Menu> FindMenu(HMENU menu) { return menu ? Menus().Find(menu) : nullptr; }
 
 } // namespace platform
 
@@ -130,15 +127,9 @@ HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name)
     return MenuFromTemplate(items, false);
 }
 
-HMENU WINAPI CreateMenu(void)
-{
-    return NewMenu(false);
-}
+HMENU WINAPI CreateMenu(void) { return NewMenu(false); }
 
-HMENU WINAPI CreatePopupMenu(void)
-{
-    return NewMenu(true);
-}
+HMENU WINAPI CreatePopupMenu(void) { return NewMenu(true); }
 
 BOOL WINAPI AppendMenuA(HMENU handle, UINT flags, UINT_PTR idOrPopup, LPCSTR text)
 {

@@ -14,10 +14,7 @@ using namespace platform;
 
 namespace {
 
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 RECT Intersection(const RECT& a, const RECT& b)
 {
@@ -112,15 +109,11 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
     bool erase = object->erasePending;
     Validate(*object);
     // Without a background brush nothing is erased: the window procedure is told to.
-    paint->fErase = erase ? SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0
-                          : FALSE;
+    paint->fErase = erase ? SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0 : FALSE;
     return paint->hdc;
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT*)
-{
-    return TRUE;
-}
+BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
 
 BOOL WINAPI UpdateWindow(HWND window)
 {

@@ -58,9 +58,8 @@ void PostMouseEvent(QEvent::Type type, Qt::MouseButton button, QWindow* receiver
     if (!receiver)
         return;
     QPointF local = receiver->mapFromGlobal(mouse.position);
-    QCoreApplication::postEvent(receiver,
-                                new QMouseEvent(type, local, QPointF(mouse.position), button, mouse.buttons,
-                                                HeldModifiers()));
+    QCoreApplication::postEvent(
+        receiver, new QMouseEvent(type, local, QPointF(mouse.position), button, mouse.buttons, HeldModifiers()));
 }
 
 void MoveTo(SyntheticMouse& mouse, const MOUSEINPUT& input)

@@ -59,15 +59,9 @@ PROC AsProc(Function function)
     return reinterpret_cast<PROC>(reinterpret_cast<void (*)(void)>(function));
 }
 
-const char* WINAPI GetExtensionsStringEXT(void)
-{
-    return "WGL_EXT_extensions_string WGL_EXT_swap_control";
-}
+const char* WINAPI GetExtensionsStringEXT(void) { return "WGL_EXT_extensions_string WGL_EXT_swap_control"; }
 
-const char* WINAPI GetExtensionsStringARB(HDC)
-{
-    return GetExtensionsStringEXT();
-}
+const char* WINAPI GetExtensionsStringARB(HDC) { return GetExtensionsStringEXT(); }
 
 } // namespace
 

@@ -41,15 +41,9 @@ HWND AddWindowObject(std::shared_ptr<Window> window)
     return object->handle;
 }
 
-void RemoveWindowObject(HWND window)
-{
-    Windows().Remove(window);
-}
+void RemoveWindowObject(HWND window) { Windows().Remove(window); }
 
-std::vector<std::shared_ptr<Window>> AllWindowObjects()
-{
-    return Windows().All();
-}
+std::vector<std::shared_ptr<Window>> AllWindowObjects() { return Windows().All(); }
 
 std::shared_ptr<Window> WindowOfWidget(const QWidget* widget)
 {

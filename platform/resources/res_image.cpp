@@ -12,8 +12,8 @@ namespace platform {
 
 namespace {
 
-const size_t kFixedHeaderSize = 8;  // DataSize, HeaderSize
-const size_t kHeaderTailSize = 16;  // DataVersion .. Characteristics
+const size_t kFixedHeaderSize = 8; // DataSize, HeaderSize
+const size_t kHeaderTailSize = 16; // DataVersion .. Characteristics
 
 bool ReadKey(TemplateReader& reader, ResourceKey& key)
 {

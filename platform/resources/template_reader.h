@@ -12,7 +12,7 @@ namespace platform {
 
 class TemplateReader {
 public:
-    TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
+    TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) { }
 
     bool Byte(uint8_t& value);
     bool Word(uint16_t& value);

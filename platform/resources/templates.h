@@ -21,9 +21,9 @@ struct ResourceBytes {
 ResourceBytes FindResourceBytes(LPCSTR name, LPCSTR type);
 
 struct MenuItemTemplate {
-    std::string text; // as in the script, "&" mnemonics and "\t" kept; empty for separators
-    UINT id = 0;      // command identifier (0 for pop-ups and separators)
-    UINT flags = 0;   // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
+    std::string text;                       // as in the script, "&" mnemonics and "\t" kept; empty for separators
+    UINT id = 0;                            // command identifier (0 for pop-ups and separators)
+    UINT flags = 0;                         // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
     std::vector<MenuItemTemplate> children; // items of a pop-up
 };
 bool ParseMenuTemplate(const uint8_t* data, size_t size, std::vector<MenuItemTemplate>& items);

@@ -89,7 +89,8 @@ TEST_P(MD2AssetTest, EveryVertexBelongsToATriangle)
 {
     std::vector<bool> used(file.numVertices, false);
     for (const auto& t : file.triangles)
-        for (int k = 0; k < 3; ++k) used[t.vertex[k]] = true;
+        for (int k = 0; k < 3; ++k)
+            used[t.vertex[k]] = true;
     EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
 }
 
@@ -170,11 +171,10 @@ TEST_P(MD2AssetTest, NormalsPointOutwardsInEveryFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultModels, MD2AssetTest, ::testing::ValuesIn(kModels),
-                         [](const auto& model) {
-                             std::string file = model.param.file;
-                             return file.substr(0, file.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(DefaultModels, MD2AssetTest, ::testing::ValuesIn(kModels), [](const auto& model) {
+    std::string file = model.param.file;
+    return file.substr(0, file.find('.'));
+});
 
 // ---- the weapon and the model together ----
 
@@ -187,7 +187,8 @@ protected:
 TEST_F(WeaponInHandTest, WeaponFramesAreTheModelsFirstFrames)
 {
     ASSERT_LE(weapon.frames.size(), model.frames.size());
-    for (size_t i = 0; i < weapon.frames.size(); ++i) EXPECT_EQ(weapon.frames[i].Name(), model.frames[i].Name());
+    for (size_t i = 0; i < weapon.frames.size(); ++i)
+        EXPECT_EQ(weapon.frames[i].Name(), model.frames[i].Name());
 }
 
 // Distance in file units from the weapon to the nearest point of the model,
@@ -200,7 +201,8 @@ std::pair<double, int> Gap(const ParsedMD2::Frame& weapon, const ParsedMD2::Fram
         auto a = weapon.Position(w);
         for (size_t m = 0; m < model.vertices.size(); ++m) {
             auto b = model.Position(m);
-            double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+            double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                 (a[2] - b[2]) * (a[2] - b[2]));
             if (d < best) {
                 best = d;
                 nearest = static_cast<int>(m);
@@ -222,7 +224,8 @@ TEST_F(WeaponInHandTest, TheGripStaysInTheSameHandInEveryFrame)
         // The model vertex that holds the weapon moves with it: it is still near
         // the vertex that held it in frame 0.
         auto h = model.frames[i].Position(hand), n = model.frames[i].Position(nearest);
-        double d = std::sqrt((h[0] - n[0]) * (h[0] - n[0]) + (h[1] - n[1]) * (h[1] - n[1]) + (h[2] - n[2]) * (h[2] - n[2]));
+        double d =
+            std::sqrt((h[0] - n[0]) * (h[0] - n[0]) + (h[1] - n[1]) * (h[1] - n[1]) + (h[2] - n[2]) * (h[2] - n[2]));
         EXPECT_LT(d, 6.0) << weapon.frames[i].Name();
     }
 }

@@ -53,16 +53,18 @@ inline ParsedMD2 ParseMD2(const Bytes& bytes)
     Reader r(bytes);
     ParsedMD2 f;
     f.fileSize = bytes.size();
-    int32_t* fields[] = {&f.ident, &f.version, &f.skinWidth, &f.skinHeight, &f.frameSize, &f.numSkins,
-                         &f.numVertices, &f.numTexCoords, &f.numTriangles, &f.numGLCommands, &f.numFrames,
-                         &f.offsetSkins, &f.offsetTexCoords, &f.offsetTriangles, &f.offsetFrames,
-                         &f.offsetGLCommands, &f.offsetEnd};
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = r.Int(4 * i);
+    int32_t* fields[] = {
+        &f.ident,           &f.version,         &f.skinWidth,    &f.skinHeight,       &f.frameSize, &f.numSkins,
+        &f.numVertices,     &f.numTexCoords,    &f.numTriangles, &f.numGLCommands,    &f.numFrames, &f.offsetSkins,
+        &f.offsetTexCoords, &f.offsetTriangles, &f.offsetFrames, &f.offsetGLCommands, &f.offsetEnd};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = r.Int(4 * i);
     for (int i = 0; i < f.numSkins && !r.overrun; ++i) {
         std::string name;
         for (int k = 0; k < 64; ++k) {
             char c = static_cast<char>(r.Byte(f.offsetSkins + 64 * i + k));
-            if (c == 0) break;
+            if (c == 0)
+                break;
             name += c;
         }
         f.skins.push_back(name);
@@ -84,7 +86,8 @@ inline ParsedMD2 ParseMD2(const Bytes& bytes)
             frame.scale[k] = r.Float(at + 4 * k);
             frame.translate[k] = r.Float(at + 12 + 4 * k);
         }
-        for (int k = 0; k < 16; ++k) frame.name[k] = static_cast<char>(r.Byte(at + 24 + k));
+        for (int k = 0; k < 16; ++k)
+            frame.name[k] = static_cast<char>(r.Byte(at + 24 + k));
         for (int v = 0; v < f.numVertices; ++v) {
             size_t p = at + 40 + 4 * v;
             frame.vertices.push_back({r.Byte(p), r.Byte(p + 1), r.Byte(p + 2), r.Byte(p + 3)});
@@ -94,7 +97,8 @@ inline ParsedMD2 ParseMD2(const Bytes& bytes)
     size_t at = f.offsetGLCommands;
     for (;;) {
         int32_t count = r.Int(at);
-        if (r.overrun) break;
+        if (r.overrun)
+            break;
         at += 4;
         ++f.glWords;
         if (count == 0) {

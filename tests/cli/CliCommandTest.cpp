@@ -169,8 +169,8 @@ TEST(CliCommandTest, SplitWritesOneFilePerSequence)
     const std::string model = WriteFixture(folder, "m.md2", formats::WriteMD2(clitest::SeamModel(names)));
     const ProcessResult result = RunCli({"convert", model, "--split", "-o", folder + "/out.glb"}, folder);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "out-jump.glb", "out-run.glb",
-                                                               "out-stand-2.glb", "out-stand.glb"}));
+    EXPECT_EQ(FolderEntries(folder),
+              std::vector<std::string>({"m.md2", "out-jump.glb", "out-run.glb", "out-stand-2.glb", "out-stand.glb"}));
 }
 
 TEST(CliCommandTest, ModelsOfManyFramesAreWarnedOf)
@@ -227,8 +227,8 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
         return names;
     };
     const std::vector<std::string> modelKeys = {
-        "file",     "kind",      "bytesOnDisk", "loads",   "failure",   "header", "skins",        "skin",
-        "frames",   "vertices",  "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
+        "file",   "kind",     "bytesOnDisk", "loads",     "failure", "header",    "skins",  "skin",
+        "frames", "vertices", "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
     EXPECT_EQ(keys(objects[0]), modelKeys);
     EXPECT_EQ(keys(objects[1]), modelKeys);
     EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",

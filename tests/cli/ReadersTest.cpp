@@ -135,8 +135,8 @@ TEST_F(ReadersTest, ThreeReadsEveryFrameTheAnimationsAndTheSkins)
 
     // All frames, then the sequences of the model, each frames / 10 seconds long.
     const std::vector<std::pair<std::string, int>> expected = {
-        {"[All]", 164}, {"stand", 40}, {"run", 6},  {"attack", 8}, {"pain", 12},  {"jump", 6},
-        {"flip", 12},   {"salute", 11}, {"taunt", 17}, {"wave", 11}, {"point", 12}, {"death", 29}};
+        {"[All]", 164}, {"stand", 40},  {"run", 6},    {"attack", 8}, {"pain", 12},  {"jump", 6},
+        {"flip", 12},   {"salute", 11}, {"taunt", 17}, {"wave", 11},  {"point", 12}, {"death", 29}};
     ASSERT_EQ(read["animations"].size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const nlohmann::json& animation = read["animations"][i];

@@ -42,7 +42,7 @@ formats::Bytes BadIndices()
 formats::Bytes Huge()
 {
     formats::Bytes bytes = fixtures::FlatPcx(230, 20, 20);
-    bytes[8] = bytes[9] = 0xFE; // xmax 65534: width 65535
+    bytes[8] = bytes[9] = 0xFE;   // xmax 65534: width 65535
     bytes[10] = bytes[11] = 0xFE; // ymax 65534: height 65535
     return bytes;
 }

@@ -19,10 +19,11 @@ int main(int argc, char** argv)
     const fixtures::Box body = {{-0.45f, -0.7f, -0.3f}, {0.45f, 0.6f, 0.3f}};
     const fixtures::Box blade = {{-0.1f, -0.7f, 0.4f}, {0.1f, 0.3f, 0.6f}};
     const auto frames = fixtures::FrameNames({{"box", 10}});
-    bool written = formats::WriteFileBytes(folder + "/box.md2", formats::WriteMD2(fixtures::BoxModel(body, frames))) &&
-                   formats::WriteFileBytes(folder + "/red.pcx", fixtures::FlatPcx(230, 20, 20)) &&
-                   formats::WriteFileBytes(folder + "/blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, frames))) &&
-                   formats::WriteFileBytes(folder + "/blue.bmp", fixtures::FlatBmp(20, 20, 230));
+    bool written =
+        formats::WriteFileBytes(folder + "/box.md2", formats::WriteMD2(fixtures::BoxModel(body, frames))) &&
+        formats::WriteFileBytes(folder + "/red.pcx", fixtures::FlatPcx(230, 20, 20)) &&
+        formats::WriteFileBytes(folder + "/blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, frames))) &&
+        formats::WriteFileBytes(folder + "/blue.bmp", fixtures::FlatBmp(20, 20, 230));
     formats::MD2File game = fixtures::BoxModel(body, frames);
     game.skins = {"models/things/green.pcx"};
     std::error_code error;

@@ -75,8 +75,8 @@ formats::MD2File ManyFrames()
     model.numVertices = vertexCount;
     model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
     for (int i = 0; i + 2 < vertexCount; ++i)
-        model.triangles.push_back({{static_cast<int16_t>(i), static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 2)},
-                                   {0, 1, 2}});
+        model.triangles.push_back(
+            {{static_cast<int16_t>(i), static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 2)}, {0, 1, 2}});
     for (int f = 0; f < 320; ++f) {
         formats::MD2FileFrame frame = {{1, 1, 1}, {0, 0, 0}, (f < 160 ? "walk" : "jump") + std::to_string(f), {}};
         for (int v = 0; v < vertexCount; ++v)
@@ -98,7 +98,8 @@ formats::MD2File OneLargeFrame()
     model.triangles = {{{0, 1, 2}, {0, 1, 2}}, {{32765, 32766, 2}, {0, 1, 2}}};
     formats::MD2FileFrame frame = {{0.5f, 0.5f, 0.5f}, {-64, -64, 0}, "large", {}};
     for (int v = 0; v < vertexCount; ++v)
-        frame.vertices.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v % 7), 0});
+        frame.vertices.push_back(
+            {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v % 7), 0});
     model.frames.push_back(frame);
     return model;
 }

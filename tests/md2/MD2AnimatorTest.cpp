@@ -80,11 +80,9 @@ TEST_F(MD2AnimatorTest, SetSequenceSelectsARangeOrAllFrames)
         uint32_t first, last;
         float position;
     } const cases[] = {
-        {1, 1, 3, 4, 3.0f},
-        {0, 0, 0, 2, 0.0f},
-        {-1, -1, 0, 4, 0.0f},
-        {2, -1, 0, 4, 0.0f}, // equal to the sequence count
-        {-7, -1, 0, 4, 0.0f}, // huge when read unsigned
+        {1, 1, 3, 4, 3.0f},   {0, 0, 0, 2, 0.0f},
+        {-1, -1, 0, 4, 0.0f}, {2, -1, 0, 4, 0.0f}, // equal to the sequence count
+        {-7, -1, 0, 4, 0.0f},                      // huge when read unsigned
     };
     for (const Case& c : cases) {
         animator.framePosition = 1.5f;

@@ -39,8 +39,8 @@ inline formats::MD2File SquareModel(const std::vector<std::string>& frameNames)
     model.triangles = {{{0, 1, 2}, {0, 1, 2}}, {{0, 2, 3}, {0, 2, 3}}};
     for (size_t i = 0; i < frameNames.size(); ++i) {
         const int x = 10 * static_cast<int>(i);
-        model.frames.push_back(
-            SceneFrame(frameNames[i], {Packed(x, 0, 0), Packed(x + 10, 0, 0), Packed(x + 10, 10, 0), Packed(x, 10, 0)}));
+        model.frames.push_back(SceneFrame(
+            frameNames[i], {Packed(x, 0, 0), Packed(x + 10, 0, 0), Packed(x + 10, 10, 0), Packed(x, 10, 0)}));
     }
     model.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}, {1, 1, 2}}}};
     return model;

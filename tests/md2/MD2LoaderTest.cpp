@@ -51,16 +51,17 @@ TEST(MD2LoaderTest, VertexIsRoundedOnceAfterTheScale)
 {
     // Values for which rounding each step in single precision gives another float.
     formats::MD2File file = SquareModel({"a"});
-    file.frames[0] = {{0.1096f, 0.3f, 0.7f}, {-3.3f, 1.9f, 0.17f}, "a",
+    file.frames[0] = {{0.1096f, 0.3f, 0.7f},
+                      {-3.3f, 1.9f, 0.17f},
+                      "a",
                       {{{1, 17, 255, 0}}, {{1, 1, 1, 0}}, {{2, 2, 2, 0}}, {{3, 3, 3, 0}}}};
     const float scale = 0.03f;
     ondo::MD2Model model;
     ASSERT_EQ(Load(model, formats::WriteMD2(file), scale), 1);
 
     const auto exact = [&](int byte, int axis) {
-        return static_cast<float>(static_cast<double>(scale) *
-                                  (byte * static_cast<double>(file.frames[0].scale[axis]) +
-                                   file.frames[0].translate[axis]));
+        return static_cast<float>(static_cast<double>(scale) * (byte * static_cast<double>(file.frames[0].scale[axis]) +
+                                                                file.frames[0].translate[axis]));
     };
     const float* position = model.frames[0].vertices[0].position;
     EXPECT_EQ(position[0], exact(1, 0));
@@ -87,10 +88,14 @@ TEST(MD2LoaderTest, SequencesFollowTheBaseNamesOfNeighbouringFrames)
 
     const SequenceCase cases[] = {
         {"a name without digits joins its numbered frames", {"run", "run1", "run2"}, {{"run", 0, 2}}},
-        {"a name that comes back starts a second sequence", {"a1", "b1", "a2"}, {{"a", 0, 0}, {"b", 1, 1}, {"a", 2, 2}}},
+        {"a name that comes back starts a second sequence",
+         {"a1", "b1", "a2"},
+         {{"a", 0, 0}, {"b", 1, 1}, {"a", 2, 2}}},
         {"leading frames with empty base names belong to none", {"1", "2", "walk1"}, {{"walk", 2, 2}}},
         {"an empty base name after a named one starts a sequence", {"jump1", "07", "08"}, {{"jump", 0, 0}, {"", 1, 2}}},
-        {"digits are removed only at the end", {"pain101", "pain204", "pain301", "p4in"}, {{"pain", 0, 2}, {"p4in", 3, 3}}},
+        {"digits are removed only at the end",
+         {"pain101", "pain204", "pain301", "p4in"},
+         {{"pain", 0, 2}, {"p4in", 3, 3}}},
         {"comparison is case-sensitive", {"Run1", "run2"}, {{"Run", 0, 0}, {"run", 1, 1}}},
         {"stand and run", standRun, {{"stand", 0, 39}, {"run", 40, 45}}},
         {"no frames, no sequences", {}, {}},
@@ -126,9 +131,9 @@ struct GLCommandCase {
     const char* what;
     std::vector<formats::MD2FileGLCommand> commands;
     bool terminate;
-    int32_t numGLCommands;     // -1: as written
-    formats::Bytes appended;   // added to the end of the file
-    size_t cutBytes;           // then removed from its end
+    int32_t numGLCommands;   // -1: as written
+    formats::Bytes appended; // added to the end of the file
+    size_t cutBytes;         // then removed from its end
     std::vector<GLenum> primitives;
 };
 
@@ -233,12 +238,14 @@ TEST(MD2LoaderTest, ZeroCountsAreLegal)
     } const cases[] = {
         {"no frames", [](formats::MD2File& m) { m.frames.clear(); }},
         {"no triangles", [](formats::MD2File& m) { m.triangles.clear(); }},
-        {"no GL commands", [](formats::MD2File& m) {
+        {"no GL commands",
+         [](formats::MD2File& m) {
              m.glCommands.clear();
              m.terminateGLCommands = false;
          }},
         {"no skins", [](formats::MD2File& m) { m.skins.clear(); }},
-        {"nothing but the header", [](formats::MD2File& m) {
+        {"nothing but the header",
+         [](formats::MD2File& m) {
              m = formats::MD2File();
              m.terminateGLCommands = false;
          }},

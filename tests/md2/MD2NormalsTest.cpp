@@ -57,7 +57,8 @@ TEST(MD2NormalsTest, NormalsAreTheUnitSumOfTheTriangleNormals)
             const float* normal = model.frames[0].vertices[v].normal;
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_FALSE(std::isnan(normal[axis])) << c.what << ", vertex " << v;
-                EXPECT_NEAR(normal[axis], c.expected[v][axis], 1e-6f) << c.what << ", vertex " << v << ", axis " << axis;
+                EXPECT_NEAR(normal[axis], c.expected[v][axis], 1e-6f)
+                    << c.what << ", vertex " << v << ", axis " << axis;
             }
         }
     }

@@ -101,8 +101,8 @@ TEST(MD2SourcesTest, BareNameIsTheFileOfTheCurrentFolder)
     std::filesystem::create_directories(here);
     ASSERT_FALSE(std::filesystem::equivalent(here, ExecutableFolder()));
     ASSERT_TRUE(formats::WriteFileBytes(beside.string(), formats::WriteMD2(md2test::SquareModel({"beside1"}))));
-    ASSERT_TRUE(formats::WriteFileBytes((here / name).string(),
-                                        formats::WriteMD2(md2test::SquareModel({"here1", "here2"}))));
+    ASSERT_TRUE(
+        formats::WriteFileBytes((here / name).string(), formats::WriteMD2(md2test::SquareModel({"here1", "here2"}))));
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(here);

@@ -83,8 +83,7 @@ std::vector<Spoiled> SpoiledFiles()
         {"triangle vertex index equal to the vertex count", [=](Bytes& b) { b[at(b, kMD2OffsetTriangles) + 4] = 4; },
          "triangle 0 names vertex 4 of 4"},
         {"triangle texture coordinate index equal to their count",
-         [=](Bytes& b) { b[at(b, kMD2OffsetTriangles) + 12 + 10] = 4; },
-         "triangle 1 names texture coordinate 4 of 4"},
+         [=](Bytes& b) { b[at(b, kMD2OffsetTriangles) + 12 + 10] = 4; }, "triangle 1 names texture coordinate 4 of 4"},
         {"triangle vertex index outside, and a GL command list that cannot be drawn",
          [=](Bytes& b) {
              b[at(b, kMD2OffsetTriangles) + 12 + 2] = 9;

@@ -139,8 +139,8 @@ TEST_F(DialogTest, MissingTemplateOrOwnerFails)
         {"owner that is no window", IDD_ABOUTBOX, gone, 0},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(test.expected, DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(test.templateId),
-                                                 test.owner, RecordingDialogProc, 0))
+        EXPECT_EQ(test.expected, DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(test.templateId), test.owner,
+                                                 RecordingDialogProc, 0))
             << test.what;
         EXPECT_EQ(static_cast<HWND>(NULL), state.dialog) << test.what << ": no dialog procedure ran";
     }

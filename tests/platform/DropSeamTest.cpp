@@ -63,7 +63,8 @@ TEST_F(DropSeamTest, OnlyAWindowThatAcceptsFilesTakesTheDrop)
              DragAcceptFiles(window, FALSE);
          },
          false},
-        {"disabled", [](HWND window) {
+        {"disabled",
+         [](HWND window) {
              DragAcceptFiles(window, TRUE);
              EnableWindow(window, FALSE);
          },

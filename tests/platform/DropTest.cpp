@@ -44,7 +44,7 @@ HDROP BuildDrop(const std::vector<std::string>& names, POINT point, BOOL outside
 
 const std::vector<std::string> droppedNames = {"C:\\models\\tris.md2", "skin.pcx"};
 
-class DropTest : public PlatformTest {};
+class DropTest : public PlatformTest { };
 
 TEST_F(DropTest, DragQueryFileGivesCountLengthsAndNames)
 {
@@ -76,8 +76,8 @@ TEST_F(DropTest, DragQueryFileGivesCountLengthsAndNames)
             std::memset(buffer, '#', sizeof(buffer));
             buffer[8] = '\0';
             UINT result = DragQueryFileA(drop, query.index, query.buffer ? buffer : NULL, query.size);
-            EXPECT_EQ(query.result, result) << (wide ? "UTF-16" : "8-bit") << " names, index " << query.index
-                                            << ", buffer of " << query.size;
+            EXPECT_EQ(query.result, result)
+                << (wide ? "UTF-16" : "8-bit") << " names, index " << query.index << ", buffer of " << query.size;
             if (query.text) {
                 EXPECT_STREQ(query.text, buffer) << "index " << query.index << ", buffer of " << query.size;
             }

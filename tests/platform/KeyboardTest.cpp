@@ -32,13 +32,15 @@ protected:
     bool WaitForKeyMessage(UINT message, WPARAM key, MSG* taken = nullptr,
                            const std::function<bool(MSG&)>& beforeDispatch = nullptr)
     {
-        return PumpUntilMessage([&](MSG& msg) {
-            if (msg.message != message || msg.wParam != key)
-                return false;
-            if (taken)
-                *taken = msg;
-            return true;
-        }, beforeDispatch);
+        return PumpUntilMessage(
+            [&](MSG& msg) {
+                if (msg.message != message || msg.wParam != key)
+                    return false;
+                if (taken)
+                    *taken = msg;
+                return true;
+            },
+            beforeDispatch);
     }
 
     bool PumpUntilMessage(const std::function<bool(MSG&)>& wanted, const std::function<bool(MSG&)>& beforeDispatch)

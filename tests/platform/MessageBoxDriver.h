@@ -11,7 +11,7 @@
 struct BoxScript {
     std::vector<BYTE> releases; // held keys let go of, one per tick, first
     std::vector<BYTE> keys;     // pressed one per tick once the box is up
-    WPARAM command = 0;     // or posted to the box as WM_COMMAND
+    WPARAM command = 0;         // or posted to the box as WM_COMMAND
 };
 
 // The caption of the asked boxes, by which the driver finds them.

@@ -4,7 +4,7 @@
 
 namespace {
 
-class MessageBoxEscapeTest : public PlatformTest {};
+class MessageBoxEscapeTest : public PlatformTest { };
 
 TEST_F(MessageBoxEscapeTest, EscapeIsIgnoredWithoutACancelButton)
 {

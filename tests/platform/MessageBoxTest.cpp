@@ -4,7 +4,7 @@
 
 namespace {
 
-class MessageBoxTest : public PlatformTest {};
+class MessageBoxTest : public PlatformTest { };
 
 TEST_F(MessageBoxTest, YesNoAnswersYesOrNo)
 {

@@ -9,7 +9,7 @@ namespace {
 const UINT outerMessage = WM_APP + 1;
 const UINT innerMessage = WM_APP + 2;
 
-class MessageQueueTest : public PlatformTest {};
+class MessageQueueTest : public PlatformTest { };
 
 TEST_F(MessageQueueTest, SendMessageRunsTheProcedureAtOnceAndReentrantly)
 {
@@ -63,11 +63,11 @@ TEST_F(MessageQueueTest, FiltersTakeTheFirstMatchingMessageAndLeaveTheOthers)
         UINT expected;
         HWND expectedWindow;
     } cases[] = {
-        {NULL, 0, 0, WM_APP + 1, window},                       // everything: the oldest
-        {NULL, WM_APP + 2, WM_APP + 3, WM_APP + 2, other},      // by range
-        {window, 0, 0, WM_APP + 1, window},                     // by window
-        {other, WM_APP + 3, WM_APP + 3, WM_APP + 3, other},     // by both
-        {reinterpret_cast<HWND>(-1), 0, 0, WM_APP + 4, NULL},   // thread messages only
+        {NULL, 0, 0, WM_APP + 1, window},                     // everything: the oldest
+        {NULL, WM_APP + 2, WM_APP + 3, WM_APP + 2, other},    // by range
+        {window, 0, 0, WM_APP + 1, window},                   // by window
+        {other, WM_APP + 3, WM_APP + 3, WM_APP + 3, other},   // by both
+        {reinterpret_cast<HWND>(-1), 0, 0, WM_APP + 4, NULL}, // thread messages only
     };
     for (const auto& test : cases) {
         PostMessageA(window, WM_APP + 1, 0, 0);

@@ -36,25 +36,27 @@ void PrintTo(const Seen& seen, std::ostream* out)
         *out << ", (" << GET_X_LPARAM(seen.lParam) << ", " << GET_Y_LPARAM(seen.lParam) << ")}";
 }
 
-LPARAM At(int x, int y)
-{
-    return MAKELPARAM(x, y);
-}
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-Seen Message(UINT message, WPARAM keys, int x, int y)
-{
-    return Seen{message, keys, At(x, y)};
-}
+Seen Message(UINT message, WPARAM keys, int x, int y) { return Seen{message, keys, At(x, y)}; }
 
-Seen Wheel(WPARAM keys, int delta, int x, int y)
-{
-    return Seen{WM_MOUSEWHEEL, MAKEWPARAM(keys, delta), At(x, y)};
-}
+Seen Wheel(WPARAM keys, int delta, int x, int y) { return Seen{WM_MOUSEWHEEL, MAKEWPARAM(keys, delta), At(x, y)}; }
 
 const Seen captureReleased = {WM_CAPTURECHANGED, 0, 0};
 
 // What a step does, each in one SendInput call.
-enum class Act { MoveTo, Press, Release, Click, DoubleClick, RightClick, RightDoubleClick, Wheel, HoldShift, LetGoShift };
+enum class Act {
+    MoveTo,
+    Press,
+    Release,
+    Click,
+    DoubleClick,
+    RightClick,
+    RightDoubleClick,
+    Wheel,
+    HoldShift,
+    LetGoShift
+};
 
 struct Step {
     Act act;
@@ -62,10 +64,7 @@ struct Step {
     int y = 0;
 };
 
-Step MoveTo(int x, int y)
-{
-    return Step{Act::MoveTo, x, y};
-}
+Step MoveTo(int x, int y) { return Step{Act::MoveTo, x, y}; }
 
 struct MouseCase {
     const char* name;
@@ -247,67 +246,87 @@ protected:
 };
 
 const MouseCase mouseCases[] = {
-    {"a click", false, false,
+    {"a click",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Press}, {Act::Release}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20)}},
-    {"a drag inside the client area", false, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+    {"a drag inside the client area",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Press}, MoveTo(40, 30), {Act::Release}},
      {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
       Message(WM_MOUSEMOVE, MK_LBUTTON, 40, 30), Message(WM_LBUTTONUP, 0, 40, 30)}},
-    {"a drag out of the client area, without capture", false, false,
+    {"a drag out of the client area, without capture",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Press}, MoveTo(-15, 30), {Act::Release}, MoveTo(12, 22)},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_MOUSEMOVE, 0, 12, 22)}},
-    {"a drag out of the client area, with capture", false, true,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_MOUSEMOVE, 0, 12, 22)}},
+    {"a drag out of the client area, with capture",
+     false,
+     true,
      {MoveTo(10, 20), {Act::Press}, MoveTo(-15, 30), {Act::Release}, MoveTo(12, 22)},
      {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
       Message(WM_MOUSEMOVE, MK_LBUTTON, -15, 30), Message(WM_LBUTTONUP, 0, -15, 30), captureReleased,
       Message(WM_MOUSEMOVE, 0, 12, 22)}},
-    {"a double click, class without CS_DBLCLKS", false, false,
+    {"a double click, class without CS_DBLCLKS",
+     false,
+     false,
      {MoveTo(10, 20), {Act::DoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20)}},
-    {"a double click, class with CS_DBLCLKS", true, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+    {"a double click, class with CS_DBLCLKS",
+     true,
+     false,
      {MoveTo(10, 20), {Act::DoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20)}},
-    {"a third click after a double click", true, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+    {"a third click after a double click",
+     true,
+     false,
      {MoveTo(10, 20), {Act::DoubleClick}, {Act::Click}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20)}},
-    {"two clicks apart", true, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+    {"two clicks apart",
+     true,
+     false,
      {MoveTo(10, 20), {Act::Click}, MoveTo(30, 20), {Act::Click}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_MOUSEMOVE, 0, 30, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20),
-      Message(WM_LBUTTONUP, 0, 30, 20)}},
-    {"a right double click", true, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_MOUSEMOVE, 0, 30, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20), Message(WM_LBUTTONUP, 0, 30, 20)}},
+    {"a right double click",
+     true,
+     false,
      {MoveTo(10, 20), {Act::RightDoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20),
-      Message(WM_RBUTTONUP, 0, 10, 20), Message(WM_RBUTTONDBLCLK, MK_RBUTTON, 10, 20),
-      Message(WM_RBUTTONUP, 0, 10, 20)}},
-    {"a left click and a right click", true, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20),
+      Message(WM_RBUTTONDBLCLK, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20)}},
+    {"a left click and a right click",
+     true,
+     false,
      {MoveTo(10, 20), {Act::Click}, {Act::RightClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20), Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20),
-      Message(WM_RBUTTONUP, 0, 10, 20)}},
-    {"a right click with the left button held", false, false,
+     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
+      Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20)}},
+    {"a right click with the left button held",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Press}, {Act::RightClick}, {Act::Release}},
      {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
       Message(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, MK_LBUTTON, 10, 20),
       Message(WM_LBUTTONUP, 0, 10, 20)}},
-    {"a click with Shift held", false, false,
+    {"a click with Shift held",
+     false,
+     false,
      {{Act::HoldShift}, MoveTo(10, 20), {Act::Click}, {Act::LetGoShift}},
      {Message(WM_MOUSEMOVE, MK_SHIFT, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 10, 20),
       Message(WM_LBUTTONUP, MK_SHIFT, 10, 20)}},
-    {"the wheel", false, false,
+    {"the wheel",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Wheel, WHEEL_DELTA}, {Act::Wheel, -2 * WHEEL_DELTA}},
      {Message(WM_MOUSEMOVE, 0, 10, 20), Wheel(0, WHEEL_DELTA, 10, 20), Wheel(0, -2 * WHEEL_DELTA, 10, 20)}},
-    {"the wheel with the left button held", false, false,
+    {"the wheel with the left button held",
+     false,
+     false,
      {MoveTo(10, 20), {Act::Press}, {Act::Wheel, WHEEL_DELTA}, {Act::Release}},
      {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
       Wheel(MK_LBUTTON, WHEEL_DELTA, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},

@@ -151,15 +151,9 @@ DWORD ExtendedFlag(BYTE virtualKey)
 
 } // namespace
 
-void HoldKey(BYTE virtualKey)
-{
-    keybd_event(virtualKey, 0, ExtendedFlag(virtualKey), 0);
-}
+void HoldKey(BYTE virtualKey) { keybd_event(virtualKey, 0, ExtendedFlag(virtualKey), 0); }
 
-void ReleaseKey(BYTE virtualKey)
-{
-    keybd_event(virtualKey, 0, ExtendedFlag(virtualKey) | KEYEVENTF_KEYUP, 0);
-}
+void ReleaseKey(BYTE virtualKey) { keybd_event(virtualKey, 0, ExtendedFlag(virtualKey) | KEYEVENTF_KEYUP, 0); }
 
 void PressKey(BYTE virtualKey)
 {

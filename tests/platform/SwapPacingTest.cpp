@@ -5,7 +5,7 @@
 
 namespace {
 
-class SwapPacingTest : public WglTest {};
+class SwapPacingTest : public WglTest { };
 
 TEST_F(SwapPacingTest, IntervalPacesTheSwaps)
 {

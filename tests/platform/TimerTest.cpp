@@ -4,7 +4,7 @@
 
 namespace {
 
-class TimerTest : public PlatformTest {};
+class TimerTest : public PlatformTest { };
 
 TEST_F(TimerTest, TimerPostsTimerMessagesWithItsIdentifier)
 {

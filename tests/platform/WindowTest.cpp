@@ -10,7 +10,7 @@
 
 namespace {
 
-class WindowTest : public PlatformTest {};
+class WindowTest : public PlatformTest { };
 
 TEST_F(WindowTest, CreateSendsCreateBeforeReturning)
 {
@@ -138,8 +138,8 @@ TEST_F(WindowTest, ClassNamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(0, RegisterClassExA(&windowClass));
     EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
 
-    HWND window = CreateWindowExA(0, "LAYERTESTWINDOW", "upper case", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL,
-                                  NULL, GetModuleHandleA(NULL), NULL);
+    HWND window = CreateWindowExA(0, "LAYERTESTWINDOW", "upper case", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
     ASSERT_TRUE(window);
     EXPECT_EQ(window, FindWindowA("LayerTestWindow", "UPPER CASE")) << "FindWindowA ignores case too";
     SetLastError(0);
@@ -149,8 +149,8 @@ TEST_F(WindowTest, ClassNamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(static_cast<HWND>(NULL), FindWindowA("LayerTestWindow", "upper case"));
 
     SetLastError(0);
-    EXPECT_EQ(static_cast<HWND>(NULL), CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                                                       NULL, NULL, GetModuleHandleA(NULL), NULL));
+    EXPECT_EQ(static_cast<HWND>(NULL), CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, NULL,
+                                                       NULL, GetModuleHandleA(NULL), NULL));
     // Windows says ERROR_CANNOT_FIND_WND_CLASS, Wine ERROR_CLASS_DOES_NOT_EXIST.
     DWORD error = GetLastError();
     EXPECT_TRUE(error == ERROR_CANNOT_FIND_WND_CLASS || error == ERROR_CLASS_DOES_NOT_EXIST) << "error " << error;

@@ -81,7 +81,8 @@ protected:
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);
         PumpPending();
-        xWindow = Run("timeout 10 xdotool search --sync --onlyvisible --name '^" + std::string(title) + "$' | head -n 1");
+        xWindow =
+            Run("timeout 10 xdotool search --sync --onlyvisible --name '^" + std::string(title) + "$' | head -n 1");
         return window;
     }
 
@@ -129,18 +130,28 @@ TEST_F(XClientTest, PointerMakesTheMouseMessages)
         const char* actions;
         std::vector<Seen> expected;
     } cases[] = {
-        {"a click", false, false, "mousemove --window WINDOW 30 40 click 1",
+        {"a click",
+         false,
+         false,
+         "mousemove --window WINDOW 30 40 click 1",
          {{WM_MOUSEMOVE, 0, 30, 40}, {WM_LBUTTONDOWN, MK_LBUTTON, 30, 40}, {WM_LBUTTONUP, 0, 30, 40}}},
-        {"a drag", false, false, "mousemove --window WINDOW 30 40 mousedown 1 mousemove --window WINDOW 60 50 mouseup 1",
+        {"a drag",
+         false,
+         false,
+         "mousemove --window WINDOW 30 40 mousedown 1 mousemove --window WINDOW 60 50 mouseup 1",
          {{WM_MOUSEMOVE, 0, 30, 40},
           {WM_LBUTTONDOWN, MK_LBUTTON, 30, 40},
           {WM_MOUSEMOVE, MK_LBUTTON, 60, 50},
           {WM_LBUTTONUP, 0, 60, 50}}},
-        {"a drag out of the window, without capture", false, false,
+        {"a drag out of the window, without capture",
+         false,
+         false,
          "mousemove --window WINDOW 30 40 mousedown 1 mousemove OUTSIDE mouseup 1 "
          "mousemove --window WINDOW 31 41",
          {{WM_MOUSEMOVE, 0, 30, 40}, {WM_LBUTTONDOWN, MK_LBUTTON, 30, 40}, {WM_MOUSEMOVE, 0, 31, 41}}},
-        {"a drag out of the window, with capture", false, true,
+        {"a drag out of the window, with capture",
+         false,
+         true,
          "mousemove --window WINDOW 30 40 mousedown 1 mousemove OUTSIDE mouseup 1 "
          "mousemove --window WINDOW 31 41",
          {{WM_MOUSEMOVE, 0, 30, 40},
@@ -148,13 +159,19 @@ TEST_F(XClientTest, PointerMakesTheMouseMessages)
           {WM_MOUSEMOVE, MK_LBUTTON, -20, 40},
           {WM_LBUTTONUP, 0, -20, 40},
           {WM_MOUSEMOVE, 0, 31, 41}}},
-        {"a double click", true, false, "mousemove --window WINDOW 30 40 click --repeat 2 --delay 40 1",
+        {"a double click",
+         true,
+         false,
+         "mousemove --window WINDOW 30 40 click --repeat 2 --delay 40 1",
          {{WM_MOUSEMOVE, 0, 30, 40},
           {WM_LBUTTONDOWN, MK_LBUTTON, 30, 40},
           {WM_LBUTTONUP, 0, 30, 40},
           {WM_LBUTTONDBLCLK, MK_LBUTTON, 30, 40},
           {WM_LBUTTONUP, 0, 30, 40}}},
-        {"the wheel", false, false, "mousemove --window WINDOW 30 40 click 4 click 5 click 5",
+        {"the wheel",
+         false,
+         false,
+         "mousemove --window WINDOW 30 40 click 4 click 5 click 5",
          {{WM_MOUSEMOVE, 0, 30, 40},
           {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 30, 40},
           {WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 30, 40},

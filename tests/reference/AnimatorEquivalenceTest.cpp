@@ -51,16 +51,17 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
 {
     const ondo::MD2Model& model = *animator.GetModel();
     const size_t vertexCount = static_cast<size_t>(model.header.numVertices);
-    PlainAnimator plain = {&model, animator.framePosition, animator.firstFrame, animator.lastFrame,
-                           std::vector<ondo::MD2Vertex>(animator.blendFrame.vertices,
-                                                        animator.blendFrame.vertices + vertexCount)};
+    PlainAnimator plain = {
+        &model, animator.framePosition, animator.firstFrame, animator.lastFrame,
+        std::vector<ondo::MD2Vertex>(animator.blendFrame.vertices, animator.blendFrame.vertices + vertexCount)};
     return plain;
 }
 
 ::testing::AssertionResult SameBlend(const PlainAnimator& plain, const ondo::MD2Animator& animator)
 {
     if (std::memcmp(&plain.position, &animator.framePosition, sizeof(float)) != 0)
-        return ::testing::AssertionFailure() << "position " << animator.framePosition << ", expected " << plain.position;
+        return ::testing::AssertionFailure()
+               << "position " << animator.framePosition << ", expected " << plain.position;
     for (size_t i = 0; i < plain.blend.size(); ++i) {
         if (std::memcmp(&plain.blend[i], &animator.blendFrame.vertices[i], sizeof(ondo::MD2Vertex)) != 0)
             return ::testing::AssertionFailure() << "vertex " << i << " at position " << plain.position;

@@ -29,8 +29,8 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
             ASSERT_TRUE(SameBits(got.position, frame.vertices[v].position, 3))
                 << "position of vertex " << v << " in frame " << f;
             ASSERT_TRUE(SameBits(got.normal, frame.vertices[v].normal, 3))
-                << "normal of vertex " << v << " in frame " << f << ": got " << got.normal[0] << ", "
-                << got.normal[1] << ", " << got.normal[2] << ", expected " << frame.vertices[v].normal[0] << ", "
+                << "normal of vertex " << v << " in frame " << f << ": got " << got.normal[0] << ", " << got.normal[1]
+                << ", " << got.normal[2] << ", expected " << frame.vertices[v].normal[0] << ", "
                 << frame.vertices[v].normal[1] << ", " << frame.vertices[v].normal[2];
         }
     }
@@ -57,9 +57,8 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
     }
 
     ASSERT_EQ(static_cast<size_t>(model.header.numTriangles), expected.triangles.size());
-    EXPECT_TRUE(expected.triangles.empty() ||
-                std::memcmp(model.triangles, expected.triangles.data(),
-                            expected.triangles.size() * sizeof(ondo::MD2Triangle)) == 0);
+    EXPECT_TRUE(expected.triangles.empty() || std::memcmp(model.triangles, expected.triangles.data(),
+                                                          expected.triangles.size() * sizeof(ondo::MD2Triangle)) == 0);
 }
 
 formats::Bytes ReadCommittedAsset(const char* name)

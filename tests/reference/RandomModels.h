@@ -13,7 +13,7 @@ namespace refmodels {
 
 class Random32 {
 public:
-    explicit Random32(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    explicit Random32(uint32_t seed) : state_(seed * 2654435761u + 1) { }
     uint32_t Next()
     {
         state_ = state_ * 1664525u + 1013904223u;

@@ -149,8 +149,8 @@ TEST_F(RenderTest, FitFramesTinyAndHugeModelsInTheMiddleOfThePicture)
         EXPECT_GE(area.top, freeY) << c.what;
         EXPECT_LE(area.bottom, c.height - 1 - freeY) << c.what;
         // And it fills the picture one way or the other.
-        const double filled = std::max((area.right - area.left + 1) / double(c.width),
-                                       (area.bottom - area.top + 1) / double(c.height));
+        const double filled =
+            std::max((area.right - area.left + 1) / double(c.width), (area.bottom - area.top + 1) / double(c.height));
         EXPECT_GT(filled, 0.75) << c.what;
     }
 }

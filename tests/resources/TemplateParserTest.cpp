@@ -219,8 +219,8 @@ TEST(DialogTemplate, ExtendedTemplateGivesExtendedStylesAndFontWeight)
     EXPECT_EQ(dialog.y, 2);
     EXPECT_EQ(dialog.cx, 300);
     EXPECT_EQ(dialog.cy, 150);
-    ExpectControls(dialog, {{"BUTTON", IDC_LABEL, 7, 8, 9, 10, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                             WS_EX_CLIENTEDGE, "Edge", 0}});
+    ExpectControls(dialog, {{"BUTTON", IDC_LABEL, 7, 8, 9, 10, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_CLIENTEDGE,
+                             "Edge", 0}});
 }
 
 TEST(DialogTemplate, MoreControlsThanTheDataHoldsFails)
@@ -298,9 +298,18 @@ TEST(IconGroup, ImagesDecodeWithPaletteRowPaddingAlphaAndMask)
              int i = (x + y) % 16;
              return Rgba{i, 255 - 16 * i, 16 * i, x < 8 ? 0 : 255};
          }},
-        {3, 3, 24, [](int x, int y) { return Rgba{7, 80 * y, 80 * x, (x == 1 && y == 1) ? 0 : 255}; }},
-        {8, 8, 32, [](int x, int y) { return Rgba{3, 2, 1, 32 * y + x}; }},
-        {8, 8, 32, [](int x, int y) { return Rgba{7, 8, 9, (x + y) % 2 ? 0 : 255}; }},
+        {3, 3, 24,
+         [](int x, int y) {
+             return Rgba{7, 80 * y, 80 * x, (x == 1 && y == 1) ? 0 : 255};
+         }},
+        {8, 8, 32,
+         [](int x, int y) {
+             return Rgba{3, 2, 1, 32 * y + x};
+         }},
+        {8, 8, 32,
+         [](int x, int y) {
+             return Rgba{7, 8, 9, (x + y) % 2 ? 0 : 255};
+         }},
     };
     std::vector<platform::IconImage> images;
     ASSERT_TRUE(platform::LoadIconGroup(MAKEINTRESOURCEA(IDI_SAMPLE), images));
@@ -320,9 +329,8 @@ TEST(IconGroup, ImagesDecodeWithPaletteRowPaddingAlphaAndMask)
                 if (got[0] != want.r || got[1] != want.g || got[2] != want.b || got[3] != want.a) {
                     if (wrong++ < 3)
                         ADD_FAILURE() << "image " << i << " pixel (" << x << ", " << y << "): got " << int(got[0])
-                                      << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3])
-                                      << " expected " << want.r << "," << want.g << "," << want.b << ","
-                                      << want.a;
+                                      << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3]) << " expected "
+                                      << want.r << "," << want.g << "," << want.b << "," << want.a;
                 }
             }
         }

@@ -28,8 +28,8 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {IDR_FLOOR, "PCX", "floor.pcx"},     {IDR_MODELSKIN, "PCX", "model.pcx"}, {IDR_MODEL, "MD2", "model.md2"},
-    {IDR_WEAPON, "MD2", "weapon.md2"},   {IDR_WEAPONSKIN, "PCX", "weapon.pcx"},
+    {IDR_FLOOR, "PCX", "floor.pcx"},   {IDR_MODELSKIN, "PCX", "model.pcx"},   {IDR_MODEL, "MD2", "model.md2"},
+    {IDR_WEAPON, "MD2", "weapon.md2"}, {IDR_WEAPONSKIN, "PCX", "weapon.pcx"},
 };
 
 TEST(ViewerResources, AssetsAreTheFilesOfTheResourceFolder)
@@ -73,7 +73,8 @@ TEST(ViewerResources, IconGroupIsTheIconFile)
         const uint32_t size = LittleEndian(file, fileEntry + 8, 4), offset = LittleEndian(file, fileEntry + 12, 4);
         ASSERT_LE(offset + size, file.size());
         const WORD iconId = static_cast<WORD>(LittleEndian(group, groupEntry + 12, 2));
-        EXPECT_EQ(ResourceBytes(MAKEINTRESOURCEA(iconId), RT_ICON), Bytes(file.begin() + offset, file.begin() + offset + size))
+        EXPECT_EQ(ResourceBytes(MAKEINTRESOURCEA(iconId), RT_ICON),
+                  Bytes(file.begin() + offset, file.begin() + offset + size))
             << "image " << i;
     }
 }
@@ -169,16 +170,18 @@ TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
     EXPECT_EQ(dialog.cy, 93);
 
     const DWORD shown = WS_CHILD | WS_VISIBLE;
-    ExpectControls(dialog, {
-        {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, 0, "", IDI_MD2},
-        {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, 0, "MD2 Version 1.0", 0},
-        {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, "OK", 0},
-        {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP, 0,
-         "Load model mesh\nLoad model skin\nLoad weapon mesh\nLoad weapon skin\nChange current animation\n"
-         "Rotate camera",
-         0},
-        {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, 0, "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
-    });
+    ExpectControls(
+        dialog, {
+                    {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, 0, "", IDI_MD2},
+                    {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, 0, "MD2 Version 1.0", 0},
+                    {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, "OK", 0},
+                    {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP, 0,
+                     "Load model mesh\nLoad model skin\nLoad weapon mesh\nLoad weapon skin\nChange current animation\n"
+                     "Rotate camera",
+                     0},
+                    {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, 0,
+                     "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
+                });
 }
 
 TEST(ViewerResources, IconGroupHoldsA32And16Image)

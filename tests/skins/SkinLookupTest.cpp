@@ -196,8 +196,7 @@ TEST(SkinLookupTest, TheModelsStoredNamesAreLookedUpInOrder)
     written.texCoords = {{{0, 0}}};
     written.triangles = {{{0, 1, 2}, {0, 0, 0}}};
     written.frames = {{{1, 1, 1}, {0, 0, 0}, "stand1", {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{0, 1, 0, 0}}}}};
-    written.skins = {"models/monsters/tank/missing.pcx", "", "models/monsters/tank/skin.pcx",
-                     std::string(64, 'a')};
+    written.skins = {"models/monsters/tank/missing.pcx", "", "models/monsters/tank/skin.pcx", std::string(64, 'a')};
     const formats::Bytes bytes = formats::WriteMD2(written);
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f), 1);

@@ -42,16 +42,17 @@ protected:
     {
         const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}};
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
-        modelPath = files.Write(
-            "body.md2", formats::WriteMD2(fixtures::BoxModel(body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
-        weaponPath =
-            files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
+        modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
+                                                body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
+        weaponPath = files.Write("blade.md2",
+                                 formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
     }
 
     void ExpectCheckMarksMatchState(const std::string& after)
     {
         for (const CheckMark& mark : checkMarks)
-            EXPECT_EQ(mark.shown(*app), Checked(mark.command)) << "check mark of " << mark.command << " after " << after;
+            EXPECT_EQ(mark.shown(*app), Checked(mark.command))
+                << "check mark of " << mark.command << " after " << after;
         for (WORD command : {IDM_CLEARWEAPON, IDM_ZOOMOUT, IDM_ZOOMIN, IDM_RESETVIEW, IDM_VSYNC})
             EXPECT_FALSE(Checked(command)) << "item " << command << " never carries a mark, after " << after;
     }
@@ -71,9 +72,14 @@ TEST_F(CommandTest, TogglesFlipTheirFlagAndCheckMark)
         WORD command;
         int MD2App::*flag;
     } toggles[] = {
-        {IDM_WIREFRAME, &MD2App::wireframe}, {IDM_TEXTURES, &MD2App::textures}, {IDM_REFLECTION, &MD2App::reflection},
-        {IDM_SHADOW, &MD2App::shadow},       {IDM_LIGHTING, &MD2App::lighting}, {IDM_FLOOR, &MD2App::floorOn},
-        {IDM_FOG, &MD2App::fog},             {IDM_ANIMINFO, &MD2App::animInfo},
+        {IDM_WIREFRAME, &MD2App::wireframe},
+        {IDM_TEXTURES, &MD2App::textures},
+        {IDM_REFLECTION, &MD2App::reflection},
+        {IDM_SHADOW, &MD2App::shadow},
+        {IDM_LIGHTING, &MD2App::lighting},
+        {IDM_FLOOR, &MD2App::floorOn},
+        {IDM_FOG, &MD2App::fog},
+        {IDM_ANIMINFO, &MD2App::animInfo},
     };
     for (const auto& toggle : toggles) {
         const int before = (*app).*toggle.flag;
@@ -181,8 +187,8 @@ TEST_F(CommandTest, ZoomStopsWhereTheModelWouldLeaveTheView)
     }
 
     // Closer than a larger model allows: zooming in waits, zooming out goes on.
-    LoadModel(files.Write("small.md2", formats::WriteMD2(fixtures::BoxModel({{-0.1f, -0.1f, -0.1f},
-                                                                                {0.1f, 0.1f, 0.1f}}, {"s1"}))));
+    LoadModel(files.Write("small.md2",
+                          formats::WriteMD2(fixtures::BoxModel({{-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}}, {"s1"}))));
     Command(IDM_RESETVIEW);
     for (int i = 0; i < 20; ++i)
         Command(IDM_ZOOMIN);
@@ -293,10 +299,10 @@ TEST_F(CommandTest, UnknownCommandLeavesTheCheckMarksAlone)
 TEST_F(CommandTest, CheckMarksFollowEveryCommand)
 {
     StartWithFixtures();
-    const WORD commands[] = {IDM_PAUSE,     IDM_INTERPOLATE, IDM_NEXTANIM,  IDM_CLEARWEAPON, IDM_WIREFRAME,
-                             IDM_TEXTURES,  IDM_LIGHTING,    IDM_ZOOMOUT,   IDM_ZOOMIN,      IDM_RESETVIEW,
-                             IDM_FLOOR,     IDM_FOG,         IDM_VSYNC,     IDM_ANIMINFO,    IDM_REFLECTION,
-                             IDM_SHADOW,    IDM_PAUSE,       IDM_WIREFRAME, IDM_FOG,         IDM_INTERPOLATE};
+    const WORD commands[] = {IDM_PAUSE,    IDM_INTERPOLATE, IDM_NEXTANIM,  IDM_CLEARWEAPON, IDM_WIREFRAME,
+                             IDM_TEXTURES, IDM_LIGHTING,    IDM_ZOOMOUT,   IDM_ZOOMIN,      IDM_RESETVIEW,
+                             IDM_FLOOR,    IDM_FOG,         IDM_VSYNC,     IDM_ANIMINFO,    IDM_REFLECTION,
+                             IDM_SHADOW,   IDM_PAUSE,       IDM_WIREFRAME, IDM_FOG,         IDM_INTERPOLATE};
     for (WORD command : commands) {
         Command(command);
         ExpectCheckMarksMatchState("command " + std::to_string(command));

@@ -28,8 +28,8 @@ protected:
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
         modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
                                                 body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
-        weaponPath =
-            files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
+        weaponPath = files.Write("blade.md2",
+                                 formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
         redSkinPath = files.Write("red.pcx", fixtures::FlatPcx(255, 0, 0));
         blueSkinPath = files.Write("blue.bmp", fixtures::FlatBmp(0, 0, 255));
     }
@@ -153,8 +153,8 @@ std::ostream& operator<<(std::ostream& out, const SceneState& s)
 {
     return out << "frames " << s.modelFrames << "/" << s.weaponFrames << ", skins " << s.modelSkin << "/"
                << s.weaponSkin << ", sequences " << s.modelSequence << "/" << s.weaponSequence << ", positions "
-               << s.modelPosition << "/" << s.weaponPosition << ", playing " << s.modelPlaying << "/"
-               << s.weaponPlaying << ", floor " << s.floor << ", pause mark " << s.pauseChecked;
+               << s.modelPosition << "/" << s.weaponPosition << ", playing " << s.modelPlaying << "/" << s.weaponPlaying
+               << ", floor " << s.floor << ", pause mark " << s.pauseChecked;
 }
 
 // A mesh that is held open without sharing (the dialog accepts it, since it
@@ -182,13 +182,20 @@ TEST_F(FileCommandTest, RefusedMeshChangesNothing)
     const std::string badTriangle = files.Write("outside.md2", formats::WriteMD2(outside));
 
     const auto state = [&] {
-        return SceneState{app->model.GetFrameCount(),      app->weapon.GetFrameCount(),
-                          app->modelAnim.GetModel(),       app->weaponAnim.GetModel(),
-                          app->modelSkin,                  app->weaponSkin,
-                          app->modelAnim.GetSequenceIndex(), app->weaponAnim.GetSequenceIndex(),
-                          app->modelAnim.framePosition,    app->weaponAnim.framePosition,
-                          app->modelAnim.IsPlaying(),      app->weaponAnim.IsPlaying(),
-                          app->floorPlane.d,               Checked(IDM_PAUSE)};
+        return SceneState{app->model.GetFrameCount(),
+                          app->weapon.GetFrameCount(),
+                          app->modelAnim.GetModel(),
+                          app->weaponAnim.GetModel(),
+                          app->modelSkin,
+                          app->weaponSkin,
+                          app->modelAnim.GetSequenceIndex(),
+                          app->weaponAnim.GetSequenceIndex(),
+                          app->modelAnim.framePosition,
+                          app->weaponAnim.framePosition,
+                          app->modelAnim.IsPlaying(),
+                          app->weaponAnim.IsPlaying(),
+                          app->floorPlane.d,
+                          Checked(IDM_PAUSE)};
     };
     const SceneState before = state();
     ASSERT_EQ(1, before.modelSequence);
@@ -222,7 +229,8 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     ASSERT_EQ(1, Start());
     formats::Bytes cutPcx = fixtures::FlatPcx(0, 255, 0);
     cutPcx.resize(60);
-    const std::string refused[] = {files.Write("cut.pcx", cutPcx), files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
+    const std::string refused[] = {files.Write("cut.pcx", cutPcx),
+                                   files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
                                    files.Write("skin.txt", fixtures::FlatPcx(1, 2, 3))};
     for (WORD command : {IDM_LOADSKIN, IDM_LOADWEAPONSKIN}) {
         GLuint& slot = command == IDM_LOADSKIN ? app->modelSkin : app->weaponSkin;

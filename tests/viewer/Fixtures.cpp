@@ -38,7 +38,7 @@ void AddOutwardTriangle(formats::MD2File& model, const Box& box, int a, int b, i
     if (Dot(normal, outward) < 0)
         std::swap(b, c);
     formats::MD2FileTriangle triangle = {{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)},
-                                     {0, 0, 0}};
+                                         {0, 0, 0}};
     model.triangles.push_back(triangle);
 }
 
@@ -146,10 +146,7 @@ TempDir::~TempDir()
     std::filesystem::remove_all(root, ignored);
 }
 
-std::string TempDir::Path(const std::string& name) const
-{
-    return (std::filesystem::path(root) / name).string();
-}
+std::string TempDir::Path(const std::string& name) const { return (std::filesystem::path(root) / name).string(); }
 
 std::string TempDir::MakeDirectory(const std::string& name) const
 {

@@ -250,9 +250,9 @@ TEST_F(ArrowKeyTest, HeldArrowsTurnTheCameraWhileActive)
         float yaw;   // change per update
         float pitch; // change per update
     } cases[] = {
-        {{VK_LEFT}, 1, 2, 0},           {{VK_RIGHT}, 1, -2, 0},        {{VK_UP}, 1, 0, 2},
+        {{VK_LEFT}, 1, 2, 0},           {{VK_RIGHT}, 1, -2, 0},         {{VK_UP}, 1, 0, 2},
         {{VK_DOWN}, 1, 0, -2},          {{VK_LEFT, VK_RIGHT}, 1, 2, 0}, {{VK_UP, VK_DOWN}, 1, 0, 2},
-        {{VK_LEFT, VK_DOWN}, 1, 2, -2}, {{VK_LEFT, VK_UP}, 0, 0, 0},   {{}, 1, 0, 0},
+        {{VK_LEFT, VK_DOWN}, 1, 2, -2}, {{VK_LEFT, VK_UP}, 0, 0, 0},    {{}, 1, 0, 0},
     };
     for (const auto& c : cases) {
         Command(IDM_RESETVIEW);
@@ -313,18 +313,18 @@ TEST_F(UpdateTest, ShortcutKeysSendTheirCommands)
         WPARAM key;
         WORD command;
     } keys[] = {
-        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN},      {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
-        {'F', IDM_FLOOR},        {'G', IDM_FOG},             {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
-        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},           {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
-        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},           {'W', IDM_WIREFRAME},
+        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN}, {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
+        {'F', IDM_FLOOR},        {'G', IDM_FOG},        {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
+        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},      {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
+        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},      {'W', IDM_WIREFRAME},
     };
     for (const auto& k : keys) {
         app->commands.clear();
         Key(k.key);
         EXPECT_EQ(std::vector<WORD>{k.command}, app->commands) << "key 0x" << std::hex << k.key;
     }
-    const WPARAM unmapped[] = {'Q', 'X', 'B', 'C', '1', VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_END,
-                               VK_RETURN, VK_ESCAPE, VK_SPACE};
+    const WPARAM unmapped[] = {'Q',   'X',     'B',    'C',       '1',       VK_LEFT, VK_RIGHT,
+                               VK_UP, VK_DOWN, VK_END, VK_RETURN, VK_ESCAPE, VK_SPACE};
     for (WPARAM key : unmapped) {
         app->commands.clear();
         Key(key);

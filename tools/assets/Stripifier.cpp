@@ -18,7 +18,8 @@ struct Adjacency {
     {
         for (size_t i = 0; i < triangles.size(); ++i) {
             const MeshTriangle& t = triangles[i];
-            std::array<Corner, 3> c{{{t.vertex[0], t.texCoord[0]}, {t.vertex[1], t.texCoord[1]}, {t.vertex[2], t.texCoord[2]}}};
+            std::array<Corner, 3> c{
+                {{t.vertex[0], t.texCoord[0]}, {t.vertex[1], t.texCoord[1]}, {t.vertex[2], t.texCoord[2]}}};
             corners.push_back(c);
             for (int k = 0; k < 3; ++k) byDirectedEdge.emplace(Edge{c[k], c[(k + 1) % 3]}, static_cast<int>(i));
         }
@@ -120,8 +121,8 @@ Run GrowFan(const Adjacency& adj, int seed, int rotation)
 } // namespace
 
 std::vector<formats::MD2FileGLCommand> BuildGLCommands(const std::vector<MeshTriangle>& triangles,
-                                                   const std::vector<std::array<int16_t, 2>>& texCoords,
-                                                   int skinWidth, int skinHeight)
+                                                       const std::vector<std::array<int16_t, 2>>& texCoords,
+                                                       int skinWidth, int skinHeight)
 {
     Adjacency adj(triangles);
     std::vector<formats::MD2FileGLCommand> commands;

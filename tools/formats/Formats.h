@@ -80,12 +80,12 @@ Bytes WriteMD2(const MD2File& model);
 struct PcxImage {
     int width = 0;
     int height = 0;
-    int planes = 1;        // 1: 8-bit indices, 3: red, green, blue planes
+    int planes = 1; // 1: 8-bit indices, 3: red, green, blue planes
     int version = 5;
-    int bytesPerLine = 0;  // per plane; 0 means the width rounded up to even
+    int bytesPerLine = 0;         // per plane; 0 means the width rounded up to even
     std::vector<uint8_t> pixels;  // top row first; planes == 3: r, g, b per pixel
     std::vector<uint8_t> palette; // 768 bytes r, g, b; written (after marker 12) when not empty
-    bool runLength = true; // false writes every byte as a literal where it can (bytes < 192)
+    bool runLength = true;        // false writes every byte as a literal where it can (bytes < 192)
 };
 
 Bytes WritePcx(const PcxImage& image);
@@ -93,15 +93,15 @@ Bytes WritePcx(const PcxImage& image);
 // ---- BMP (uncompressed or bit fields, BITMAPFILEHEADER + BITMAPINFOHEADER or a later version) ----
 struct BmpImage {
     int width = 0;
-    int height = 0;                // rows are written bottom row first
-    int bitCount = 24;             // 8, 24 or 32 (others allowed for tests)
-    std::vector<uint8_t> palette;  // 4 bytes per entry: blue, green, red, reserved
-    std::vector<uint8_t> pixels;   // top row first, rows of bitCount * width / 8 bytes
-    bool padRows = true;           // pad each stored row to a multiple of 4 bytes
-    bool fileHeader = true;        // false: start with the info header, as a bitmap resource does
-    int infoHeaderSize = 40;       // 40, or a later version's 52, 56, 108 or 124 (its extra fields 0)
-    int gapBeforePixels = 0;       // bytes between the palette and the rows, which the pixel offset skips
-    int coloursUsed = -1;          // the colours-used field; -1: the palette's entry count
+    int height = 0;               // rows are written bottom row first
+    int bitCount = 24;            // 8, 24 or 32 (others allowed for tests)
+    std::vector<uint8_t> palette; // 4 bytes per entry: blue, green, red, reserved
+    std::vector<uint8_t> pixels;  // top row first, rows of bitCount * width / 8 bytes
+    bool padRows = true;          // pad each stored row to a multiple of 4 bytes
+    bool fileHeader = true;       // false: start with the info header, as a bitmap resource does
+    int infoHeaderSize = 40;      // 40, or a later version's 52, 56, 108 or 124 (its extra fields 0)
+    int gapBeforePixels = 0;      // bytes between the palette and the rows, which the pixel offset skips
+    int coloursUsed = -1;         // the colours-used field; -1: the palette's entry count
     // Non-empty: compression BI_BITFIELDS with these masks (red, green, blue,
     // alpha), after a 40-byte header or in a later version's mask fields.
     std::vector<uint32_t> bitMasks;
@@ -111,7 +111,7 @@ Bytes WriteBmp(const BmpImage& image);
 
 // ---- ICO (256-colour images, for the icon group) ----
 struct IconImage {
-    int width = 0;                // 16 or 32
+    int width = 0; // 16 or 32
     int height = 0;
     std::vector<uint8_t> palette; // 256 entries of blue, green, red, reserved
     std::vector<uint8_t> pixels;  // width * height indices, top row first

@@ -2,9 +2,9 @@
 #pragma once
 
 #define IDI_PLATFORM 128
-#define IDM_BAR 109          // menu 109 and accelerator table 109
+#define IDM_BAR 109 // menu 109 and accelerator table 109
 #define IDD_ABOUTBOX 103
-#define IDC_ABOUTICON 109    // the icon control of the About box
+#define IDC_ABOUTICON 109 // the icon control of the About box
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif

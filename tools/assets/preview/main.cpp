@@ -46,7 +46,8 @@ int Solve(int frame, Side side, Vec3 target, Vec3 dir)
 {
     Pose pose = BuildAnimation()[frame].pose;
     dir = Normalize(dir);
-    const ArmChannel channels[] = {kShoulderFlex, kShoulderAbduct, kShoulderTwist, kElbow, kWristFlex, kWristDev, kWristTwist};
+    const ArmChannel channels[] = {kShoulderFlex, kShoulderAbduct, kShoulderTwist, kElbow,
+                                   kWristFlex,    kWristDev,       kWristTwist};
     const double lo[] = {-60, -30, -90, 0, -60, -80, -110}, hi[] = {180, 120, 110, 150, 60, 60, 110};
     auto cost = [&](const Pose& p) {
         Vec3 g, b;
@@ -66,7 +67,11 @@ int Solve(int frame, Side side, Vec3 target, Vec3 dir)
                     double& v = q.Arm(side, channels[c]);
                     v = Clamp(v + sign * step, lo[c], hi[c]);
                     double k = cost(q);
-                    if (k < best) { best = k; pose = q; moved = true; }
+                    if (k < best) {
+                        best = k;
+                        pose = q;
+                        moved = true;
+                    }
                 }
             }
             if (!moved) break;

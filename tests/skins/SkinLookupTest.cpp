@@ -175,15 +175,16 @@ TEST(SkinLookupTest, DotFormsAndNamesWithoutEndingFindImageFiles)
     const Case cases[] = {
         {{".plating"}, {"g/models/tank/plating.png"}, "g/models/tank/plating.png"},
         {{".Head01A"}, {"g/models/tank/head01a.TGA"}, "g/models/tank/head01a.TGA"},
-        {{".plating"}, {"g/models/plating.png"}, ""},                      // beside the mesh only
+        {{".plating"}, {"g/models/plating.png"}, ""}, // beside the mesh only
         {{"models/tank/skin"}, {"g/models/tank/skin.pcx"}, "g/models/tank/skin.pcx"},
         {{"models/tank/skin"}, {"g/models/tank/skin.jpeg", "g/models/tank/skin.bmp"}, "g/models/tank/skin.bmp"},
         {{"models/tank/paint"}, {"g/models/tank/paint", "g/models/tank/paint.pcx"}, "g/models/tank/paint.pcx"},
-        {{"..x"}, {"g/models/tank/.x.pcx"}, ""},                           // not the dot form
-        {{"./x"}, {"g/models/tank/x.pcx"}, "g/models/tank/x.pcx"},          // the path "x", not the dot form
+        {{"..x"}, {"g/models/tank/.x.pcx"}, ""},                   // not the dot form
+        {{"./x"}, {"g/models/tank/x.pcx"}, "g/models/tank/x.pcx"}, // the path "x", not the dot form
         {{"./x"}, {"g/models/tank/.x.pcx"}, ""},
         {{".\\x"}, {"g/models/tank/x.pcx"}, "g/models/tank/x.pcx"},
-        {{".plating", "other.pcx"}, {"g/models/tank/plating.pcx", "g/models/tank/other.pcx"},
+        {{".plating", "other.pcx"},
+         {"g/models/tank/plating.pcx", "g/models/tank/other.pcx"},
          "g/models/tank/plating.pcx"},
     };
     for (const Case& c : cases) {

@@ -273,9 +273,11 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
     for (const auto& c : cases) {
         Choose(IDM_LOADMODEL, files.Write(c.name, formats::WriteMD2(c.model)));
         EXPECT_NEAR(c.floor, app->floorPlane.d, 1e-4) << c.name;
-        if (app->model.GetFrameCount() > 0) {
+        // The exact lowest point where there is a frame 0; the case says whether it has one.
+        const bool framed = app->model.GetFrameCount() > 0;
+        ASSERT_EQ(!c.model.frames.empty(), framed) << c.name;
+        if (framed)
             EXPECT_EQ(LowestYOfFrame0(), app->floorPlane.d) << c.name;
-        }
     }
 }
 

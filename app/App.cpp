@@ -55,21 +55,15 @@ App::App()
     theApp = this;
 }
 
-App::~App() {}
+App::~App() { }
 
-int App::Update()
-{
-    return 1;
-}
+int App::Update() { return 1; }
 
-void App::SetFrameRate(float) {}
+void App::SetFrameRate(float) { }
 
-int App::OnCommand(WORD, WORD)
-{
-    return 1;
-}
+int App::OnCommand(WORD, WORD) { return 1; }
 
-void App::OnExit() {}
+void App::OnExit() { }
 
 void App::DrawFrame()
 {
@@ -79,10 +73,7 @@ void App::DrawFrame()
     wglMakeCurrent(NULL, NULL);
 }
 
-void App::OnPaint(HDC)
-{
-    DrawFrame();
-}
+void App::OnPaint(HDC) { DrawFrame(); }
 
 void App::DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y, int& width,
                          int& height)
@@ -96,8 +87,8 @@ void App::DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle,
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
     windowClass.hbrBackground = NULL;
     windowClass.lpszMenuName = MAKEINTRESOURCEA(IDC_MD2);
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDI_MD2), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MD2), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
     style = WS_OVERLAPPEDWINDOW;
     exStyle = WS_EX_APPWINDOW;
     x = CW_USEDEFAULT;
@@ -133,8 +124,8 @@ int App::Create(HINSTANCE module, int showCommand, LPSTR)
 
     accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_MD2));
 
-    window = CreateWindowExA(exStyle, windowClassName, windowTitle, style, x, y, width, height, NULL, NULL,
-                             instance, NULL);
+    window =
+        CreateWindowExA(exStyle, windowClassName, windowTitle, style, x, y, width, height, NULL, NULL, instance, NULL);
     if (!window)
         return 0;
 

@@ -24,8 +24,8 @@ public:
     virtual int OnCommand(WORD command, WORD notification);
     // Draws one frame for WM_PAINT.
     virtual void OnPaint(HDC paintContext);
-    virtual void DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y,
-                                int& width, int& height);
+    virtual void DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y, int& width,
+                                int& height);
     virtual void DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor);
     virtual int Create(HINSTANCE module, int showCommand, LPSTR commandLine);
     virtual void OnExit();

@@ -4,5 +4,5 @@
 #pragma once
 
 #define IDI_MD2 128
-#define IDC_MD2 109          // menu 109 and accelerator table 109
+#define IDC_MD2 109 // menu 109 and accelerator table 109
 #define IDD_ABOUTBOX 103

@@ -65,8 +65,7 @@ void WarnOfManyFrames(const std::string& file, uint32_t frames, ConversionResult
 }
 
 // A failure to write names the output; a model too large to export, the model.
-bool WriteScene(const GltfScene& scene, const std::string& modelPath, const std::string& path,
-                ConversionResult& result)
+bool WriteScene(const GltfScene& scene, const std::string& modelPath, const std::string& path, ConversionResult& result)
 {
     OutputFile output(path);
     std::string error;

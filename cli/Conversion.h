@@ -21,7 +21,7 @@ struct ConversionRequest {
     std::string output; // .glb or .gltf
     float scale = kViewerScale;
     float fps = 10.0f;
-    bool split = false; // one file per sequence, named after the output and the sequence
+    bool split = false;                 // one file per sequence, named after the output and the sequence
     ondo::SkinLookup* lookup = nullptr; // shared by the conversions of a batch; null: one of its own
 };
 

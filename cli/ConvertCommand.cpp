@@ -64,7 +64,7 @@ int ConvertOne(const ConvertOptions& options)
 // done/total and the file at hand, on one line that each step rewrites.
 class Progress {
 public:
-    explicit Progress(size_t total) : total_(total), shown_(StderrIsTerminal()) {}
+    explicit Progress(size_t total) : total_(total), shown_(StderrIsTerminal()) { }
     ~Progress() { Clear(); }
 
     void Show(size_t done, const std::string& file)
@@ -152,13 +152,12 @@ int RunConvert(const ConvertOptions& options)
 void AddConvertCommand(CLI::App& app)
 {
     auto options = std::make_shared<ConvertOptions>();
-    CLI::App* convert = app.add_subcommand(
-        "convert", "MD2 models to glTF 2.0, with every animation, the weapon and the skins");
-    convert->add_option("MODEL", options->inputs,
-                        "An MD2 model, or several models and folders to convert every model of")
+    CLI::App* convert =
+        app.add_subcommand("convert", "MD2 models to glTF 2.0, with every animation, the weapon and the skins");
+    convert
+        ->add_option("MODEL", options->inputs, "An MD2 model, or several models and folders to convert every model of")
         ->required();
-    convert->add_option("-o,--output", options->output, "OUT.glb or OUT.gltf for one model, else a folder")
-        ->required();
+    convert->add_option("-o,--output", options->output, "OUT.glb or OUT.gltf for one model, else a folder")->required();
     convert->add_option("--skin", options->skin, "The model's skin (PCX, BMP, PNG, TGA, JPEG); else the lookup's");
     convert->add_option("--weapon", options->weapon, "A weapon that plays the model's frames (MD2)");
     convert->add_option("--weapon-skin", options->weaponSkin, "The weapon's skin; else the lookup's");

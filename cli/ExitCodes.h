@@ -20,7 +20,4 @@ inline void FinishCommand(int code)
 
 // A command line that parsed but does not make sense (options that do not
 // go together): main prints it with the hint to --help and exits with 2.
-inline void RefuseUsage(const std::string& message)
-{
-    throw CLI::ValidationError(message);
-}
+inline void RefuseUsage(const std::string& message) { throw CLI::ValidationError(message); }

@@ -48,8 +48,7 @@ tinygltf::AnimationChannel Channel(int sampler, int node, const char* path)
 
 AnimationBuilder::AnimationBuilder(tinygltf::Model& gltf, GltfBuffer& buffer, float fps)
     : gltf_(gltf), buffer_(buffer), fps_(fps)
-{
-}
+{ }
 
 int AnimationBuilder::KeyTimes(uint32_t keyCount)
 {
@@ -84,7 +83,8 @@ int AnimationBuilder::OneHotWeights(const std::vector<uint32_t>& keyTargets, uin
         std::vector<float> key(targetCount, 0.0f);
         for (uint32_t target : keyTargets) {
             key[target] = 1.0f;
-            out.write(reinterpret_cast<const char*>(key.data()), static_cast<std::streamsize>(key.size() * sizeof(float)));
+            out.write(reinterpret_cast<const char*>(key.data()),
+                      static_cast<std::streamsize>(key.size() * sizeof(float)));
             key[target] = 0.0f;
         }
     });

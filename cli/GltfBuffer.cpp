@@ -123,12 +123,12 @@ int GltfBuffer::AddIndices(const std::vector<uint32_t>& indices, uint32_t vertex
     if (vertexCount <= 0xFFFF) {
         const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-        accessor.bufferView = AddView(narrow.data(), narrow.size() * sizeof narrow[0],
-                                      TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        accessor.bufferView =
+            AddView(narrow.data(), narrow.size() * sizeof narrow[0], TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     } else {
         accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-        accessor.bufferView = AddView(indices.data(), indices.size() * sizeof indices[0],
-                                      TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        accessor.bufferView =
+            AddView(indices.data(), indices.size() * sizeof indices[0], TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     }
     model_.accessors.push_back(std::move(accessor));
     return static_cast<int>(model_.accessors.size() - 1);
@@ -179,7 +179,8 @@ void GltfBuffer::Write(std::ostream& target) const
         if (view.write)
             view.write(out);
         else
-            out.write(reinterpret_cast<const char*>(view.bytes.data()), static_cast<std::streamsize>(view.bytes.size()));
+            out.write(reinterpret_cast<const char*>(view.bytes.data()),
+                      static_cast<std::streamsize>(view.bytes.size()));
         written = view.offset + view.size;
     }
     WriteZeros(out, size_ - written);

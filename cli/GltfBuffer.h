@@ -36,12 +36,10 @@ public:
     int AddFloats(const float* values, size_t count, int components, int target, bool bounded);
     // The same, written later; min and max (components values each) are the
     // bounds of what write will write, or null for none.
-    int AddGeneratedFloats(size_t count, int components, int target, const float* min, const float* max,
-                           Writer write);
+    int AddGeneratedFloats(size_t count, int components, int target, const float* min, const float* max, Writer write);
     // An accessor of count elements of components floats at byteOffset in a
     // view made before.
-    int AddFloatsInView(int view, size_t byteOffset, size_t count, int components, const float* min,
-                        const float* max);
+    int AddFloatsInView(int view, size_t byteOffset, size_t count, int components, const float* min, const float* max);
 
     // The triangle indices in the smallest type that holds vertexCount.
     int AddIndices(const std::vector<uint32_t>& indices, uint32_t vertexCount);

@@ -84,7 +84,8 @@ uint64_t BufferBytes(const GltfScene& scene, const UnweldedMesh& model, const Un
 {
     const auto meshBytes = [](const UnweldedMesh& mesh, FrameRange frames, const SkinImage* skin) {
         const uint64_t vertices = mesh.sourceVertex.size();
-        uint64_t bytes = vertices * 32 + mesh.indices.size() * 4 + static_cast<uint64_t>(frames.Count()) * vertices * 24;
+        uint64_t bytes =
+            vertices * 32 + mesh.indices.size() * 4 + static_cast<uint64_t>(frames.Count()) * vertices * 24;
         if (skin)
             bytes += skin->pixels.size() + 1024; // the PNG, at most a little more than the pixels
         return bytes;
@@ -248,7 +249,8 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     for (const AnimationRange& range : scene.animations)
         animations.Add(range, model, withWeapon ? &weapon : nullptr);
 
-    const bool written = container == GltfContainer::Binary ? WriteBinary(gltf, buffer, out) : WriteText(gltf, buffer, out);
+    const bool written =
+        container == GltfContainer::Binary ? WriteBinary(gltf, buffer, out) : WriteText(gltf, buffer, out);
     if (!written || !out.good()) {
         error = "the output could not be written";
         return false;

@@ -22,7 +22,7 @@ struct ExportedModel {
 struct GltfScene {
     ExportedModel model;
     ExportedModel weapon;
-    FrameRange frames; // the model's frames carried; the first is the base
+    FrameRange frames;                      // the model's frames carried; the first is the base
     std::vector<AnimationRange> animations; // each within frames
     float fps = 10.0f;
 };

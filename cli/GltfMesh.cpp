@@ -131,7 +131,8 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     Gather(frames[range.first], mesh, Attribute::Normal, nullptr, *normals);
     primitive.attributes["POSITION"] =
         buffer.AddFloats(positions->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-    primitive.attributes["NORMAL"] = buffer.AddFloats(normals->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    primitive.attributes["NORMAL"] =
+        buffer.AddFloats(normals->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.attributes["TEXCOORD_0"] =
         buffer.AddFloats(mesh.texCoords.data(), vertexCount, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.indices = buffer.AddIndices(mesh.indices, static_cast<uint32_t>(vertexCount));

@@ -31,7 +31,8 @@ struct FrameRange {
 
 // Adds the mesh: frame range.first is the base, each frame of the range a
 // morph target of POSITION and NORMAL differences (the positions' with the
-// bounds glTF requires), named after the frame in extras.targetNames. material is a material index or -1. Returns the mesh's index.
+// bounds glTF requires), named after the frame in extras.targetNames. material is a material index or -1. Returns the
+// mesh's index.
 int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model& model, const UnweldedMesh& mesh,
                  FrameRange range, int material, const std::string& name);
 

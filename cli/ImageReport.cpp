@@ -26,9 +26,9 @@ void Decode(ondo::TextureLoader& decoder, ondo::FileStream& stream, ImageReport&
     report.paletteEntries = static_cast<uint32_t>(decoded.palette.size() / 4);
 
     ondo::PreparedUpload prepared;
-    report.loads = ondo::PrepareUpload(decoded.size.width, decoded.size.height, decoded.bitsPerPixel,
-                                       decoded.pixels.data(), report.paletteEntries ? decoded.palette.data() : nullptr,
-                                       report.paletteEntries, prepared);
+    report.loads =
+        ondo::PrepareUpload(decoded.size.width, decoded.size.height, decoded.bitsPerPixel, decoded.pixels.data(),
+                            report.paletteEntries ? decoded.palette.data() : nullptr, report.paletteEntries, prepared);
     if (!report.loads)
         report.failure = std::to_string(report.bitsPerPixel) + " bits per pixel: only 8, 24 and 32 are drawn";
 }

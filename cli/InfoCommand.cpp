@@ -122,7 +122,8 @@ int RunInfo(const InfoOptions& options)
 void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<InfoOptions>();
-    CLI::App* info = app.add_subcommand("info", "What is in MD2 models and images (PCX, BMP, PNG, TGA, JPEG), and why one does not load");
+    CLI::App* info = app.add_subcommand(
+        "info", "What is in MD2 models and images (PCX, BMP, PNG, TGA, JPEG), and why one does not load");
     info->add_option("FILE", options->files, "MD2 models, images, or folders to search for them")->required();
     info->add_flag("--json", options->json, "One JSON object a line for each file (keys in docs/cli.md)");
     info->callback([options] { FinishCommand(RunInfo(*options)); });

@@ -12,10 +12,7 @@
 namespace {
 
 // The label the viewer's overlay shows for a sequence: at most 16 characters.
-std::string SequenceLabel(const char* name)
-{
-    return std::string(name, strnlen(name, 16));
-}
+std::string SequenceLabel(const char* name) { return std::string(name, strnlen(name, 16)); }
 
 DrawingSummary SummariseDrawing(const ondo::MD2Model& model)
 {
@@ -56,8 +53,7 @@ void LookUpSkins(const std::string& path, const ondo::MD2Model& model, ModelRepo
     for (const std::string& name : stored) {
         SkinRow row{name, ""};
         for (const ondo::SkinCandidate& candidate : candidates) {
-            if (candidate.source == ondo::SkinSource::StoredName && candidate.storedName == name &&
-                candidate.Found()) {
+            if (candidate.source == ondo::SkinSource::StoredName && candidate.storedName == name && candidate.Found()) {
                 row.found = AsNamed(candidate.foundPath, path);
                 break;
             }
@@ -133,8 +129,8 @@ std::vector<SequenceRow> ViewerSequences(const ondo::MD2Model& model)
     for (uint32_t i = 0; i < model.GetSequenceCount(); ++i) {
         ondo::MD2Sequence sequence;
         model.GetSequence(i, sequence);
-        rows.push_back({static_cast<int32_t>(i), SequenceLabel(sequence.name), sequence.firstFrame,
-                        sequence.lastFrame, sequence.lastFrame - sequence.firstFrame + 1});
+        rows.push_back({static_cast<int32_t>(i), SequenceLabel(sequence.name), sequence.firstFrame, sequence.lastFrame,
+                        sequence.lastFrame - sequence.firstFrame + 1});
     }
     return rows;
 }

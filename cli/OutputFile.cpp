@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial") {}
+OutputFile::OutputFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial") { }
 
 OutputFile::~OutputFile() { Discard(); }
 

@@ -39,8 +39,7 @@ int RunRenderCommand(RenderOptions& options)
 {
     RenderRequest& request = options.request;
     if (!options.size.empty() && !ParseSize(options.size, request.width, request.height))
-        RefuseUsage("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(largestPictureSide) + ": " +
-                    options.size);
+        RefuseUsage("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(largestPictureSide) + ": " + options.size);
     if (!request.weaponSkin.empty() && request.weapon.empty())
         RefuseUsage("--weapon-skin needs --weapon");
     if (options.request.interpolate && !options.animate)
@@ -78,16 +77,22 @@ void AddRenderCommand(CLI::App& app)
     CLI::App* render = app.add_subcommand(
         "render", "The viewer's scene as a PNG picture, a contact sheet or an animated picture, with no display");
     render->add_option("MODEL", request.model, "The MD2 model")->required();
-    render->add_option("-o,--output", request.output,
-                       "OUT.png; with --animate OUT.webp (on Windows numbered OUT-000.png, ...)")
+    render
+        ->add_option("-o,--output", request.output,
+                     "OUT.png; with --animate OUT.webp (on Windows numbered OUT-000.png, ...)")
         ->required();
-    render->add_option("--skin", request.skin, "The model's skin (PCX, BMP, PNG, TGA, JPEG); by default the one the skin lookup finds");
+    render->add_option("--skin", request.skin,
+                       "The model's skin (PCX, BMP, PNG, TGA, JPEG); by default the one the skin lookup finds");
     render->add_option("--weapon", request.weapon, "A weapon that plays the model's frames (MD2)");
-    render->add_option("--weapon-skin", request.weaponSkin, "The weapon's skin; by default the one the skin lookup finds");
-    CLI::Option* frame =
-        render->add_option("--frame", request.frame, "The frame to show (from 0); by default the first of the first sequence")
-            ->check(CLI::NonNegativeNumber);
-    render->add_option("--sequence", request.sequence, "The sequence to show (its first frame, its row, or its animation)")
+    render->add_option("--weapon-skin", request.weaponSkin,
+                       "The weapon's skin; by default the one the skin lookup finds");
+    CLI::Option* frame = render
+                             ->add_option("--frame", request.frame,
+                                          "The frame to show (from 0); by default the first of the first sequence")
+                             ->check(CLI::NonNegativeNumber);
+    render
+        ->add_option("--sequence", request.sequence,
+                     "The sequence to show (its first frame, its row, or its animation)")
         ->excludes(frame);
     render->add_option("--size", options->size,
                        "WIDTHxHEIGHT of the picture (of each cell with --sheet); the viewer's 346x477 by default, "
@@ -97,13 +102,15 @@ void AddRenderCommand(CLI::App& app)
     render->add_option("--pitch", request.view.cameraPitch, "The camera's elevation, in degrees")
         ->capture_default_str()
         ->check(CLI::Range(-90.0f, 90.0f));
-    CLI::Option* distance = render->add_option("--distance", request.view.cameraDistance,
-                                               "The camera's distance from the model, in scene units")
+    CLI::Option* distance = render
+                                ->add_option("--distance", request.view.cameraDistance,
+                                             "The camera's distance from the model, in scene units")
                                 ->capture_default_str()
                                 ->check(CLI::PositiveNumber);
-    render->add_flag("--fit", request.fit,
-                     "Frame the model: scaled to the default model's size, the camera at the distance that fits its "
-                     "bounds into the middle 90 % of the picture")
+    render
+        ->add_flag("--fit", request.fit,
+                   "Frame the model: scaled to the default model's size, the camera at the distance that fits its "
+                   "bounds into the middle 90 % of the picture")
         ->excludes(distance);
     render->add_flag("--no-floor", options->noFloor, "No floor, and so no reflection and no shadow");
     render->add_flag("--no-reflection", options->noReflection, "No mirror image in the floor");
@@ -115,8 +122,9 @@ void AddRenderCommand(CLI::App& app)
     render->add_flag("--transparent", request.transparent, "A transparent background, and no floor");
     CLI::Option* sheet = render->add_flag("--sheet", options->sheet,
                                           "A contact sheet: one row per sequence, each frame labelled with its name");
-    render->add_flag("--animate", options->animate,
-                     "An animated picture of the sequence (or of all frames): animated WebP")
+    render
+        ->add_flag("--animate", options->animate,
+                   "An animated picture of the sequence (or of all frames): animated WebP")
         ->excludes(sheet);
     render->add_option("--fps", request.fps, "Frames a second of the animation")
         ->capture_default_str()

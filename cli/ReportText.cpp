@@ -30,15 +30,12 @@ std::string Decimal(float value)
 
 std::string Vector(const float v[3]) { return Decimal(v[0]) + " " + Decimal(v[1]) + " " + Decimal(v[2]); }
 
-std::string BoundsText(const Bounds& bounds)
-{
-    return "min " + Vector(bounds.min) + ", max " + Vector(bounds.max);
-}
+std::string BoundsText(const Bounds& bounds) { return "min " + Vector(bounds.min) + ", max " + Vector(bounds.max); }
 
 void PrintHeader(const ondo::MD2Header& header, std::ostream& out)
 {
-    Fact(out, "ident", PrintableText(std::string(header.ident, sizeof header.ident)) + ", version " +
-                           std::to_string(header.version));
+    Fact(out, "ident",
+         PrintableText(std::string(header.ident, sizeof header.ident)) + ", version " + std::to_string(header.version));
     Fact(out, "skin size", std::to_string(header.skinWidth) + " x " + std::to_string(header.skinHeight));
     Fact(out, "frame size", std::to_string(header.frameSize) + " bytes");
     Fact(out, "header counts",
@@ -69,9 +66,9 @@ void PrintSkins(const ModelReport& report, std::ostream& out)
 void PrintDrawing(const DrawingSummary& drawing, std::ostream& out)
 {
     if (drawing.glCommands) {
-        Fact(out, "drawn with", "GL commands: " + Count(drawing.strips, "strip", "strips") + ", " +
-                                    Count(drawing.fans, "fan", "fans") + ", " +
-                                    Count(drawing.verticesSent, "vertex", "vertices") + " sent a frame");
+        Fact(out, "drawn with",
+             "GL commands: " + Count(drawing.strips, "strip", "strips") + ", " + Count(drawing.fans, "fan", "fans") +
+                 ", " + Count(drawing.verticesSent, "vertex", "vertices") + " sent a frame");
     } else {
         Fact(out, "drawn with", "triangles: " + drawing.fallback);
     }

@@ -11,7 +11,10 @@
 #include "textures/StbImageLoader.h"
 #include "textures/UploadPreparation.h"
 
-bool IsImagePath(const std::string& path) { return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown; }
+bool IsImagePath(const std::string& path)
+{
+    return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown;
+}
 
 std::string DecodeFailure(const ondo::TextureLoader& decoder, const std::string& format)
 {

@@ -64,8 +64,7 @@ MD2Animator::MD2Animator()
       sequenceIndex(-1),
       blendFrame(),
       boundModel(nullptr)
-{
-}
+{ }
 
 MD2Animator::~MD2Animator()
 {

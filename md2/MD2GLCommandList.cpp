@@ -49,7 +49,8 @@ bool CommandFits(const BYTE* list, uint32_t size, uint32_t at, int32_t count, ui
     const uint64_t vertices = VerticesOf(count);
     const uint32_t left = size - at - kCountSize;
     if (vertices * kGLVertexSize > left) {
-        WriteReason(reason, "command %u runs past the end of the list: %llu vertices need %llu words, the file has %u left",
+        WriteReason(reason,
+                    "command %u runs past the end of the list: %llu vertices need %llu words, the file has %u left",
                     static_cast<unsigned>(command), Wide(vertices), Wide(vertices * kGLVertexSize / 4),
                     static_cast<unsigned>(left / 4));
         return false;

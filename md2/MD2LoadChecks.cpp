@@ -17,8 +17,7 @@ unsigned long long Wide(uint64_t value) { return static_cast<unsigned long long>
 
 // A block of count records lies inside a source of sourceSize bytes. An empty
 // block is legal wherever its offset points.
-bool BlockFits(const char* name, int32_t offset, int32_t count, uint64_t recordSize, uint32_t sourceSize,
-               char* reason)
+bool BlockFits(const char* name, int32_t offset, int32_t count, uint64_t recordSize, uint32_t sourceSize, char* reason)
 {
     if (count == 0)
         return true;
@@ -29,8 +28,8 @@ bool BlockFits(const char* name, int32_t offset, int32_t count, uint64_t recordS
     const uint64_t size = static_cast<uint64_t>(count) * recordSize;
     if (static_cast<uint64_t>(offset) + size <= sourceSize)
         return true;
-    WriteReason(reason, "%s at offset %d need %llu bytes, the file has %u", name, static_cast<int>(offset),
-                Wide(size), static_cast<unsigned>(sourceSize));
+    WriteReason(reason, "%s at offset %d need %llu bytes, the file has %u", name, static_cast<int>(offset), Wide(size),
+                static_cast<unsigned>(sourceSize));
     return false;
 }
 

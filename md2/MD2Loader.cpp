@@ -134,8 +134,8 @@ uint32_t DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t ver
 // folder, and a path may be as long as CreateFileA takes.
 int MD2Model::LoadFromFile(const char* path, float scale)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         WriteOpenFailure(loadFailure, GetLastError());
         return 0;

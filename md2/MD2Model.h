@@ -55,7 +55,7 @@ struct MD2Vertex {
 struct MD2Frame {
     float scale[3];
     float translate[3];
-    char name[16]; // not terminated when all 16 characters are used
+    char name[16];       // not terminated when all 16 characters are used
     MD2Vertex* vertices; // owned, numVertices entries
 };
 
@@ -68,7 +68,7 @@ struct MD2Sequence {
 
 // One triangle strip or fan of the GL command list.
 struct MD2GLCommand {
-    GLenum primitive; // GL_TRIANGLE_STRIP or GL_TRIANGLE_FAN
+    GLenum primitive;                            // GL_TRIANGLE_STRIP or GL_TRIANGLE_FAN
     std::vector<std::array<float, 2>> texCoords; // s, t from 0 to 1 across the skin
     std::vector<int32_t> vertexIndices;
 };

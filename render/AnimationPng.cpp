@@ -13,9 +13,8 @@ std::string NumberedPath(const std::string& path, int number)
 {
     const size_t slash = path.find_last_of("/\\");
     const size_t dot = path.find_last_of('.');
-    const std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                                 ? path.substr(0, dot)
-                                 : path;
+    const std::string stem =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? path.substr(0, dot) : path;
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "-%03d.png", number);
     return stem + suffix;
@@ -23,16 +22,20 @@ std::string NumberedPath(const std::string& path, int number)
 
 } // namespace
 
-struct AnimationFile::Encoder {};
+struct AnimationFile::Encoder { };
 
 AnimationFile::AnimationFile(const std::string& target, int pictureWidth, int pictureHeight, int milliseconds,
                              bool keepAlpha)
-    : encoder(nullptr), path(target), width(pictureWidth), height(pictureHeight), frameMilliseconds(milliseconds),
-      alpha(keepAlpha), added(0)
-{
-}
+    : encoder(nullptr),
+      path(target),
+      width(pictureWidth),
+      height(pictureHeight),
+      frameMilliseconds(milliseconds),
+      alpha(keepAlpha),
+      added(0)
+{ }
 
-AnimationFile::~AnimationFile() {}
+AnimationFile::~AnimationFile() { }
 
 bool AnimationFile::Add(const Picture& picture, std::string& error)
 {
@@ -54,7 +57,4 @@ bool AnimationFile::Finish(std::string& error)
     return true;
 }
 
-std::string AnimationFile::Describe() const
-{
-    return NumberedPath(path, 0) + " ...";
-}
+std::string AnimationFile::Describe() const { return NumberedPath(path, 0) + " ..."; }

@@ -15,8 +15,13 @@ struct AnimationFile::Encoder {
 
 AnimationFile::AnimationFile(const std::string& target, int pictureWidth, int pictureHeight, int milliseconds,
                              bool keepAlpha)
-    : encoder(new Encoder), path(target), width(pictureWidth), height(pictureHeight),
-      frameMilliseconds(milliseconds), alpha(keepAlpha), added(0)
+    : encoder(new Encoder),
+      path(target),
+      width(pictureWidth),
+      height(pictureHeight),
+      frameMilliseconds(milliseconds),
+      alpha(keepAlpha),
+      added(0)
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder->config)) {
@@ -58,8 +63,8 @@ bool AnimationFile::Add(const Picture& picture, std::string& error)
     } else {
         imported = WebPPictureImportRGBX(&frame, picture.rgba.data(), width * 4);
     }
-    const bool ok = imported && WebPAnimEncoderAdd(encoder->animation, &frame, added * frameMilliseconds,
-                                                   &encoder->config);
+    const bool ok =
+        imported && WebPAnimEncoderAdd(encoder->animation, &frame, added * frameMilliseconds, &encoder->config);
     if (!ok)
         error = WebPAnimEncoderGetError(encoder->animation);
     WebPPictureFree(&frame);
@@ -89,7 +94,4 @@ bool AnimationFile::Finish(std::string& error)
     return WriteWholeFile(path, bytes, error);
 }
 
-std::string AnimationFile::Describe() const
-{
-    return path;
-}
+std::string AnimationFile::Describe() const { return path; }

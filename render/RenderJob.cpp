@@ -27,7 +27,7 @@ void CopyCell(const Picture& cell, Picture& sheet, int left, int top)
 
 } // namespace
 
-RenderJob::RenderJob(const RenderRequest& asked) : request(asked), view(asked.view) {}
+RenderJob::RenderJob(const RenderRequest& asked) : request(asked), view(asked.view) { }
 
 bool RenderJob::Prepare(std::string& error)
 {
@@ -234,8 +234,8 @@ bool RenderJob::DrawSheet(Picture& sheet, std::string& error)
     const double sheetWidth = static_cast<double>(columns) * pictureWidth;
     const double sheetHeight = static_cast<double>(runs.size()) * cellHeight;
     if (sheetWidth > largestPictureSide || sheetHeight > largestPictureSide) {
-        error = "a sheet of " + std::to_string(columns) + " by " + std::to_string(runs.size()) +
-                " cells would pass " + std::to_string(largestPictureSide) + " pixels: choose a smaller --size";
+        error = "a sheet of " + std::to_string(columns) + " by " + std::to_string(runs.size()) + " cells would pass " +
+                std::to_string(largestPictureSide) + " pixels: choose a smaller --size";
         return false;
     }
     sheet.width = static_cast<int>(sheetWidth);

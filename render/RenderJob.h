@@ -36,7 +36,7 @@ struct RenderRequest {
     std::string weaponSkin;
     std::string output;
     RenderKind kind = RenderKind::Still;
-    int width = 0;  // 0: the default for the kind
+    int width = 0; // 0: the default for the kind
     int height = 0;
     int frame = -1; // -1: none given
     std::string sequence;

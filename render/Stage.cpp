@@ -48,10 +48,7 @@ void ScalePositions(ondo::MD2Model& target, ondo::MD2Animator& animator, float f
 
 } // namespace
 
-Stage::Stage()
-    : modelSkin(0), weaponSkin(0), floorTexture(0), floorPlane(), shadowMatrix(), lightPosition()
-{
-}
+Stage::Stage() : modelSkin(0), weaponSkin(0), floorTexture(0), floorPlane(), shadowMatrix(), lightPosition() { }
 
 Stage::~Stage()
 {
@@ -98,15 +95,9 @@ void Stage::SetProjection(int width, int height, int bottom)
     glMatrixMode(GL_MODELVIEW);
 }
 
-bool Stage::LoadModel(const char* path, float scale)
-{
-    return LoadMesh(path, scale, model, modelAnim);
-}
+bool Stage::LoadModel(const char* path, float scale) { return LoadMesh(path, scale, model, modelAnim); }
 
-bool Stage::LoadWeapon(const char* path, float scale)
-{
-    return LoadMesh(path, scale, weapon, weaponAnim);
-}
+bool Stage::LoadWeapon(const char* path, float scale) { return LoadMesh(path, scale, weapon, weaponAnim); }
 
 bool Stage::LoadModelSkin(const char* path)
 {

@@ -5,12 +5,11 @@
 
 #include <GL/gl.h>
 
-Plane::Plane() : a(0.0f), b(1.0f), c(0.0f), d(0.0f) {}
+Plane::Plane() : a(0.0f), b(1.0f), c(0.0f), d(0.0f) { }
 
 Plane::Plane(float normalX, float normalY, float normalZ, float distance)
     : a(normalX), b(normalY), c(normalZ), d(distance)
-{
-}
+{ }
 
 void Plane::ApplyReflection() const
 {

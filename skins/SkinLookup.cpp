@@ -172,8 +172,7 @@ class CandidateWalk {
 public:
     CandidateWalk(FolderListings& listings, std::function<bool(const SkinCandidate&)> visit)
         : listings_(listings), visit_(std::move(visit))
-    {
-    }
+    { }
 
     void Run(const char* meshPath, const std::vector<std::string>& storedNames)
     {
@@ -201,20 +200,51 @@ public:
 
 private:
     // The stored name's file name in the mesh's folder, then its path from
-    // the mesh's folder and from each folder above; true when told to stop.
+    // the mesh's folder and from each folder above, then its dot form; true
+    // when told to stop.
     bool StoredNameFrom(const fs::path& meshFolder, const std::string& stored)
     {
         const std::vector<std::string> parts = PartsOfStoredName(stored);
         if (parts.empty())
             return false;
-        if (Try(SkinSource::StoredName, stored, meshFolder, {parts.back()}))
+        if (TryWithEndings(stored, meshFolder, {parts.back()}))
             return true;
         for (fs::path folder = meshFolder;; folder = folder.parent_path()) {
-            if (Try(SkinSource::StoredName, stored, folder, parts))
+            if (TryWithEndings(stored, folder, parts))
                 return true;
             if (!folder.has_relative_path())
-                return false;
+                break;
         }
+        const std::string dotForm = DotFormFileName(stored);
+        return !dotForm.empty() && TryWithEndings(stored, meshFolder, {dotForm});
+    }
+
+    // A stored name ".<base>" stands for "<base>" beside the mesh: the file
+    // name of the name without its dot, or "" for any other name (".." and
+    // "./" begin relative paths).
+    static std::string DotFormFileName(const std::string& stored)
+    {
+        if (stored.size() < 2 || stored[0] != '.' || stored[1] == '.' || stored[1] == '/' || stored[1] == '\\')
+            return "";
+        const std::vector<std::string> parts = PartsOfStoredName(stored.substr(1));
+        return parts.empty() ? "" : parts.back();
+    }
+
+    // The stored name's path under folder, then, where its file name has no
+    // ending a decoder reads, the same with each image ending.
+    bool TryWithEndings(const std::string& stored, const fs::path& folder, std::vector<std::string> parts)
+    {
+        if (Try(SkinSource::StoredName, stored, folder, parts))
+            return true;
+        if (ImageFormatOfPath(parts.back().c_str()) != ImageFormat::Unknown)
+            return false;
+        const std::string fileName = parts.back();
+        for (const char* ending : kImageFileEndings) {
+            parts.back() = fileName + ending;
+            if (Try(SkinSource::StoredName, stored, folder, parts))
+                return true;
+        }
+        return false;
     }
 
     bool Try(SkinSource source, const std::string& stored, const fs::path& folder,
@@ -252,15 +282,15 @@ std::vector<std::string> StoredSkinNames(const MD2Model& model)
     for (int32_t i = 0; i < model.header.numSkins; ++i) {
         const char* name = model.skins[i];
         const void* terminator = std::memchr(name, '\0', kStoredNameLength);
-        const size_t length = terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - name)
-                                         : kStoredNameLength;
+        const size_t length =
+            terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - name) : kStoredNameLength;
         if (length > 0)
             names.emplace_back(name, length);
     }
     return names;
 }
 
-SkinLookup::SkinLookup() : listings_(std::make_unique<FolderListings>()) {}
+SkinLookup::SkinLookup() : listings_(std::make_unique<FolderListings>()) { }
 SkinLookup::~SkinLookup() = default;
 SkinLookup::SkinLookup(SkinLookup&&) noexcept = default;
 SkinLookup& SkinLookup::operator=(SkinLookup&&) noexcept = default;

@@ -11,7 +11,7 @@ public:
     // What Kind() reports.
     enum { kindResource = 0, kindFile = 2 };
 
-    virtual ~Stream() {}
+    virtual ~Stream() { }
 
     // Copies up to count bytes, stores the number delivered; nonzero on success.
     virtual int Read(void* buffer, DWORD count, DWORD* countRead) = 0;

@@ -5,16 +5,16 @@
 
 namespace ondo {
 
-FontBmp::FontBmp() : listBase(0) {}
+FontBmp::FontBmp() : listBase(0) { }
 
-FontBmp::~FontBmp() {}
+FontBmp::~FontBmp() { }
 
 int FontBmp::Build(const char* face, int32_t height, int32_t weight, int32_t italic)
 {
     listBase = glGenLists(256);
-    HFONT font = CreateFontA(height, 0, 0, 0, weight, static_cast<DWORD>(italic), FALSE, FALSE, ANSI_CHARSET,
-                             OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face);
+    HFONT font =
+        CreateFontA(height, 0, 0, 0, weight, static_cast<DWORD>(italic), FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
     HDC memoryContext = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(memoryContext, font);
     // Codes 0 to 254; list listBase + 255 stays empty, so byte 255 draws nothing.

@@ -37,7 +37,7 @@ bool EndsWithIgnoringCase(const char* text, size_t length, const char* ending)
 
 // The loader made by Make: final, so that deleting it as itself is sound.
 template <typename Loader>
-struct MadeLoader final : Loader {};
+struct MadeLoader final : Loader { };
 
 template <typename Loader>
 TextureLoaderPtr Make()

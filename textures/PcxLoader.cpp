@@ -49,7 +49,7 @@ PcxHeader ParseHeader(const BYTE* bytes)
 // or at a failed read.
 class ByteSource {
 public:
-    explicit ByteSource(Stream& stream) : stream_(stream) {}
+    explicit ByteSource(Stream& stream) : stream_(stream) { }
 
     bool Next(BYTE& value)
     {
@@ -81,14 +81,10 @@ private:
 
 // The most bytes that count encoded bytes can decode to: 63 per run pair,
 // and a lone last byte can be one literal.
-uint64_t LargestExpansion(uint64_t count)
-{
-    return count / 2 * kLongestRun + count % 2;
-}
+uint64_t LargestExpansion(uint64_t count) { return count / 2 * kLongestRun + count % 2; }
 
 // Decodes every scan line; returns when done or when the stream runs out.
-void DecodeLines(ByteSource& source, const PcxHeader& header, int64_t width, int64_t height,
-                 std::vector<BYTE>& pixels)
+void DecodeLines(ByteSource& source, const PcxHeader& header, int64_t width, int64_t height, std::vector<BYTE>& pixels)
 {
     const int64_t planes = header.planes;
     const int64_t bytesPerLine = header.bytesPerLine;

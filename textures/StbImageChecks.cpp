@@ -73,8 +73,8 @@ bool JpegHuffmanTablesFit(const std::vector<BYTE>& file)
         const uint64_t tableBytes = 1 + kCountBytes + codes;
         const uint64_t next = c + tableBytes;
         if (next < size)
-            bytesBeforeOverflow[c] = static_cast<uint32_t>(
-                std::min<uint64_t>(kBeyondAnyLength, tableBytes + bytesBeforeOverflow[next]));
+            bytesBeforeOverflow[c] =
+                static_cast<uint32_t>(std::min<uint64_t>(kBeyondAnyLength, tableBytes + bytesBeforeOverflow[next]));
     }
     for (size_t marker = 0; marker + 4 < size; ++marker) {
         if (file[marker] != 0xFF || file[marker + 1] != 0xC4)

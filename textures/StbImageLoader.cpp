@@ -152,7 +152,7 @@ bool ReadRest(Stream& stream, std::vector<BYTE>& file)
 // decoder goes on as if they were pixels.
 class CallbackFile {
 public:
-    explicit CallbackFile(const std::vector<BYTE>& file) : file_(file) {}
+    explicit CallbackFile(const std::vector<BYTE>& file) : file_(file) { }
 
     stbi_uc* Load(int& width, int& height, int& storedChannels, int channels)
     {
@@ -248,18 +248,16 @@ std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
     if (header.format == StoredFormat::Jpeg && !JpegHuffmanTablesFit(file))
         return "a JPEG Huffman table holds more than 256 codes";
     int channels = 0;
-    if (!stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &header.width, &header.height,
-                               &channels)) {
+    if (!stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &header.width, &header.height, &channels)) {
         if (header.format == StoredFormat::Tga)
             return "not a PNG, TGA or JPEG image";
         return std::string("the ") + format + " header is cut short or damaged";
     }
-    const uint64_t fewestBytes = FewestFileBytes(header.format, file, static_cast<uint64_t>(header.width),
-                                                 static_cast<uint64_t>(header.height));
+    const uint64_t fewestBytes =
+        FewestFileBytes(header.format, file, static_cast<uint64_t>(header.width), static_cast<uint64_t>(header.height));
     if (fewestBytes > file.size())
-        return std::string("a ") + format + " of " + SizeText(header.width, header.height) +
-               " pixels needs at least " + std::to_string(fewestBytes) + " bytes, the file has " +
-               std::to_string(file.size());
+        return std::string("a ") + format + " of " + SizeText(header.width, header.height) + " pixels needs at least " +
+               std::to_string(fewestBytes) + " bytes, the file has " + std::to_string(file.size());
     header.outputChannels = channels <= 2 ? 1 : 3;
     if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
         return SizeText(header.width, header.height) + " pixels are more than this program can hold";
@@ -323,8 +321,8 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
                                  : std::string("the image's size changed while it was decoded"));
         }
         try {
-            StorePixels(decoded, header.pixelBytes / static_cast<size_t>(header.outputChannels),
-                        header.outputChannels, pixels);
+            StorePixels(decoded, header.pixelBytes / static_cast<size_t>(header.outputChannels), header.outputChannels,
+                        pixels);
         } catch (...) {
             stbi_image_free(decoded);
             throw;

@@ -81,8 +81,8 @@ GLuint TextureLoader::LoadFromStream(Stream& stream)
     }
 }
 
-GLuint TextureLoader::Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels,
-                             const BYTE* palette, DWORD paletteEntries)
+GLuint TextureLoader::Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
+                             DWORD paletteEntries)
 {
     try {
         PreparedUpload image;

@@ -36,8 +36,8 @@ public:
     // pixels blue, green, red; 32-bit blue, green, red, alpha) and palette
     // (4-byte entries blue, green, red, reserved; empty when there is none).
     // Receives both arrays empty; nonzero on success.
-    virtual int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette,
-                       ImageSize& size, DWORD& bitsPerPixel) = 0;
+    virtual int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
+                       DWORD& bitsPerPixel) = 0;
 
     // Decode, then check that the size is positive and the pixels cover it;
     // nonzero on success. Makes no OpenGL call.
@@ -52,8 +52,8 @@ public:
     // Uploads an image as a new texture, left bound to GL_TEXTURE_2D. An 8-bit
     // image with a palette is expanded through it; indices at or beyond
     // paletteEntries take black. Returns 0 for unsupported depths or sizes.
-    static GLuint Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels,
-                         const BYTE* palette, DWORD paletteEntries = 256);
+    static GLuint Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
+                         DWORD paletteEntries = 256);
 };
 
 // Deletes the texture if the name is one, and sets the name to 0.

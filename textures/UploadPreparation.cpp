@@ -24,8 +24,7 @@ GLint TargetDimension(LONG dimension, GLint maxSize)
 
 // An 8-bit image with a palette as 24-bit blue, green, red; indices beyond
 // the palette take black.
-std::vector<BYTE> ExpandPalette(const BYTE* pixels, size_t pixelCount, const BYTE* palette,
-                                DWORD paletteEntries)
+std::vector<BYTE> ExpandPalette(const BYTE* pixels, size_t pixelCount, const BYTE* palette, DWORD paletteEntries)
 {
     std::vector<BYTE> expanded(pixelCount * 3, 0);
     for (size_t i = 0; i < pixelCount; ++i) {
@@ -90,8 +89,8 @@ bool PrepareUpload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixe
         size_t expandedBytes = 0;
         if (!ImageBytes(width, height, 24, expandedBytes))
             return false;
-        out.expanded = ExpandPalette(pixels, static_cast<size_t>(width) * static_cast<size_t>(height), palette,
-                                     paletteEntries);
+        out.expanded =
+            ExpandPalette(pixels, static_cast<size_t>(width) * static_cast<size_t>(height), palette, paletteEntries);
         out.pixels = out.expanded.data();
         out.bitsPerPixel = 24;
     }

@@ -21,15 +21,15 @@ struct PreparedUpload {
 
     LONG width = 0;
     LONG height = 0;
-    DWORD bitsPerPixel = 0;      // 8, 24 or 32 after the expansion
+    DWORD bitsPerPixel = 0;       // 8, 24 or 32 after the expansion
     const BYTE* pixels = nullptr; // width * height * bitsPerPixel / 8 bytes, tightly packed
-    std::vector<BYTE> expanded;  // the pixels, when the palette was expanded
+    std::vector<BYTE> expanded;   // the pixels, when the palette was expanded
     GLint internalFormat = 0;
     GLenum format = 0;
-    GLenum scaleFormat = 0;      // channels for gluScaleImage; their order does not matter there
-    GLint targetWidth = 0;       // set by FitToTextureSize
+    GLenum scaleFormat = 0; // channels for gluScaleImage; their order does not matter there
+    GLint targetWidth = 0;  // set by FitToTextureSize
     GLint targetHeight = 0;
-    std::vector<BYTE> scaled;    // targetWidth * targetHeight * bitsPerPixel / 8 bytes when scaling
+    std::vector<BYTE> scaled; // targetWidth * targetHeight * bitsPerPixel / 8 bytes when scaling
 
     bool NeedsScaling() const { return targetWidth != width || targetHeight != height; }
 };

@@ -70,10 +70,7 @@ float ModelReach(const ondo::MD2Model& shown)
     return reach;
 }
 
-void Toggle(int& flag)
-{
-    flag = flag ? 0 : 1;
-}
+void Toggle(int& flag) { flag = flag ? 0 : 1; }
 
 } // namespace
 
@@ -110,10 +107,7 @@ int MD2App::OnCommand(WORD command, WORD notification)
     return 1;
 }
 
-void MD2App::CloseMainWindow()
-{
-    SendMessageA(window, WM_CLOSE, 0, 0);
-}
+void MD2App::CloseMainWindow() { SendMessageA(window, WM_CLOSE, 0, 0); }
 
 void MD2App::TogglePause()
 {

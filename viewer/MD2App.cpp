@@ -15,10 +15,9 @@
 
 namespace {
 
-const char* const accelerationQuestion =
-    "Hardware acceleration seems to be unavailable.\n"
-    "Try changing number of colours in screen settings.\n\n"
-    "GL_RENDERER = %s\nGL_VENDOR = %s\n\nContinue anyway?";
+const char* const accelerationQuestion = "Hardware acceleration seems to be unavailable.\n"
+                                         "Try changing number of colours in screen settings.\n\n"
+                                         "GL_RENDERER = %s\nGL_VENDOR = %s\n\nContinue anyway?";
 
 // The strings OpenGL reports, or an empty text when it reports none.
 const char* GLText(GLenum name)
@@ -27,10 +26,7 @@ const char* GLText(GLenum name)
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-UINT CheckFlag(int on)
-{
-    return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED);
-}
+UINT CheckFlag(int on) { return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED); }
 
 } // namespace
 
@@ -72,12 +68,11 @@ MD2App::MD2App()
       dragX(0),
       dragY(0),
       wheelTurn(0)
-{
-}
+{ }
 
 // The members go in reverse order of construction; no OpenGL here, Shutdown
 // released the textures while the context existed.
-MD2App::~MD2App() {}
+MD2App::~MD2App() { }
 
 void MD2App::DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y, int& width,
                             int& height)
@@ -97,10 +92,7 @@ void MD2App::DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor)
     descriptor.cStencilBits = 8;
 }
 
-void MD2App::SetFrameRate(float framesPerSecond)
-{
-    frameRate = framesPerSecond;
-}
+void MD2App::SetFrameRate(float framesPerSecond) { frameRate = framesPerSecond; }
 
 // Asks whether to go on when OpenGL runs in Microsoft's software renderer;
 // 0 when the user declines.

@@ -54,20 +54,11 @@ void MD2App::Render()
     glFlush();
 }
 
-void MD2App::DrawModels(int mirrored)
-{
-    DrawSceneModels(ViewOf(*this), mirrored);
-}
+void MD2App::DrawModels(int mirrored) { DrawSceneModels(ViewOf(*this), mirrored); }
 
-void MD2App::DrawFloor(int maskOnly)
-{
-    DrawSceneFloor(ViewOf(*this), maskOnly);
-}
+void MD2App::DrawFloor(int maskOnly) { DrawSceneFloor(ViewOf(*this), maskOnly); }
 
-void MD2App::DrawShadow()
-{
-    DrawSceneShadow(ViewOf(*this));
-}
+void MD2App::DrawShadow() { DrawSceneShadow(ViewOf(*this)); }
 
 void MD2App::DrawOverlay()
 {

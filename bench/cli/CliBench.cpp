@@ -133,12 +133,30 @@ void InfoOurs(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(ConvertOurs, model, std::string("model"))->Name("cli/convert/model/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ConvertAssimp, model, std::string("model"))->Name("cli/convert/model/assimp")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FullLoad, model, std::string("model"))->Name("cli/convert/model/load")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ConvertOurs, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ConvertAssimp, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/assimp")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FullLoad, big, std::string("1000x2000"))->Name("cli/convert/1000x2000/load")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertOurs, model, std::string("model"))
+    ->Name("cli/convert/model/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertAssimp, model, std::string("model"))
+    ->Name("cli/convert/model/assimp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullLoad, model, std::string("model"))
+    ->Name("cli/convert/model/load")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertOurs, big, std::string("1000x2000"))
+    ->Name("cli/convert/1000x2000/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertAssimp, big, std::string("1000x2000"))
+    ->Name("cli/convert/1000x2000/assimp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullLoad, big, std::string("1000x2000"))
+    ->Name("cli/convert/1000x2000/load")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoOurs)->Name("cli/info/800/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

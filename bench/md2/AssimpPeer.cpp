@@ -15,8 +15,8 @@ struct AssimpLoader::Importer {
     Assimp::Importer importer;
 };
 
-AssimpLoader::AssimpLoader() : importer_(new Importer) {}
-AssimpLoader::~AssimpLoader() {}
+AssimpLoader::AssimpLoader() : importer_(new Importer) { }
+AssimpLoader::~AssimpLoader() { }
 bool AssimpLoader::Available() const { return true; }
 
 uint32_t AssimpLoader::Load(const char* path)
@@ -29,12 +29,12 @@ uint32_t AssimpLoader::Load(const char* path)
 
 void AssimpLoader::FreeScene() { importer_->importer.FreeScene(); }
 #else
-struct AssimpLoader::Importer {};
-AssimpLoader::AssimpLoader() {}
-AssimpLoader::~AssimpLoader() {}
+struct AssimpLoader::Importer { };
+AssimpLoader::AssimpLoader() { }
+AssimpLoader::~AssimpLoader() { }
 bool AssimpLoader::Available() const { return false; }
 uint32_t AssimpLoader::Load(const char*) { return 0; }
-void AssimpLoader::FreeScene() {}
+void AssimpLoader::FreeScene() { }
 #endif
 
 } // namespace peers

@@ -47,12 +47,12 @@ void IrrlichtLoader::ClearCache()
         device_->scene->getMeshCache()->clear();
 }
 #else
-struct IrrlichtLoader::Device {};
-IrrlichtLoader::IrrlichtLoader() {}
-IrrlichtLoader::~IrrlichtLoader() {}
+struct IrrlichtLoader::Device { };
+IrrlichtLoader::IrrlichtLoader() { }
+IrrlichtLoader::~IrrlichtLoader() { }
 bool IrrlichtLoader::Available() const { return false; }
 uint32_t IrrlichtLoader::Load(const char*) { return 0; }
-void IrrlichtLoader::ClearCache() {}
+void IrrlichtLoader::ClearCache() { }
 #endif
 
 } // namespace peers

@@ -132,15 +132,11 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         int MD2App::*pass;
-    } passes[] = {{"overlay", &MD2App::animInfo},
-                  {"reflection", &MD2App::reflection},
-                  {"shadow", &MD2App::shadow},
-                  {"floor", &MD2App::floorOn},
-                  {"lighting", &MD2App::lighting},
-                  {"textures", &MD2App::textures}};
+    } passes[] = {{"overlay", &MD2App::animInfo}, {"reflection", &MD2App::reflection}, {"shadow", &MD2App::shadow},
+                  {"floor", &MD2App::floorOn},    {"lighting", &MD2App::lighting},     {"textures", &MD2App::textures}};
     for (const auto& pass : passes) {
-        benchmark::RegisterBenchmark((std::string("render/scene-without-") + pass.name + "/ours").c_str(),
-                                     SceneWithout, pass.pass)
+        benchmark::RegisterBenchmark((std::string("render/scene-without-") + pass.name + "/ours").c_str(), SceneWithout,
+                                     pass.pass)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }

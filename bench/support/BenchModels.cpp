@@ -16,8 +16,8 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // The names of the synthetic sequences; frames are spread evenly over them.
-const char* const kSequenceNames[] = {"stand", "run", "attack", "pain", "jump",
-                                      "flip",  "salute", "taunt", "wave", "death"};
+const char* const kSequenceNames[] = {"stand", "run",    "attack", "pain", "jump",
+                                      "flip",  "salute", "taunt",  "wave", "death"};
 const int kSequenceCount = sizeof kSequenceNames / sizeof kSequenceNames[0];
 
 struct Point {
@@ -34,14 +34,14 @@ std::string FrameName(int frame, int frameCount)
 
 // Quantises the points of one frame to bytes over their bounding box, as an
 // MD2 exporter does: byte = (coordinate - translate) / scale.
-formats::Md2Frame PackFrame(const std::vector<Point>& points, const std::string& name)
+formats::MD2FileFrame PackFrame(const std::vector<Point>& points, const std::string& name)
 {
     Point low = points[0], high = points[0];
     for (const Point& p : points) {
         low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
         high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
     }
-    formats::Md2Frame frame;
+    formats::MD2FileFrame frame;
     const double lows[3] = {low.x, low.y, low.z};
     const double highs[3] = {high.x, high.y, high.z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -66,20 +66,20 @@ formats::Md2Frame PackFrame(const std::vector<Point>& points, const std::string&
 double Ripple(int frame, double u, double v) { return 1.0 + 0.08 * std::sin(6 * u + 4 * v + 0.2 * frame); }
 
 // A triangle whose texture coordinates are its vertices' own.
-formats::Md2Triangle Triangle(int a, int b, int c)
+formats::MD2FileTriangle Triangle(int a, int b, int c)
 {
     const int16_t corners[3] = {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)};
     return {{corners[0], corners[1], corners[2]}, {corners[0], corners[1], corners[2]}};
 }
 
 // One texture coordinate per vertex, from its (u, v) in 0 to 1.
-void AddTexCoord(formats::Md2Model& model, double u, double v)
+void AddTexCoord(formats::MD2File& model, double u, double v)
 {
-    model.texCoords.push_back({static_cast<int16_t>(u * (model.skinWidth - 1)),
-                               static_cast<int16_t>(v * (model.skinHeight - 1))});
+    model.texCoords.push_back(
+        {static_cast<int16_t>(u * (model.skinWidth - 1)), static_cast<int16_t>(v * (model.skinHeight - 1))});
 }
 
-formats::Md2GLVertex GLVertex(const formats::Md2Model& model, int index)
+formats::MD2FileGLVertex GLVertex(const formats::MD2File& model, int index)
 {
     const auto& texCoord = model.texCoords[static_cast<size_t>(index)];
     return {static_cast<float>(texCoord[0]) / model.skinWidth, static_cast<float>(texCoord[1]) / model.skinHeight,
@@ -106,18 +106,18 @@ BenchModel DefaultAsset(const std::string& label, const std::string& fileName, i
     return model;
 }
 
-BenchModel Synthetic(const std::string& label, const formats::Md2Model& content)
+BenchModel Synthetic(const std::string& label, const formats::MD2File& content)
 {
-    BenchModel model{label, "", formats::WriteMd2(content), 0};
+    BenchModel model{label, "", formats::WriteMD2(content), 0};
     model.fileName = WriteScratchFile(label + ".md2", model.bytes);
     return model;
 }
 
 } // namespace
 
-formats::Md2Model TorusModel(int frames, int rings, int segments)
+formats::MD2File TorusModel(int frames, int rings, int segments)
 {
-    formats::Md2Model model;
+    formats::MD2File model;
     model.numVertices = rings * segments;
     model.skins = {"models/bench/torus.pcx"};
     for (int ring = 0; ring < rings; ++ring) {
@@ -126,15 +126,15 @@ formats::Md2Model TorusModel(int frames, int rings, int segments)
     }
     auto index = [&](int ring, int segment) { return (ring % rings) * segments + segment % segments; };
     for (int ring = 0; ring < rings; ++ring) {
-        formats::Md2GLCommand strip{false, {}};
+        formats::MD2FileGLCommand strip{false, {}};
         for (int segment = 0; segment <= segments; ++segment) {
             strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
             strip.vertices.push_back(GLVertex(model, index(ring, segment)));
             if (segment < segments) {
-                model.triangles.push_back(Triangle(index(ring, segment), index(ring + 1, segment),
-                                                   index(ring, segment + 1)));
-                model.triangles.push_back(Triangle(index(ring, segment + 1), index(ring + 1, segment),
-                                                   index(ring + 1, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
             }
         }
         model.glCommands.push_back(strip);
@@ -155,9 +155,9 @@ formats::Md2Model TorusModel(int frames, int rings, int segments)
     return model;
 }
 
-formats::Md2Model SphereModel(int frames, int segments, int rings)
+formats::MD2File SphereModel(int frames, int segments, int rings)
 {
-    formats::Md2Model model;
+    formats::MD2File model;
     model.numVertices = segments * rings + 2;
     model.skins = {"models/bench/sphere.pcx"};
     const int north = segments * rings;
@@ -172,22 +172,22 @@ formats::Md2Model SphereModel(int frames, int segments, int rings)
 
     // Bands between neighbouring rings, one strip each.
     for (int ring = 0; ring + 1 < rings; ++ring) {
-        formats::Md2GLCommand strip{false, {}};
+        formats::MD2FileGLCommand strip{false, {}};
         for (int segment = 0; segment <= segments; ++segment) {
             strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
             strip.vertices.push_back(GLVertex(model, index(ring, segment)));
             if (segment < segments) {
-                model.triangles.push_back(Triangle(index(ring, segment), index(ring + 1, segment),
-                                                   index(ring, segment + 1)));
-                model.triangles.push_back(Triangle(index(ring, segment + 1), index(ring + 1, segment),
-                                                   index(ring + 1, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
+                model.triangles.push_back(
+                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
             }
         }
         model.glCommands.push_back(strip);
     }
     // The caps, one fan around each pole.
-    formats::Md2GLCommand northFan{true, {GLVertex(model, north)}};
-    formats::Md2GLCommand southFan{true, {GLVertex(model, south)}};
+    formats::MD2FileGLCommand northFan{true, {GLVertex(model, north)}};
+    formats::MD2FileGLCommand southFan{true, {GLVertex(model, south)}};
     for (int segment = 0; segment <= segments; ++segment) {
         northFan.vertices.push_back(GLVertex(model, index(0, segment)));
         southFan.vertices.push_back(GLVertex(model, index(rings - 1, segments - segment)));

@@ -12,11 +12,11 @@ namespace bench {
 
 // A torus of rings x segments vertices (2 x rings x segments triangles, one
 // strip per ring) whose frames ripple; frames run through named sequences.
-formats::Md2Model TorusModel(int frames, int rings, int segments);
+formats::MD2File TorusModel(int frames, int rings, int segments);
 
 // A sphere of segments x rings + 2 vertices and 2 x segments x rings
 // triangles: one strip per band between rings and a fan at each pole.
-formats::Md2Model SphereModel(int frames, int segments, int rings);
+formats::MD2File SphereModel(int frames, int segments, int rings);
 
 // A model of the benchmarks: its label in the tables and its file bytes.
 struct BenchModel {

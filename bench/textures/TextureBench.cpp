@@ -55,7 +55,8 @@ formats::BmpImage BmpPicture(int side)
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const uint8_t index = PaletteIndex(x, y);
-            image.pixels.insert(image.pixels.end(), {index, static_cast<uint8_t>(255 - index), static_cast<uint8_t>(y)});
+            image.pixels.insert(image.pixels.end(),
+                                {index, static_cast<uint8_t>(255 - index), static_cast<uint8_t>(y)});
         }
     }
     return image;

@@ -59,8 +59,7 @@ std::vector<std::string> Environment(const Conditions& conditions)
 
 // Runs the command to its end with its output to /dev/null; the seconds it
 // took, or a negative number when it failed or left no file at output.
-double SecondsToExit(const std::vector<std::string>& command, const std::string& output,
-                     const Conditions& conditions)
+double SecondsToExit(const std::vector<std::string>& command, const std::string& output, const Conditions& conditions)
 {
     std::remove(output.c_str());
     std::vector<std::string> variables = Environment(conditions);
@@ -114,8 +113,7 @@ std::string ExportObj(const std::string& model)
 }
 
 // The benchmark without the shader cache, and with it as "-cached".
-void Register(const std::string& name, const std::vector<std::string>& command, const std::string& output,
-              bool display)
+void Register(const std::string& name, const std::vector<std::string>& command, const std::string& output, bool display)
 {
     for (bool cache : {false, true}) {
         benchmark::RegisterBenchmark((name + (cache ? "-cached" : "")).c_str(), Run, command, output,
@@ -143,7 +141,7 @@ int main(int argc, char** argv)
     const std::vector<Mesh> meshes = {
         {"model", bench::WriteScratchFile("model.md2", model.bytes)},
         // 750 frames of 2002 vertices: 6.0 MB.
-        {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMd2(bench::SphereModel(750, 50, 40)))},
+        {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMD2(bench::SphereModel(750, 50, 40)))},
     };
     const std::string output = bench::WriteScratchFile("out.png", {}) + "-picture.png";
     for (const Mesh& mesh : meshes) {

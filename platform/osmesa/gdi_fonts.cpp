@@ -107,11 +107,11 @@ void CompileGlyph(GLuint list, FT_GlyphSlot glyph)
 
 } // namespace
 
-HFONT WINAPI CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD,
-                         DWORD, DWORD, LPCSTR faceName)
+HFONT WINAPI CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                         DWORD, LPCSTR faceName)
 {
-    OffscreenFont* font = new OffscreenFont{height, weight > 0 ? weight : FW_NORMAL, italic != 0,
-                                            faceName ? faceName : ""};
+    OffscreenFont* font =
+        new OffscreenFont{height, weight > 0 ? weight : FW_NORMAL, italic != 0, faceName ? faceName : ""};
     LiveObjects().insert(font);
     return reinterpret_cast<HFONT>(font);
 }

@@ -41,8 +41,14 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
 {
     if (host || pictureWidth <= 0 || pictureHeight <= 0)
         return false;
-    const int attributes[] = {OSMESA_FORMAT,  OSMESA_RGBA,           OSMESA_DEPTH_BITS, 24,
-                              OSMESA_STENCIL_BITS, 8,                OSMESA_PROFILE,    OSMESA_COMPAT_PROFILE,
+    const int attributes[] = {OSMESA_FORMAT,
+                              OSMESA_RGBA,
+                              OSMESA_DEPTH_BITS,
+                              24,
+                              OSMESA_STENCIL_BITS,
+                              8,
+                              OSMESA_PROFILE,
+                              OSMESA_COMPAT_PROFILE,
                               0};
     ChooseRasteriserThreads(pictureWidth, pictureHeight);
     std::unique_ptr<Host> created(new Host);
@@ -51,8 +57,7 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
         return false;
     GLint maximum[2] = {0, 0};
     created->buffer.resize(static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight) * 4);
-    if (!OSMesaMakeCurrent(created->context, created->buffer.data(), GL_UNSIGNED_BYTE, pictureWidth,
-                           pictureHeight)) {
+    if (!OSMesaMakeCurrent(created->context, created->buffer.data(), GL_UNSIGNED_BYTE, pictureWidth, pictureHeight)) {
         OSMesaDestroyContext(created->context);
         return false;
     }

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -18,10 +18,7 @@ struct Slot {
 std::mutex tableMutex;
 std::vector<Slot> table;
 
-bool SameFile(const FileEntry& a, const FileEntry& b)
-{
-    return a.device == b.device && a.inode == b.inode;
-}
+bool SameFile(const FileEntry& a, const FileEntry& b) { return a.device == b.device && a.inode == b.inode; }
 
 // Each open must allow the access of the other (read needs FILE_SHARE_READ,
 // write FILE_SHARE_WRITE); an open without read or write access never clashes.
@@ -94,4 +91,4 @@ bool OpensAllowDelete(dev_t device, ino_t inode)
     return true;
 }
 
-} // namespace layer
+} // namespace platform

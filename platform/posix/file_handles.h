@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace layer {
+namespace platform {
 
 struct FileEntry {
     int descriptor = -1;
@@ -32,4 +32,4 @@ bool RemoveFileEntry(HANDLE handle, FileEntry& file);
 // Whether every open of the file allows it to be deleted.
 bool OpensAllowDelete(dev_t device, ino_t inode);
 
-} // namespace layer
+} // namespace platform

@@ -11,17 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using layer::FailWithErrno;
-using layer::FileEntry;
+using platform::FailWithErrno;
+using platform::FileEntry;
 
 namespace {
 
 const int64_t kMaxLowPart = 0xFFFFFFFFll;
 
-bool HasFlag(DWORD value, DWORD flag)
-{
-    return (value & flag) == flag;
-}
+bool HasFlag(DWORD value, DWORD flag) { return (value & flag) == flag; }
 
 int OpenFlags(bool canRead, bool canWrite)
 {
@@ -36,10 +33,7 @@ bool Exists(const char* path)
     return stat(path, &info) == 0;
 }
 
-bool IsValidCreation(DWORD creation)
-{
-    return creation >= CREATE_NEW && creation <= TRUNCATE_EXISTING;
-}
+bool IsValidCreation(DWORD creation) { return creation >= CREATE_NEW && creation <= TRUNCATE_EXISTING; }
 
 // Creation dispositions as open(2) flags; truncation happens only after the
 // share check, so a refused open leaves the file as it was.
@@ -56,10 +50,7 @@ int CreationFlags(DWORD creation)
     }
 }
 
-bool Truncates(DWORD creation)
-{
-    return creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
-}
+bool Truncates(DWORD creation) { return creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING; }
 
 HANDLE Fail(DWORD error)
 {
@@ -75,8 +66,8 @@ HANDLE FailOpen(const char* path)
 
 } // namespace
 
-HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation,
-                          DWORD, HANDLE)
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
+                          HANDLE)
 {
     if (path == NULL || !IsValidCreation(creation))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -104,14 +95,14 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
     entry.device = info.st_dev;
     entry.inode = info.st_ino;
 
-    HANDLE handle = layer::AddFileEntry(entry);
+    HANDLE handle = platform::AddFileEntry(entry);
     if (handle == INVALID_HANDLE_VALUE) {
         close(descriptor);
         return Fail(ERROR_SHARING_VIOLATION);
     }
     if (Truncates(creation) && ftruncate(descriptor, 0) != 0) {
         int error = errno;
-        layer::RemoveFileEntry(handle, entry);
+        platform::RemoveFileEntry(handle, entry);
         close(descriptor);
         errno = error;
         return FailOpen(path);
@@ -126,7 +117,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD countRead,
     if (countRead)
         *countRead = 0;
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -159,7 +150,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWri
     if (countWritten)
         *countWritten = 0;
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -195,13 +186,14 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWri
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD moveMethod)
 {
     FileEntry entry;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
     }
-    int64_t offset = distanceHigh ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
-                                                         static_cast<uint32_t>(distance))
-                                  : distance;
+    int64_t offset = distanceHigh
+                         ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                                                static_cast<uint32_t>(distance))
+                         : distance;
     int64_t origin = 0;
     if (moveMethod == FILE_CURRENT) {
         origin = lseek(entry.descriptor, 0, SEEK_CUR);
@@ -243,7 +235,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 {
     FileEntry entry;
     struct stat info;
-    if (!layer::FindFileEntry(file, entry)) {
+    if (!platform::FindFileEntry(file, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
     }
@@ -263,7 +255,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 BOOL WINAPI CloseHandle(HANDLE object)
 {
     FileEntry entry;
-    if (!layer::RemoveFileEntry(object, entry)) {
+    if (!platform::RemoveFileEntry(object, entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -286,7 +278,7 @@ BOOL WINAPI DeleteFileA(LPCSTR path)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (!layer::OpensAllowDelete(info.st_dev, info.st_ino)) {
+    if (!platform::OpensAllowDelete(info.st_dev, info.st_ino)) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }

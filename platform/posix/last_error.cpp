@@ -24,17 +24,11 @@ bool ParentFolderExists(const char* path)
 
 } // namespace
 
-DWORD WINAPI GetLastError(void)
-{
-    return lastError;
-}
+DWORD WINAPI GetLastError(void) { return lastError; }
 
-void WINAPI SetLastError(DWORD error)
-{
-    lastError = error;
-}
+void WINAPI SetLastError(DWORD error) { lastError = error; }
 
-namespace layer {
+namespace platform {
 
 DWORD Win32ErrorFromErrno(int error)
 {
@@ -84,4 +78,4 @@ BOOL FailWithErrno(const char* path)
     return FALSE;
 }
 
-} // namespace layer
+} // namespace platform

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace layer {
+namespace platform {
 
 // The Win32 error that stands for errno value `error` after a file call.
 DWORD Win32ErrorFromErrno(int error);
@@ -12,4 +12,4 @@ DWORD Win32ErrorFromErrno(int error);
 // and returns FALSE, for the failure paths of the file calls.
 BOOL FailWithErrno(const char* path = nullptr);
 
-} // namespace layer
+} // namespace platform

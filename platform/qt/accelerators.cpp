@@ -4,7 +4,7 @@
 #include "resources/templates.h"
 #include "handle_table.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -18,10 +18,7 @@ HandleTable<AcceleratorTable>& Tables()
     return table;
 }
 
-bool Held(int virtualKey)
-{
-    return GetKeyState(virtualKey) < 0;
-}
+bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 bool Matches(const AcceleratorEntry& entry, const MSG& msg)
 {
@@ -29,14 +26,14 @@ bool Matches(const AcceleratorEntry& entry, const MSG& msg)
         return false;
     bool keyMessage = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
     bool charMessage = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
-    bool alt = Held(VK_MENU) || ((msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR) &&
-                                 (msg.lParam & (1 << 29)));
+    bool alt =
+        Held(VK_MENU) || ((msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR) && (msg.lParam & (1 << 29)));
     if (entry.flags & FVIRTKEY) {
         // A virtual-key entry needs exactly its modifier keys.
         if (!keyMessage)
             return false;
-        return Held(VK_SHIFT) == ((entry.flags & FSHIFT) != 0) &&
-               Held(VK_CONTROL) == ((entry.flags & FCONTROL) != 0) && alt == ((entry.flags & FALT) != 0);
+        return Held(VK_SHIFT) == ((entry.flags & FSHIFT) != 0) && Held(VK_CONTROL) == ((entry.flags & FCONTROL) != 0) &&
+               alt == ((entry.flags & FALT) != 0);
     }
     // A character entry matches the character, with Alt as it asks.
     return charMessage && alt == ((entry.flags & FALT) != 0);
@@ -76,10 +73,7 @@ HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count)
     return Tables().Add<HACCEL>(table);
 }
 
-BOOL WINAPI DestroyAcceleratorTable(HACCEL accelerators)
-{
-    return Tables().Remove(accelerators) ? TRUE : FALSE;
-}
+BOOL WINAPI DestroyAcceleratorTable(HACCEL accelerators) { return Tables().Remove(accelerators) ? TRUE : FALSE; }
 
 int WINAPI TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG msg)
 {

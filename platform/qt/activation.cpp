@@ -6,7 +6,7 @@
 #include "graveyard.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 bool applicationActive = false;
@@ -31,9 +31,6 @@ void WatchApplicationState(QApplication* application)
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
 }
 
-void ActivateApplication()
-{
-    SetApplicationActive(true);
-}
+void ActivateApplication() { SetApplicationActive(true); }
 
-} // namespace layer
+} // namespace platform

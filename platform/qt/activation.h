@@ -6,11 +6,11 @@
 
 class QApplication;
 
-namespace layer {
+namespace platform {
 
 void WatchApplicationState(QApplication* application);
 // ShowWindow activates the application at once, as on Win32, without
 // waiting for the window system to hand over the focus.
 void ActivateApplication();
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include <QString>
 #include <string>
 
-namespace layer {
+namespace platform {
 
 QString FromAnsi(const char* text);
 QString FromAnsi(const std::string& text);
@@ -27,4 +27,4 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 // Win32 string arguments that may be integer resource identifiers.
 bool IsIntegerName(LPCSTR name);
 
-} // namespace layer
+} // namespace platform

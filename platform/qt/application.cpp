@@ -19,7 +19,7 @@
 #include "keyboard.h"
 #include "window_loss.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 int applicationArgc = 0;
@@ -136,8 +136,8 @@ void WaitForEvents(std::chrono::steady_clock::time_point deadline, bool takeInpu
     EnsureApplication();
     QTimer& wake = WakeTimer();
     if (deadline != std::chrono::steady_clock::time_point::max()) {
-        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                               std::chrono::steady_clock::now());
+        auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         wake.start(static_cast<int>(std::max<long long>(0, remaining.count())));
     }
     QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
@@ -154,9 +154,6 @@ void WakeEventLoop(QThread* thread)
         dispatcher->wakeUp();
 }
 
-void AtApplicationExit(std::function<void()> release)
-{
-    ExitReleases().push_back(std::move(release));
-}
+void AtApplicationExit(std::function<void()> release) { ExitReleases().push_back(std::move(release)); }
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 class QApplication;
 class QThread;
 
-namespace layer {
+namespace platform {
 
 QApplication* EnsureApplication();
 
@@ -23,4 +23,4 @@ void WakeEventLoop(QThread* thread);
 // Runs before the QApplication goes at process exit, latest registration first.
 void AtApplicationExit(std::function<void()> release);
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 QSize ClientSize(const Window& window)
@@ -91,10 +91,7 @@ RECT ClientRect(const Window& window)
     return RECT{0, 0, size.width(), size.height()};
 }
 
-void ReportClientGeometry(HWND window)
-{
-    Report(window, false);
-}
+void ReportClientGeometry(HWND window) { Report(window, false); }
 
 void StartGeometryReports(HWND handle)
 {
@@ -105,4 +102,4 @@ void StartGeometryReports(HWND handle)
     Report(handle, true);
 }
 
-} // namespace layer
+} // namespace platform

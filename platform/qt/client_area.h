@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace layer {
+namespace platform {
 
 struct Window;
 
@@ -20,4 +20,4 @@ void ReportClientGeometry(HWND window);
 // The first report, sent whether or not anything changed.
 void StartGeometryReports(HWND window);
 
-} // namespace layer
+} // namespace platform

@@ -10,7 +10,7 @@
 #include "application.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

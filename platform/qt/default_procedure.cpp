@@ -3,7 +3,7 @@
 
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

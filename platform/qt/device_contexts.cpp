@@ -5,7 +5,7 @@
 #include "handle_table.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<DeviceContext>& DeviceContexts()
@@ -27,10 +27,7 @@ HDC ScreenDeviceContext()
 
 } // namespace
 
-std::shared_ptr<DeviceContext> FindDeviceContext(HDC dc)
-{
-    return dc ? DeviceContexts().Find(dc) : nullptr;
-}
+std::shared_ptr<DeviceContext> FindDeviceContext(HDC dc) { return dc ? DeviceContexts().Find(dc) : nullptr; }
 
 std::shared_ptr<DeviceContext> FindDeviceContextOrFail(HDC dc)
 {
@@ -67,9 +64,9 @@ std::shared_ptr<Window> WindowOfDeviceContext(HDC handle)
     return FindWindowObject(dc->window);
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HDC WINAPI GetDC(HWND window)
 {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace layer {
+namespace platform {
 
 struct Window;
 
@@ -27,4 +27,4 @@ void ReleaseWindowDeviceContext(Window& window);
 // The window a window DC draws on, or null.
 std::shared_ptr<Window> WindowOfDeviceContext(HDC dc);
 
-} // namespace layer
+} // namespace platform

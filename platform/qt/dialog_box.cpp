@@ -23,7 +23,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -65,10 +65,7 @@ DialogUnits UnitsOf(const QFont& font)
     return units;
 }
 
-bool IsClass(const DialogItemTemplate& item, const char* name)
-{
-    return SameNameIgnoringCase(item.windowClass, name);
-}
+bool IsClass(const DialogItemTemplate& item, const char* name) { return SameNameIgnoringCase(item.windowClass, name); }
 
 bool IsPushButton(const DialogItemTemplate& item)
 {
@@ -93,7 +90,7 @@ QString StaticText(const std::string& text, DWORD style)
 
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(QWidget* parent) : QDialog(parent) {}
+    DialogWidget(QWidget* parent) : QDialog(parent) { }
     HWND dialog = NULL;
 
 protected:
@@ -183,7 +180,9 @@ QWidget* ControlWidget(const DialogItemTemplate& item, HINSTANCE instance, HWND 
     QLabel* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     DWORD type = item.style & 0x1F;
-    label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+    label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
+                         : type == SS_RIGHT ? Qt::AlignRight
+                                            : Qt::AlignLeft) |
                         Qt::AlignTop);
     label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
     label->setText(StaticText(item.title, item.style));
@@ -223,8 +222,7 @@ QPoint DialogPosition(const DialogTemplate& dialogTemplate, const DialogUnits& u
     std::shared_ptr<Window> ownerWindow = FindWindowObject(owner);
     QWidget* ownerWidget = ownerWindow ? ownerWindow->widget.data() : nullptr;
     if ((dialogTemplate.style & DS_CENTER) || !ownerWidget) {
-        QRect area = ownerWidget ? ownerWidget->frameGeometry()
-                                 : QGuiApplication::primaryScreen()->availableGeometry();
+        QRect area = ownerWidget ? ownerWidget->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
         return area.center() - QPoint(size.width() / 2, size.height() / 2);
     }
     QPoint origin = ownerWindow->clientWidget ? ownerWindow->clientWidget->mapToGlobal(QPoint(0, 0))
@@ -272,7 +270,7 @@ HWND CreateTemplateDialog(HINSTANCE instance, const DialogTemplate& dialogTempla
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 HWND CreateDialogWindow(QWidget* widget, const char* title, HWND owner, WNDPROC procedure)
 {
@@ -304,7 +302,7 @@ void SetControlText(Window& control)
         label->setText(StaticText(control.title, control.style));
 }
 
-} // namespace layer
+} // namespace platform
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam)

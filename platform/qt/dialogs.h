@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace layer {
+namespace platform {
 
 struct Window;
 
@@ -35,4 +35,4 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 // Shows the owner's title text of a control in its widget.
 void SetControlText(Window& control);
 
-} // namespace layer
+} // namespace platform

@@ -10,11 +10,11 @@
 #include <QWidget>
 
 #include "drop_files.h"
-#include "layer_seams.h"
+#include "platform_seams.h"
 #include "message_queue.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 // The local files among the dragged URLs, as 8-bit paths.
@@ -32,8 +32,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 bool AcceptsFiles(HWND handle)
 {
     std::shared_ptr<Window> window = FindWindowObject(handle);
-    return window && !window->destroying && !(window->style & WS_DISABLED) &&
-           (window->exStyle & WS_EX_ACCEPTFILES);
+    return window && !window->destroying && !(window->style & WS_DISABLED) && (window->exStyle & WS_EX_ACCEPTFILES);
 }
 
 bool Accept(HWND window, QDropEvent& event, bool offersLocalFiles)
@@ -78,15 +77,9 @@ void PostDropFiles(HWND handle, const std::vector<std::string>& files, QPoint to
 
 } // namespace
 
-bool OffersLocalFiles(const QMimeData* data)
-{
-    return !LocalFiles(data).empty();
-}
+bool OffersLocalFiles(const QMimeData* data) { return !LocalFiles(data).empty(); }
 
-void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles)
-{
-    Accept(window, event, offersLocalFiles);
-}
+void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles) { Accept(window, event, offersLocalFiles); }
 
 void TakeDrop(HWND window, QDropEvent& event)
 {
@@ -95,14 +88,14 @@ void TakeDrop(HWND window, QDropEvent& event)
         PostDropFiles(window, files, event.position().toPoint(), event.modifiers());
 }
 
-} // namespace layer
+} // namespace platform
 
-namespace layer_seams {
+namespace platform_seams {
 
 bool DropFiles(HWND handle, const std::vector<std::string>& paths, POINT clientPoint, DWORD keys)
 {
-    std::shared_ptr<layer::Window> window = layer::FindWindowObject(handle);
-    if (!window || window->kind != layer::WindowKind::TopLevel || !window->widget || !window->clientWidget)
+    std::shared_ptr<platform::Window> window = platform::FindWindowObject(handle);
+    if (!window || window->kind != platform::WindowKind::TopLevel || !window->widget || !window->clientWidget)
         return false;
     QMimeData data;
     QList<QUrl> urls;
@@ -127,4 +120,4 @@ bool DropFiles(HWND handle, const std::vector<std::string>& paths, POINT clientP
     return drop.isAccepted();
 }
 
-} // namespace layer_seams
+} // namespace platform_seams

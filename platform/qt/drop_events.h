@@ -10,7 +10,7 @@
 class QDropEvent;
 class QMimeData;
 
-namespace layer {
+namespace platform {
 
 // Whether the dragged data holds local files; the window system may have to
 // fetch the data for that, so a drag asks once, when it enters.
@@ -20,4 +20,4 @@ void AnswerDrag(HWND window, QDropEvent& event, bool offersLocalFiles);
 // Accepts the drop and posts WM_DROPFILES, or refuses it.
 void TakeDrop(HWND window, QDropEvent& event);
 
-} // namespace layer
+} // namespace platform

@@ -11,7 +11,7 @@
 #include "ansi_text.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -64,7 +64,7 @@ bool ReadDrop(HDROP drop, std::vector<std::string>& files, DROPFILES* header)
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 HDROP MakeDrop(const std::vector<std::string>& files, POINT clientPoint, bool inClientArea)
 {
@@ -90,7 +90,7 @@ HDROP MakeDrop(const std::vector<std::string>& files, POINT clientPoint, bool in
     return reinterpret_cast<HDROP>(memory);
 }
 
-} // namespace layer
+} // namespace platform
 
 void WINAPI DragAcceptFiles(HWND handle, BOOL accept)
 {
@@ -132,7 +132,4 @@ BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point)
     return header.fNC ? FALSE : TRUE;
 }
 
-void WINAPI DragFinish(HDROP drop)
-{
-    GlobalFree(reinterpret_cast<HGLOBAL>(drop));
-}
+void WINAPI DragFinish(HDROP drop) { GlobalFree(reinterpret_cast<HGLOBAL>(drop)); }

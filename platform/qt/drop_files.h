@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 // A block of 8-bit names, as the shell makes one; null when out of memory.
 HDROP MakeDrop(const std::vector<std::string>& files, POINT clientPoint, bool inClientArea);
 
-} // namespace layer
+} // namespace platform

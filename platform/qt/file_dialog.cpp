@@ -21,7 +21,7 @@
 #include "seams.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -101,7 +101,7 @@ BOOL FillChoice(OPENFILENAMEA& request, const QString& chosen, int filterIndex)
 
 class FileDialogWidget : public QFileDialog {
 public:
-    FileDialogWidget(QWidget* parent, DWORD dialogFlags) : QFileDialog(parent), flags(dialogFlags) {}
+    FileDialogWidget(QWidget* parent, DWORD dialogFlags) : QFileDialog(parent), flags(dialogFlags) { }
     HWND box = NULL;
     using QFileDialog::reject;
 
@@ -112,8 +112,7 @@ public:
             QString problem = ChoiceProblem(path, flags);
             if (!problem.isEmpty()) {
                 QtHandlerScope scope;
-                MessageBoxA(box, ToAnsi(problem).c_str(), ToAnsi(windowTitle()).c_str(),
-                            MB_OK | MB_ICONEXCLAMATION);
+                MessageBoxA(box, ToAnsi(problem).c_str(), ToAnsi(windowTitle()).c_str(), MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
         }
@@ -214,7 +213,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA request)
     }
     QStringList filters = NameFilters(request->lpstrFilter);
 
-    layer_seams::FileDialogRecord asked;
+    platform_seams::FileDialogRecord asked;
     asked.title = ToAnsi(Title(*request));
     for (const QString& filter : filters)
         asked.nameFilters.push_back(ToAnsi(filter));
@@ -231,7 +230,4 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA request)
     return RunFileDialog(*request, filters);
 }
 
-DWORD WINAPI CommDlgExtendedError(void)
-{
-    return lastDialogError;
-}
+DWORD WINAPI CommDlgExtendedError(void) { return lastDialogError; }

@@ -20,7 +20,7 @@
 #include "device_contexts.h"
 #include "gdi_objects.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

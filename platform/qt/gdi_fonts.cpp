@@ -4,7 +4,7 @@
 #include "gdi_objects.h"
 #include "handle_table.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -26,12 +26,9 @@ HGDIOBJ StockFont(const char* face, int height, int weight)
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
-std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ object)
-{
-    return object ? Objects().Find(object) : nullptr;
-}
+std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ object) { return object ? Objects().Find(object) : nullptr; }
 
 HGDIOBJ SystemFont()
 {
@@ -39,10 +36,10 @@ HGDIOBJ SystemFont()
     return font;
 }
 
-} // namespace layer
+} // namespace platform
 
-HFONT WINAPI CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWORD underline,
-                         DWORD strikeOut, DWORD charSet, DWORD, DWORD, DWORD quality, DWORD, LPCSTR faceName)
+HFONT WINAPI CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWORD underline, DWORD strikeOut,
+                         DWORD charSet, DWORD, DWORD, DWORD quality, DWORD, LPCSTR faceName)
 {
     auto object = std::make_shared<GdiObject>();
     object->font.height = height;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace layer {
+namespace platform {
 
 struct Font {
     int height = 0;
@@ -30,4 +30,4 @@ std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ object);
 // The font a new memory DC starts with.
 HGDIOBJ SystemFont();
 
-} // namespace layer
+} // namespace platform

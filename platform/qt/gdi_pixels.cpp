@@ -11,7 +11,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 COLORREF WINAPI GetPixel(HDC dc, int x, int y)
 {

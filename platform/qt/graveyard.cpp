@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace layer {
+namespace platform {
 namespace {
 
 thread_local int handlerDepth = 0;
@@ -37,14 +37,8 @@ void DeleteBuried()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QtHandlerScope::QtHandlerScope()
-{
-    ++handlerDepth;
-}
+QtHandlerScope::QtHandlerScope() { ++handlerDepth; }
 
-QtHandlerScope::~QtHandlerScope()
-{
-    --handlerDepth;
-}
+QtHandlerScope::~QtHandlerScope() { --handlerDepth; }
 
-} // namespace layer
+} // namespace platform

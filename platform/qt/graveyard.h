@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace layer {
+namespace platform {
 
 void Bury(QWidget* widget);
 // Deletes the buried widgets (and Qt's deferred deletions) unless called
@@ -22,4 +22,4 @@ public:
     QtHandlerScope& operator=(const QtHandlerScope&) = delete;
 };
 
-} // namespace layer
+} // namespace platform

@@ -9,13 +9,13 @@
 #include <mutex>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 template <class Object>
 class HandleTable {
 public:
     // Each kind of handle starts at its own value so that kinds never collide.
-    explicit HandleTable(uintptr_t firstValue) : next(firstValue) {}
+    explicit HandleTable(uintptr_t firstValue) : next(firstValue) { }
 
     template <class Handle>
     Handle Add(std::shared_ptr<Object> object)
@@ -71,4 +71,4 @@ private:
     uintptr_t next;
 };
 
-} // namespace layer
+} // namespace platform

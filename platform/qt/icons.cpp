@@ -10,7 +10,7 @@
 #include "resources/templates.h"
 #include "handle_table.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 struct Icon {
@@ -91,14 +91,14 @@ QPixmap IconPixmap(HICON handle, int size)
     const QImage* image = icon ? Closest(*icon, size) : nullptr;
     if (!image)
         return QPixmap();
-    QImage scaled = image->width() == size ? *image : image->scaled(size, size, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation);
+    QImage scaled =
+        image->width() == size ? *image : image->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return QPixmap::fromImage(scaled);
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {

@@ -6,11 +6,11 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace layer {
+namespace platform {
 
 // The icon (and small icon) as a Qt icon; a null icon for none.
 QIcon IconOf(HICON icon, HICON smallIcon);
 // The image of `icon` closest to `size` pixels square.
 QPixmap IconPixmap(HICON icon, int size);
 
-} // namespace layer
+} // namespace platform

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace layer {
+namespace platform {
 namespace {
 
 struct KeyEntry {
@@ -75,8 +75,8 @@ const KeyEntry keys[] = {
 
 // Shifted digits of a US layout, by digit.
 const char shiftedDigits[] = ")!@#$%^&*(";
-const int shiftedDigitKeys[] = {Qt::Key_ParenRight, Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign,
-                                Qt::Key_Dollar,     Qt::Key_Percent,     Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+const int shiftedDigitKeys[] = {Qt::Key_ParenRight, Qt::Key_Exclam,   Qt::Key_At,          Qt::Key_NumberSign,
+                                Qt::Key_Dollar,     Qt::Key_Percent,  Qt::Key_AsciiCircum, Qt::Key_Ampersand,
                                 Qt::Key_Asterisk,   Qt::Key_ParenLeft};
 
 // Scan codes of the letter rows and the digit row.
@@ -207,4 +207,4 @@ char CharacterOfVirtualKey(BYTE virtualKey, bool shift, bool capsLock, bool cont
     return 0;
 }
 
-} // namespace layer
+} // namespace platform

@@ -6,7 +6,7 @@
 
 class QKeyEvent;
 
-namespace layer {
+namespace platform {
 
 // The virtual key of a Qt key event; 0 for a key Win32 has no code for.
 BYTE VirtualKeyOfQtKey(int qtKey, bool keypad);
@@ -19,4 +19,4 @@ bool IsExtendedKey(BYTE virtualKey);
 // makes it; 0 when it gives none.
 char CharacterOfVirtualKey(BYTE virtualKey, bool shift, bool capsLock, bool control);
 
-} // namespace layer
+} // namespace platform

@@ -15,7 +15,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 const BYTE keyDown = 0x80;
@@ -42,8 +42,7 @@ public:
           virtualKey(virtualKeyCode),
           scanCode(scanCodeOfKey),
           extended(extendedKey)
-    {
-    }
+    { }
     BYTE virtualKey;
     BYTE scanCode;
     bool extended;
@@ -263,10 +262,7 @@ void NoteInputRetrieved(const InputMessage& input)
     SetModifier(state, VK_MENU, VK_LMENU, input.alt);
 }
 
-Qt::KeyboardModifiers HeldModifiers()
-{
-    return PhysicalModifiers();
-}
+Qt::KeyboardModifiers HeldModifiers() { return PhysicalModifiers(); }
 
 char CharacterOfKey(BYTE virtualKey)
 {
@@ -275,10 +271,7 @@ char CharacterOfKey(BYTE virtualKey)
                                  state[VK_CONTROL] & keyDown);
 }
 
-void NoteActiveWindow(HWND window)
-{
-    activeWindow = window;
-}
+void NoteActiveWindow(HWND window) { activeWindow = window; }
 
 HWND ActiveWindow()
 {
@@ -286,9 +279,9 @@ HWND ActiveWindow()
     return IsWindow(window) ? window : NULL;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 SHORT WINAPI GetKeyState(int virtualKey)
 {
@@ -310,8 +303,8 @@ void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR)
         capsLockOn = !capsLockOn;
     Qt::KeyboardModifiers modifiers = PhysicalModifiers();
 
-    char character = CharacterOfVirtualKey(virtualKey, modifiers & Qt::ShiftModifier, capsLockOn,
-                                           modifiers & Qt::ControlModifier);
+    char character =
+        CharacterOfVirtualKey(virtualKey, modifiers & Qt::ShiftModifier, capsLockOn, modifiers & Qt::ControlModifier);
     QString text = character ? QString(QChar(static_cast<unsigned char>(character))) : QString();
     if (!scanCode)
         scanCode = ScanCodeOfVirtualKey(virtualKey);
@@ -320,8 +313,8 @@ void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR)
     QObject* target = KeyboardTarget();
     if (!target)
         return;
-    QCoreApplication::postEvent(target, new SyntheticKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease,
-                                                              QtKeyOfVirtualKey(virtualKey), modifiers, virtualKey,
-                                                              scanCode, (flags & KEYEVENTF_EXTENDEDKEY) != 0, text,
-                                                              repeat));
+    QCoreApplication::postEvent(target,
+                                new SyntheticKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                      QtKeyOfVirtualKey(virtualKey), modifiers, virtualKey, scanCode,
+                                                      (flags & KEYEVENTF_EXTENDEDKEY) != 0, text, repeat));
 }

@@ -9,7 +9,7 @@
 
 class QApplication;
 
-namespace layer {
+namespace platform {
 
 struct InputMessage;
 
@@ -33,4 +33,4 @@ char CharacterOfKey(BYTE virtualKey);
 void NoteActiveWindow(HWND window);
 HWND ActiveWindow();
 
-} // namespace layer
+} // namespace platform

@@ -11,7 +11,7 @@
 #include "menus.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 void AddItems(QWidget* container, HWND window, HMENU handle, int depth)
@@ -81,4 +81,4 @@ void ShowMenuBar(Window& window)
     ReportClientGeometry(window.handle);
 }
 
-} // namespace layer
+} // namespace platform

@@ -7,7 +7,7 @@
 #include "resources/templates.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<Menu>& Menus()
@@ -106,14 +106,11 @@ std::shared_ptr<Menu> FindMenuOrFail(HMENU handle)
 
 } // namespace
 
-std::shared_ptr<Menu> FindMenu(HMENU menu)
-{
-    return menu ? Menus().Find(menu) : nullptr;
-}
+std::shared_ptr<Menu> FindMenu(HMENU menu) { return menu ? Menus().Find(menu) : nullptr; }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name)
 {
@@ -130,15 +127,9 @@ HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name)
     return MenuFromTemplate(items, false);
 }
 
-HMENU WINAPI CreateMenu(void)
-{
-    return NewMenu(false);
-}
+HMENU WINAPI CreateMenu(void) { return NewMenu(false); }
 
-HMENU WINAPI CreatePopupMenu(void)
-{
-    return NewMenu(true);
-}
+HMENU WINAPI CreatePopupMenu(void) { return NewMenu(true); }
 
 BOOL WINAPI AppendMenuA(HMENU handle, UINT flags, UINT_PTR idOrPopup, LPCSTR text)
 {

@@ -12,7 +12,7 @@
 
 class QAction;
 
-namespace layer {
+namespace platform {
 
 struct Window;
 
@@ -37,4 +37,4 @@ void ShowMenuBar(Window& window);
 // Shows a changed check mark or enabled state.
 void ShowItemState(MenuItem& item);
 
-} // namespace layer
+} // namespace platform

@@ -16,7 +16,7 @@
 #include "seams.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -45,7 +45,8 @@ std::vector<BoxButton> ButtonsOf(UINT type)
     case MB_RETRYCANCEL:
         return {retry, cancel};
     case MB_CANCELTRYCONTINUE:
-        return {cancel, {IDTRYAGAIN, "&Try Again", QMessageBox::AcceptRole},
+        return {cancel,
+                {IDTRYAGAIN, "&Try Again", QMessageBox::AcceptRole},
                 {IDCONTINUE, "&Continue", QMessageBox::AcceptRole}};
     default:
         return {ok};
@@ -70,7 +71,7 @@ QMessageBox::Icon IconOf(UINT type)
 
 class MessageBoxWidget : public QMessageBox {
 public:
-    explicit MessageBoxWidget(QWidget* parent) : QMessageBox(parent) {}
+    explicit MessageBoxWidget(QWidget* parent) : QMessageBox(parent) { }
     HWND box = NULL;
 
 protected:
@@ -130,11 +131,10 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
     for (size_t i = 0; i < buttons.size(); ++i) {
         QPushButton* button = widget->addButton(QString::fromLatin1(buttons[i].text), buttons[i].role);
         int id = buttons[i].id;
-        QObject::connect(button, &QPushButton::clicked, widget,
-                         [box, id]() {
-                             QtHandlerScope scope;
-                             SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-                         });
+        QObject::connect(button, &QPushButton::clicked, widget, [box, id]() {
+            QtHandlerScope scope;
+            SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        });
         if (i == defaultIndex)
             widget->setDefaultButton(button);
         state.commands.push_back(id);
@@ -160,7 +160,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    layer_seams::MessageBoxRecord asked;
+    platform_seams::MessageBoxRecord asked;
     asked.text = text ? text : "";
     asked.caption = caption ? caption : "Error";
     asked.type = type;

@@ -10,7 +10,7 @@
 #include "mouse.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 bool InRange(UINT message, UINT first, UINT last)
@@ -159,10 +159,7 @@ std::shared_ptr<MessageQueue> CurrentQueue()
     return queue;
 }
 
-DWORD MessageTime()
-{
-    return GetTickCount();
-}
+DWORD MessageTime() { return GetTickCount(); }
 
 void Post(MessageQueue& queue, const MSG& msg)
 {
@@ -211,8 +208,8 @@ std::chrono::steady_clock::time_point NextTimerDue()
 void ForgetWindowMessages(MessageQueue& queue, HWND window)
 {
     std::lock_guard<std::mutex> guard(queue.lock);
-    auto posted = std::remove_if(queue.posted.begin(), queue.posted.end(),
-                                 [&](const MSG& msg) { return msg.hwnd == window; });
+    auto posted =
+        std::remove_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& msg) { return msg.hwnd == window; });
     queue.posted.erase(posted, queue.posted.end());
     auto input = std::remove_if(queue.input.begin(), queue.input.end(),
                                 [&](const InputMessage& message) { return message.msg.hwnd == window; });
@@ -222,4 +219,4 @@ void ForgetWindowMessages(MessageQueue& queue, HWND window)
     queue.timers.erase(timers, queue.timers.end());
 }
 
-} // namespace layer
+} // namespace platform

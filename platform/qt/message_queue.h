@@ -15,7 +15,7 @@
 
 class QThread;
 
-namespace layer {
+namespace platform {
 
 struct Timer {
     HWND window = NULL;
@@ -64,4 +64,4 @@ void ForgetWindowMessages(MessageQueue& queue, HWND window);
 
 DWORD MessageTime();
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include "timers.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {

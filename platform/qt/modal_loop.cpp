@@ -5,7 +5,7 @@
 #include "application.h"
 #include "message_queue.h"
 
-namespace layer {
+namespace platform {
 
 void RunModalLoop(HWND owner, const std::function<bool()>& finished)
 {
@@ -30,4 +30,4 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished)
         EnableWindow(owner, TRUE);
 }
 
-} // namespace layer
+} // namespace platform

@@ -17,7 +17,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 thread_local HWND captureWindow = NULL;
@@ -139,8 +139,7 @@ void Post(HWND window, UINT message, WPARAM wParam, QPointF screen, Qt::Keyboard
 void TranslateMouseEvent(HWND window, const QMouseEvent& event)
 {
     if (UINT message = MessageOf(event))
-        Post(window, message, MouseKeys(event.buttons(), event.modifiers()), event.globalPosition(),
-             event.modifiers());
+        Post(window, message, MouseKeys(event.buttons(), event.modifiers()), event.globalPosition(), event.modifiers());
 }
 
 void TranslateWheelEvent(HWND window, const QWheelEvent& event)
@@ -149,8 +148,8 @@ void TranslateWheelEvent(HWND window, const QWheelEvent& event)
     if (delta == 0)
         return;
     WPARAM keys = MouseKeys(event.buttons(), event.modifiers());
-    Post(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<SHORT>(delta))),
-         event.globalPosition(), event.modifiers());
+    Post(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<SHORT>(delta))), event.globalPosition(),
+         event.modifiers());
 }
 
 void TranslateMouseEnter(HWND window, const QEnterEvent& event)
@@ -174,10 +173,7 @@ std::shared_ptr<Window> WindowWithClientAreaAt(QPoint screen)
     return found;
 }
 
-bool IsMouseMessage(UINT message)
-{
-    return message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL;
-}
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL; }
 
 bool RouteMouseMessage(InputMessage& input)
 {
@@ -217,9 +213,9 @@ void ReleaseCaptureOf(HWND window)
         captureWindow = NULL;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HWND WINAPI SetCapture(HWND window)
 {
@@ -246,7 +242,4 @@ HWND WINAPI GetCapture(void)
     return captureWindow;
 }
 
-UINT WINAPI GetDoubleClickTime(void)
-{
-    return 500;
-}
+UINT WINAPI GetDoubleClickTime(void) { return 500; }

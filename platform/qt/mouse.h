@@ -16,7 +16,7 @@ class QEnterEvent;
 class QMouseEvent;
 class QWheelEvent;
 
-namespace layer {
+namespace platform {
 
 struct InputMessage;
 struct Window;
@@ -42,4 +42,4 @@ void NoteMouseMessageTaken(const MSG& msg);
 // A window being destroyed loses the capture, if it holds it, without being told.
 void ReleaseCaptureOf(HWND window);
 
-} // namespace layer
+} // namespace platform

@@ -10,14 +10,11 @@
 #include "painting.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 RECT Intersection(const RECT& a, const RECT& b)
 {
@@ -53,7 +50,7 @@ void Validate(Window& window)
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 void InvalidateWholeClient(HWND handle, bool erase)
 {
@@ -61,7 +58,7 @@ void InvalidateWholeClient(HWND handle, bool erase)
         Invalidate(*window, NULL, erase);
 }
 
-} // namespace layer
+} // namespace platform
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 {
@@ -112,15 +109,11 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
     bool erase = object->erasePending;
     Validate(*object);
     // Without a background brush nothing is erased: the window procedure is told to.
-    paint->fErase = erase ? SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0
-                          : FALSE;
+    paint->fErase = erase ? SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0 : FALSE;
     return paint->hdc;
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT*)
-{
-    return TRUE;
-}
+BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
 
 BOOL WINAPI UpdateWindow(HWND window)
 {

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-namespace layer {
+namespace platform {
 
 void InvalidateWholeClient(HWND window, bool erase);
 
-} // namespace layer
+} // namespace platform

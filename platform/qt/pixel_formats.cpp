@@ -6,7 +6,7 @@
 #include "device_contexts.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <deque>
 #include <mutex>
 
-namespace layer {
+namespace platform {
 namespace {
 
 std::mutex seamLock;
 std::deque<int> messageBoxAnswers;
-std::vector<layer_seams::MessageBoxRecord> messageBoxes;
+std::vector<platform_seams::MessageBoxRecord> messageBoxes;
 std::deque<FileDialogAnswer> fileDialogAnswers;
-std::vector<layer_seams::FileDialogRecord> fileDialogs;
+std::vector<platform_seams::FileDialogRecord> fileDialogs;
 
 } // namespace
 
-bool TakeMessageBoxAnswer(const layer_seams::MessageBoxRecord& asked, int& answer)
+bool TakeMessageBoxAnswer(const platform_seams::MessageBoxRecord& asked, int& answer)
 {
     std::lock_guard<std::mutex> guard(seamLock);
     if (messageBoxAnswers.empty())
@@ -26,7 +26,7 @@ bool TakeMessageBoxAnswer(const layer_seams::MessageBoxRecord& asked, int& answe
     return true;
 }
 
-bool TakeFileDialogAnswer(const layer_seams::FileDialogRecord& asked, FileDialogAnswer& answer)
+bool TakeFileDialogAnswer(const platform_seams::FileDialogRecord& asked, FileDialogAnswer& answer)
 {
     std::lock_guard<std::mutex> guard(seamLock);
     if (fileDialogAnswers.empty())
@@ -37,50 +37,50 @@ bool TakeFileDialogAnswer(const layer_seams::FileDialogRecord& asked, FileDialog
     return true;
 }
 
-} // namespace layer
+} // namespace platform
 
-namespace layer_seams {
+namespace platform_seams {
 
 void AnswerNextMessageBox(int answer)
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    layer::messageBoxAnswers.push_back(answer);
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    platform::messageBoxAnswers.push_back(answer);
 }
 
 std::vector<MessageBoxRecord> AnsweredMessageBoxes()
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    return layer::messageBoxes;
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    return platform::messageBoxes;
 }
 
 void ChooseInNextFileDialog(const std::string& path)
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    layer::FileDialogAnswer answer;
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    platform::FileDialogAnswer answer;
     answer.chosen = true;
     answer.path = path;
-    layer::fileDialogAnswers.push_back(answer);
+    platform::fileDialogAnswers.push_back(answer);
 }
 
 void CancelNextFileDialog()
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    layer::fileDialogAnswers.push_back(layer::FileDialogAnswer());
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    platform::fileDialogAnswers.push_back(platform::FileDialogAnswer());
 }
 
 std::vector<FileDialogRecord> AnsweredFileDialogs()
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    return layer::fileDialogs;
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    return platform::fileDialogs;
 }
 
 void ResetSeams()
 {
-    std::lock_guard<std::mutex> guard(layer::seamLock);
-    layer::messageBoxAnswers.clear();
-    layer::messageBoxes.clear();
-    layer::fileDialogAnswers.clear();
-    layer::fileDialogs.clear();
+    std::lock_guard<std::mutex> guard(platform::seamLock);
+    platform::messageBoxAnswers.clear();
+    platform::messageBoxes.clear();
+    platform::fileDialogAnswers.clear();
+    platform::fileDialogs.clear();
 }
 
-} // namespace layer_seams
+} // namespace platform_seams

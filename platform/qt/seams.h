@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "layer_seams.h"
+#include "platform_seams.h"
 
-namespace layer {
+namespace platform {
 
 // Takes the queued answer of the next message box, recording what it asked.
-bool TakeMessageBoxAnswer(const layer_seams::MessageBoxRecord& asked, int& answer);
+bool TakeMessageBoxAnswer(const platform_seams::MessageBoxRecord& asked, int& answer);
 
 struct FileDialogAnswer {
     bool chosen = false;
     std::string path;
 };
-bool TakeFileDialogAnswer(const layer_seams::FileDialogRecord& asked, FileDialogAnswer& answer);
+bool TakeFileDialogAnswer(const platform_seams::FileDialogRecord& asked, FileDialogAnswer& answer);
 
-} // namespace layer
+} // namespace platform

@@ -17,7 +17,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -58,9 +58,8 @@ void PostMouseEvent(QEvent::Type type, Qt::MouseButton button, QWindow* receiver
     if (!receiver)
         return;
     QPointF local = receiver->mapFromGlobal(mouse.position);
-    QCoreApplication::postEvent(receiver,
-                                new QMouseEvent(type, local, QPointF(mouse.position), button, mouse.buttons,
-                                                HeldModifiers()));
+    QCoreApplication::postEvent(
+        receiver, new QMouseEvent(type, local, QPointF(mouse.position), button, mouse.buttons, HeldModifiers()));
 }
 
 void MoveTo(SyntheticMouse& mouse, const MOUSEINPUT& input)

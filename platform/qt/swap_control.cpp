@@ -17,7 +17,7 @@
 // Last: Xlib's macros would break the Qt headers.
 #include <GL/glx.h>
 
-namespace layer {
+namespace platform {
 namespace {
 
 using SwapIntervalExtFunction = void (*)(Display*, GLXDrawable, int);
@@ -126,13 +126,13 @@ int WINAPI GetSwapIntervalEXT(void)
     return window ? window->swapInterval : 0;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 BOOL WINAPI SwapBuffers(HDC dc)
 {
-    std::shared_ptr<layer::Window> window = WindowOfDeviceContext(dc);
+    std::shared_ptr<platform::Window> window = WindowOfDeviceContext(dc);
     if (!window || !window->surface) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-namespace layer {
+namespace platform {
 
 BOOL WINAPI SwapIntervalEXT(int interval);
 int WINAPI GetSwapIntervalEXT(void);
 
-} // namespace layer
+} // namespace platform

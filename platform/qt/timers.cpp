@@ -8,7 +8,7 @@
 #include "timers.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -25,7 +25,7 @@ std::shared_ptr<MessageQueue> QueueOfTimerWindow(HWND window)
 
 } // namespace
 
-namespace layer {
+namespace platform {
 
 bool IsTimerProcedure(TIMERPROC procedure)
 {
@@ -35,7 +35,7 @@ bool IsTimerProcedure(TIMERPROC procedure)
                        [&](const Timer& timer) { return timer.procedure == procedure; });
 }
 
-} // namespace layer
+} // namespace platform
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc)
 {

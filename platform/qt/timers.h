@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-namespace layer {
+namespace platform {
 
 bool IsTimerProcedure(TIMERPROC procedure);
 
-} // namespace layer
+} // namespace platform

@@ -15,7 +15,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<RenderingContext>& Contexts()
@@ -59,15 +59,9 @@ PROC AsProc(Function function)
     return reinterpret_cast<PROC>(reinterpret_cast<void (*)(void)>(function));
 }
 
-const char* WINAPI GetExtensionsStringEXT(void)
-{
-    return "WGL_EXT_extensions_string WGL_EXT_swap_control";
-}
+const char* WINAPI GetExtensionsStringEXT(void) { return "WGL_EXT_extensions_string WGL_EXT_swap_control"; }
 
-const char* WINAPI GetExtensionsStringARB(HDC)
-{
-    return GetExtensionsStringEXT();
-}
+const char* WINAPI GetExtensionsStringARB(HDC) { return GetExtensionsStringEXT(); }
 
 } // namespace
 
@@ -76,9 +70,9 @@ std::shared_ptr<RenderingContext> FindRenderingContext(HGLRC context)
     return context ? Contexts().Find(context) : nullptr;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {

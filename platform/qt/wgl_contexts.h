@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace layer {
+namespace platform {
 
 struct RenderingContext {
     std::unique_ptr<QOpenGLContext> context;
@@ -18,4 +18,4 @@ struct RenderingContext {
 
 std::shared_ptr<RenderingContext> FindRenderingContext(HGLRC context);
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include "ansi_text.h"
 #include "window_object.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 std::mutex classLock;
@@ -42,9 +42,9 @@ std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name)
     return nullptr;
 }
 
-} // namespace layer
+} // namespace platform
 
-using namespace layer;
+using namespace platform;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass)
 {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace layer {
+namespace platform {
 
 struct WindowClass {
     std::string name;
@@ -30,4 +30,4 @@ std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name);
 // The class of dialog boxes and message boxes.
 extern const char* const dialogClassName;
 
-} // namespace layer
+} // namespace platform

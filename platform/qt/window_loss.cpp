@@ -15,7 +15,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 bool ShowsNativeWindow(const Window& window, WId native)
@@ -78,4 +78,4 @@ void WatchWindowLoss(QApplication* application)
     AtApplicationExit([filter] { delete filter; });
 }
 
-} // namespace layer
+} // namespace platform

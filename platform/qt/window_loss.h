@@ -6,8 +6,8 @@
 
 class QApplication;
 
-namespace layer {
+namespace platform {
 
 void WatchWindowLoss(QApplication* application);
 
-} // namespace layer
+} // namespace platform

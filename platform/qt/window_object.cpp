@@ -5,7 +5,7 @@
 #include "handle_table.h"
 #include "window_widgets.h"
 
-namespace layer {
+namespace platform {
 namespace {
 
 HandleTable<Window>& Windows()
@@ -41,15 +41,9 @@ HWND AddWindowObject(std::shared_ptr<Window> window)
     return object->handle;
 }
 
-void RemoveWindowObject(HWND window)
-{
-    Windows().Remove(window);
-}
+void RemoveWindowObject(HWND window) { Windows().Remove(window); }
 
-std::vector<std::shared_ptr<Window>> AllWindowObjects()
-{
-    return Windows().All();
-}
+std::vector<std::shared_ptr<Window>> AllWindowObjects() { return Windows().All(); }
 
 std::shared_ptr<Window> WindowOfWidget(const QWidget* widget)
 {
@@ -74,4 +68,4 @@ bool IsDescendant(HWND ancestor, HWND window)
     return false;
 }
 
-} // namespace layer
+} // namespace platform

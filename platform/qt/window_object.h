@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 class ClientSurface;
 struct DialogState;
@@ -83,4 +83,4 @@ std::shared_ptr<Window> WindowOfWidget(const QWidget* widget);
 
 bool IsDescendant(HWND ancestor, HWND window);
 
-} // namespace layer
+} // namespace platform

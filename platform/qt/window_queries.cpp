@@ -13,14 +13,11 @@
 #include "keyboard.h"
 #include "window_object.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
-bool IsTopLevel(const Window& window)
-{
-    return !(window.style & WS_CHILD);
-}
+bool IsTopLevel(const Window& window) { return !(window.style & WS_CHILD); }
 
 void ShowTitle(Window& window)
 {
@@ -58,9 +55,8 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
     *rect = RECT{0, 0, 0, 0};
     if (!window->widget)
         return TRUE;
-    QRect frame = window->widget->isWindow()
-                      ? window->widget->frameGeometry()
-                      : QRect(window->widget->mapToGlobal(QPoint(0, 0)), window->widget->size());
+    QRect frame = window->widget->isWindow() ? window->widget->frameGeometry()
+                                             : QRect(window->widget->mapToGlobal(QPoint(0, 0)), window->widget->size());
     *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     return TRUE;
 }
@@ -120,10 +116,7 @@ HWND WINAPI GetParent(HWND handle)
     return NULL;
 }
 
-BOOL WINAPI IsChild(HWND parent, HWND window)
-{
-    return IsDescendant(parent, window) ? TRUE : FALSE;
-}
+BOOL WINAPI IsChild(HWND parent, HWND window) { return IsDescendant(parent, window) ? TRUE : FALSE; }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id)
 {
@@ -165,10 +158,7 @@ BOOL WINAPI IsWindowEnabled(HWND handle)
     return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-HWND WINAPI GetForegroundWindow(void)
-{
-    return ActiveWindow();
-}
+HWND WINAPI GetForegroundWindow(void) { return ActiveWindow(); }
 
 BOOL WINAPI SetForegroundWindow(HWND handle)
 {

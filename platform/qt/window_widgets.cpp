@@ -16,7 +16,7 @@
 #include "mouse.h"
 #include "painting.h"
 
-namespace layer {
+namespace platform {
 
 const char* const windowHandleProperty = "win32Window";
 
@@ -60,30 +60,18 @@ void ClientSurface::resizeEvent(QResizeEvent*)
     ReportClientGeometry(window);
 }
 
-void ClientSurface::mousePressEvent(QMouseEvent* event)
-{
-    TranslateMouseEvent(window, *event);
-}
+void ClientSurface::mousePressEvent(QMouseEvent* event) { TranslateMouseEvent(window, *event); }
 
-void ClientSurface::mouseReleaseEvent(QMouseEvent* event)
-{
-    TranslateMouseEvent(window, *event);
-}
+void ClientSurface::mouseReleaseEvent(QMouseEvent* event) { TranslateMouseEvent(window, *event); }
 
-void ClientSurface::mouseMoveEvent(QMouseEvent* event)
-{
-    TranslateMouseEvent(window, *event);
-}
+void ClientSurface::mouseMoveEvent(QMouseEvent* event) { TranslateMouseEvent(window, *event); }
 
 void ClientSurface::mouseDoubleClickEvent(QMouseEvent*)
 {
     // Double clicks are the layer's own (CS_DBLCLKS); Qt's press came before.
 }
 
-void ClientSurface::wheelEvent(QWheelEvent* event)
-{
-    TranslateWheelEvent(window, *event);
-}
+void ClientSurface::wheelEvent(QWheelEvent* event) { TranslateWheelEvent(window, *event); }
 
 bool ClientSurface::event(QEvent* event)
 {
@@ -163,14 +151,8 @@ void TopLevelWidget::dragEnterEvent(QDragEnterEvent* event)
     AnswerDrag(window, *event, dragOffersLocalFiles);
 }
 
-void TopLevelWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    AnswerDrag(window, *event, dragOffersLocalFiles);
-}
+void TopLevelWidget::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(window, *event, dragOffersLocalFiles); }
 
-void TopLevelWidget::dropEvent(QDropEvent* event)
-{
-    TakeDrop(window, *event);
-}
+void TopLevelWidget::dropEvent(QDropEvent* event) { TakeDrop(window, *event); }
 
-} // namespace layer
+} // namespace platform

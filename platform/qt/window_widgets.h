@@ -9,7 +9,7 @@
 #include <QMainWindow>
 #include <QWindow>
 
-namespace layer {
+namespace platform {
 
 // Widget property that holds the HWND of the window a Qt top-level shows.
 extern const char* const windowHandleProperty;
@@ -71,4 +71,4 @@ private:
     bool dragOffersLocalFiles = false;
 };
 
-} // namespace layer
+} // namespace platform

@@ -23,7 +23,7 @@
 #include "window_object.h"
 #include "window_widgets.h"
 
-using namespace layer;
+using namespace platform;
 
 namespace {
 
@@ -38,8 +38,7 @@ HMENU ClassMenu(const WindowClass& windowClass)
 {
     if (!windowClass.hasMenu)
         return NULL;
-    LPCSTR name = windowClass.menuName.empty() ? MAKEINTRESOURCEA(windowClass.menuId)
-                                               : windowClass.menuName.c_str();
+    LPCSTR name = windowClass.menuName.empty() ? MAKEINTRESOURCEA(windowClass.menuId) : windowClass.menuName.c_str();
     return LoadMenuA(windowClass.instance, name);
 }
 
@@ -169,8 +168,8 @@ void FreeRefusedWindow(HWND handle)
 
 } // namespace
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     std::shared_ptr<WindowClass> windowClass = FindWindowClass(className);
     if (!windowClass) {

@@ -1,10 +1,10 @@
-// layer::ParseAcceleratorTable: the ACCELERATORS binary resource, entries of
+// platform::ParseAcceleratorTable: the ACCELERATORS binary resource, entries of
 // four words (flags, key, command, padding), the last flagged 0x80.
 #include "templates.h"
 
 #include "template_reader.h"
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -38,4 +38,4 @@ bool ParseAcceleratorTable(const uint8_t* data, size_t size, std::vector<Acceler
     return true;
 }
 
-} // namespace layer
+} // namespace platform

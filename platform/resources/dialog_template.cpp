@@ -1,10 +1,10 @@
-// layer::ParseDialogTemplate: the DIALOG (DLGTEMPLATE) and DIALOGEX
+// platform::ParseDialogTemplate: the DIALOG (DLGTEMPLATE) and DIALOGEX
 // (DLGTEMPLATEEX) binary templates with their controls.
 #include "templates.h"
 
 #include "template_reader.h"
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -155,4 +155,4 @@ bool ParseDialogTemplate(const uint8_t* data, size_t size, DialogTemplate& dialo
     return true;
 }
 
-} // namespace layer
+} // namespace platform

@@ -1,11 +1,11 @@
-// layer::LoadIconGroup: an icon group (RT_GROUP_ICON) and its images
+// platform::LoadIconGroup: an icon group (RT_GROUP_ICON) and its images
 // (RT_ICON), decoded from device-independent bitmaps to RGBA. Images stored
 // as PNG are skipped; the Win32 programs here only carry bitmap icons.
 #include "templates.h"
 
 #include "template_reader.h"
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -29,21 +29,18 @@ bool ReadDibHeader(TemplateReader& reader, DibHeader& header)
     uint16_t planes;
     uint32_t width, height, compression, imageSize, xPerMeter, yPerMeter, important;
     if (!reader.DWord(header.headerSize) || header.headerSize < kInfoHeaderSize || !reader.DWord(width) ||
-        !reader.DWord(height) || !reader.Word(planes) || !reader.Word(header.bitCount) ||
-        !reader.DWord(compression) || !reader.DWord(imageSize) || !reader.DWord(xPerMeter) ||
-        !reader.DWord(yPerMeter) || !reader.DWord(header.colorsUsed) || !reader.DWord(important))
+        !reader.DWord(height) || !reader.Word(planes) || !reader.Word(header.bitCount) || !reader.DWord(compression) ||
+        !reader.DWord(imageSize) || !reader.DWord(xPerMeter) || !reader.DWord(yPerMeter) ||
+        !reader.DWord(header.colorsUsed) || !reader.DWord(important))
         return false;
     header.width = static_cast<int32_t>(width);
     storedHeight = static_cast<int32_t>(height);
     header.height = storedHeight / 2;
-    return compression == kRgbCompression && header.width > 0 && header.width <= kMaxIconSide &&
-           header.height > 0 && header.height <= kMaxIconSide;
+    return compression == kRgbCompression && header.width > 0 && header.width <= kMaxIconSide && header.height > 0 &&
+           header.height <= kMaxIconSide;
 }
 
-size_t RowBytes(int width, int bitCount)
-{
-    return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;
-}
+size_t RowBytes(int width, int bitCount) { return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4; }
 
 uint32_t BitsAt(const uint8_t* row, int x, int bitCount)
 {
@@ -53,8 +50,8 @@ uint32_t BitsAt(const uint8_t* row, int x, int bitCount)
     return (byte >> shift) & ((1u << bitCount) - 1);
 }
 
-void SetPixel(const uint8_t* row, int x, int bitCount, const uint8_t* palette, uint32_t paletteSize,
-              uint8_t* rgba, bool& hasAlpha)
+void SetPixel(const uint8_t* row, int x, int bitCount, const uint8_t* palette, uint32_t paletteSize, uint8_t* rgba,
+              bool& hasAlpha)
 {
     if (bitCount <= 8) {
         uint32_t index = BitsAt(row, x, bitCount);
@@ -81,8 +78,7 @@ void SetPixel(const uint8_t* row, int x, int bitCount, const uint8_t* palette, u
 
 bool IsSupportedBitCount(int bitCount)
 {
-    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
-           bitCount == 32;
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
 }
 
 // One RT_ICON resource: BITMAPINFOHEADER (height doubled), palette, colour
@@ -175,4 +171,4 @@ bool LoadIconGroup(LPCSTR name, std::vector<IconImage>& images)
     return true;
 }
 
-} // namespace layer
+} // namespace platform

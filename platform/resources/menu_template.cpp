@@ -1,10 +1,10 @@
-// layer::ParseMenuTemplate: the MENU (version 0) and MENUEX (version 1)
+// platform::ParseMenuTemplate: the MENU (version 0) and MENUEX (version 1)
 // binary templates.
 #include "templates.h"
 
 #include "template_reader.h"
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool ParseMenuTemplate(const uint8_t* data, size_t size, std::vector<MenuItemTem
     return true;
 }
 
-} // namespace layer
+} // namespace platform

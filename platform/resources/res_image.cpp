@@ -8,12 +8,12 @@
 extern "C" const uint8_t md2_embedded_res_begin[] __attribute__((weak));
 extern "C" const uint8_t md2_embedded_res_end[] __attribute__((weak));
 
-namespace layer {
+namespace platform {
 
 namespace {
 
-const size_t kFixedHeaderSize = 8;  // DataSize, HeaderSize
-const size_t kHeaderTailSize = 16;  // DataVersion .. Characteristics
+const size_t kFixedHeaderSize = 8; // DataSize, HeaderSize
+const size_t kHeaderTailSize = 16; // DataVersion .. Characteristics
 
 bool ReadKey(TemplateReader& reader, ResourceKey& key)
 {
@@ -90,4 +90,4 @@ const std::vector<ResourceRecord>& EmbeddedResources()
     return records;
 }
 
-} // namespace layer
+} // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 // A resource type or name: an ordinal, or a string (as stored, UTF-16).
 struct ResourceKey {
@@ -33,4 +33,4 @@ std::vector<ResourceRecord> ParseResImage(const uint8_t* data, size_t size);
 // has no resources.
 const std::vector<ResourceRecord>& EmbeddedResources();
 
-} // namespace layer
+} // namespace platform

@@ -1,8 +1,8 @@
-// layer::FindResourceBytes: the bytes of one resource of the executable,
+// platform::FindResourceBytes: the bytes of one resource of the executable,
 // through the Win32 resource calls.
 #include "templates.h"
 
-namespace layer {
+namespace platform {
 
 ResourceBytes FindResourceBytes(LPCSTR name, LPCSTR type)
 {
@@ -18,4 +18,4 @@ ResourceBytes FindResourceBytes(LPCSTR name, LPCSTR type)
     return bytes;
 }
 
-} // namespace layer
+} // namespace platform

@@ -7,18 +7,12 @@
 
 namespace {
 
-using layer::ResourceKey;
-using layer::ResourceRecord;
+using platform::ResourceKey;
+using platform::ResourceRecord;
 
-bool IsOwnModule(HMODULE module)
-{
-    return module == NULL || module == GetModuleHandleA(NULL);
-}
+bool IsOwnModule(HMODULE module) { return module == NULL || module == GetModuleHandleA(NULL); }
 
-char16_t ToUpperAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
+char16_t ToUpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 // "#123" names the ordinal 123, as on Win32.
 bool ParseOrdinalName(LPCSTR text, WORD& ordinal)
@@ -61,7 +55,7 @@ bool KeyMatches(const ResourceKey& key, LPCSTR wanted)
 // FindResourceA.
 const ResourceRecord* RecordOf(HRSRC resource)
 {
-    const auto& records = layer::EmbeddedResources();
+    const auto& records = platform::EmbeddedResources();
     for (const ResourceRecord& record : records)
         if (reinterpret_cast<const void*>(&record) == reinterpret_cast<const void*>(resource))
             return &record;
@@ -76,7 +70,7 @@ HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)
         SetLastError(ERROR_INVALID_HANDLE);
         return NULL;
     }
-    const auto& records = layer::EmbeddedResources();
+    const auto& records = platform::EmbeddedResources();
     if (records.empty()) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return NULL;
@@ -103,10 +97,7 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource)
     return const_cast<uint8_t*>(record->data);
 }
 
-LPVOID WINAPI LockResource(HGLOBAL resourceData)
-{
-    return resourceData;
-}
+LPVOID WINAPI LockResource(HGLOBAL resourceData) { return resourceData; }
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource)
 {
@@ -119,7 +110,4 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource)
 }
 
 // Resources of a module stay mapped as long as the module: nothing to free.
-BOOL WINAPI FreeResource(HGLOBAL)
-{
-    return FALSE;
-}
+BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }

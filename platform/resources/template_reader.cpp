@@ -3,7 +3,7 @@
 
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 namespace {
 
@@ -71,8 +71,7 @@ bool TemplateReader::ReadDWord(uint32_t& value)
     if (Remaining() < 4)
         return false;
     value = static_cast<uint32_t>(data_[position_]) | (static_cast<uint32_t>(data_[position_ + 1]) << 8) |
-            (static_cast<uint32_t>(data_[position_ + 2]) << 16) |
-            (static_cast<uint32_t>(data_[position_ + 3]) << 24);
+            (static_cast<uint32_t>(data_[position_ + 2]) << 16) | (static_cast<uint32_t>(data_[position_ + 3]) << 24);
     position_ += 4;
     return true;
 }
@@ -143,4 +142,4 @@ void TemplateReader::Align(size_t alignment)
     position_ = aligned < size_ ? aligned : size_;
 }
 
-} // namespace layer
+} // namespace platform

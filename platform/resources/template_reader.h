@@ -8,11 +8,11 @@
 #include <string>
 #include <type_traits>
 
-namespace layer {
+namespace platform {
 
 class TemplateReader {
 public:
-    TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
+    TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) { }
 
     bool Byte(uint8_t& value);
     bool Word(uint16_t& value);
@@ -50,4 +50,4 @@ private:
 // Decodes UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const uint16_t* units, size_t count);
 
-} // namespace layer
+} // namespace platform

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace layer {
+namespace platform {
 
 // The bytes of one resource of the executable, or null data when missing.
 struct ResourceBytes {
@@ -21,9 +21,9 @@ struct ResourceBytes {
 ResourceBytes FindResourceBytes(LPCSTR name, LPCSTR type);
 
 struct MenuItemTemplate {
-    std::string text; // as in the script, "&" mnemonics and "\t" kept; empty for separators
-    UINT id = 0;      // command identifier (0 for pop-ups and separators)
-    UINT flags = 0;   // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
+    std::string text;                       // as in the script, "&" mnemonics and "\t" kept; empty for separators
+    UINT id = 0;                            // command identifier (0 for pop-ups and separators)
+    UINT flags = 0;                         // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
     std::vector<MenuItemTemplate> children; // items of a pop-up
 };
 bool ParseMenuTemplate(const uint8_t* data, size_t size, std::vector<MenuItemTemplate>& items);
@@ -68,4 +68,4 @@ struct IconImage {
 // The images of an icon group (GROUP_ICON id), decoded from their ICON resources.
 bool LoadIconGroup(LPCSTR name, std::vector<IconImage>& images);
 
-} // namespace layer
+} // namespace platform

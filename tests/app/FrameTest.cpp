@@ -22,9 +22,9 @@ public:
     int initResult = 1;
     int renders = 0;
     int updates = 0;
-    int closeAfterUpdates = -1;          // post WM_CLOSE from this update on
-    bool sizeFromCreate = false;          // send WM_SIZE to itself inside WM_CREATE
-    HGLRC contextDuringCreate = NULL;     // current context seen after that WM_SIZE
+    int closeAfterUpdates = -1;       // post WM_CLOSE from this update on
+    bool sizeFromCreate = false;      // send WM_SIZE to itself inside WM_CREATE
+    HGLRC contextDuringCreate = NULL; // current context seen after that WM_SIZE
     bool visibleAtFirstFrameRate = true;
 
     void Render() override
@@ -167,8 +167,8 @@ TEST_F(FrameTest, StartUpRunsInOrderAndReportsZeroRateBeforeShowing)
 {
     ASSERT_EQ(1, Start());
 
-    const std::vector<std::string> expectedOrder = {"DescribeWindow", "WM_CREATE", "DescribePixelFormat",
-                                                    "Init(current)", "SetFrameRate", "WM_SIZE"};
+    const std::vector<std::string> expectedOrder = {"DescribeWindow", "WM_CREATE",    "DescribePixelFormat",
+                                                    "Init(current)",  "SetFrameRate", "WM_SIZE"};
     int previous = -1;
     for (const std::string& call : expectedOrder) {
         int index = app.IndexOf(call);

@@ -26,7 +26,7 @@ inline Bytes Committed(const std::string& name) { return ReadFile(CommittedPath(
 // Reads little-endian values; reading past the end yields zero and sets `overrun`.
 class Reader {
 public:
-    explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
+    explicit Reader(const Bytes& bytes) : bytes_(bytes) { }
 
     template <typename T>
     T At(size_t offset)

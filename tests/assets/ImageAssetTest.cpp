@@ -40,10 +40,10 @@ TEST(ImageAssetTest, PcxHeadersDescribeTheImages)
         SCOPED_TRACE(c.file);
         Bytes bytes = assettest::Committed(c.file);
         Reader r(bytes);
-        EXPECT_EQ(r.Byte(0), 10);  // manufacturer
-        EXPECT_EQ(r.Byte(1), 5);   // version
-        EXPECT_EQ(r.Byte(2), 1);   // run-length encoded
-        EXPECT_EQ(r.Byte(3), 8);   // bits per pixel in a plane
+        EXPECT_EQ(r.Byte(0), 10); // manufacturer
+        EXPECT_EQ(r.Byte(1), 5);  // version
+        EXPECT_EQ(r.Byte(2), 1);  // run-length encoded
+        EXPECT_EQ(r.Byte(3), 8);  // bits per pixel in a plane
         EXPECT_EQ(r.Word(8) - r.Word(4) + 1, c.width);
         EXPECT_EQ(r.Word(10) - r.Word(6) + 1, c.height);
         EXPECT_EQ(r.Byte(65), c.planes);
@@ -62,10 +62,12 @@ std::string RunCommand(const std::string& command)
 {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
+    if (!pipe)
+        return out;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
     pclose(pipe);
     return out;
 }
@@ -74,7 +76,8 @@ bool HaveImageMagick() { return std::system("identify -version > /dev/null 2>&1"
 
 TEST(ImageAssetTest, ImageMagickReadsEveryImageWithItsSizeAndPlanes)
 {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's identify is not installed";
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "ImageMagick's identify is not installed";
     // Per image: width, height, depth and storage class, which is DirectClass
     // for three colour planes and PseudoClass for indices into a palette.
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -98,13 +101,15 @@ std::vector<uint8_t> RgbOfIndexed(const formats::PcxImage& image)
 {
     std::vector<uint8_t> rgb;
     for (uint8_t index : image.pixels)
-        for (int k = 0; k < 3; ++k) rgb.push_back(image.palette[index * 3 + k]);
+        for (int k = 0; k < 3; ++k)
+            rgb.push_back(image.palette[index * 3 + k]);
     return rgb;
 }
 
 TEST(ImageAssetTest, ImageMagickDecodesTheGeneratorsPixels)
 {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"floor.pcx", assets::BuildFloor().pixels},
         {"model.pcx", RgbOfIndexed(assets::BuildModelSkin(assets::BuildCharacter()))},
@@ -149,9 +154,9 @@ TEST(ImageAssetTest, IconGroupHoldsBothSizesIn256Colours)
         EXPECT_EQ(r.Byte(entry), sizes[i]);
         EXPECT_EQ(r.Byte(entry + 1), sizes[i]);
         uint32_t offset = r.At<uint32_t>(entry + 12);
-        EXPECT_EQ(r.Int(offset + 4), sizes[i]);          // BITMAPINFOHEADER width
-        EXPECT_EQ(r.Int(offset + 8), 2 * sizes[i]);      // colour and mask rows
-        EXPECT_EQ(r.Word(offset + 14), 8);               // bits per pixel
+        EXPECT_EQ(r.Int(offset + 4), sizes[i]);     // BITMAPINFOHEADER width
+        EXPECT_EQ(r.Int(offset + 8), 2 * sizes[i]); // colour and mask rows
+        EXPECT_EQ(r.Word(offset + 14), 8);          // bits per pixel
     }
     EXPECT_FALSE(r.overrun);
 }
@@ -178,7 +183,8 @@ TEST(ImageAssetTest, LargeTrueColourIconIsAHeadOnAClearBackground)
     std::vector<uint8_t> rgba = assets::BuildIconRgba(size);
     ASSERT_EQ(rgba.size(), size_t{size} * size * 4);
     auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3]; };
-    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}}) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}})
+        EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
     EXPECT_EQ(alpha(size / 2, size / 2), 255); // the face
     int opaque = 0, partial = 0;
     for (size_t i = 3; i < rgba.size(); i += 4) {

@@ -47,8 +47,8 @@ protected:
 };
 
 const std::vector<Sequence> kModelSequences = {
-    {"stand", 0, 39},   {"run", 40, 45},     {"attack", 46, 53}, {"pain", 54, 65},
-    {"jump", 66, 71},   {"flip", 72, 83},    {"salute", 84, 94}, {"taunt", 95, 111},
+    {"stand", 0, 39},   {"run", 40, 45},     {"attack", 46, 53},  {"pain", 54, 65},
+    {"jump", 66, 71},   {"flip", 72, 83},    {"salute", 84, 94},  {"taunt", 95, 111},
     {"wave", 112, 122}, {"point", 123, 134}, {"death", 135, 163},
 };
 
@@ -59,9 +59,9 @@ TEST_F(LoadedAssetTest, ModelPlaysTheNamedSequences)
     EXPECT_EQ(model.GetFrameCount(), 164u);
     EXPECT_EQ(Sequences(model), kModelSequences);
     char name[17];
-    const std::pair<uint32_t, const char*> names[] = {
-        {0, "stand01"}, {39, "stand40"}, {54, "pain101"}, {58, "pain201"}, {62, "pain301"}, {65, "pain304"},
-        {163, "death29"}};
+    const std::pair<uint32_t, const char*> names[] = {{0, "stand01"},  {39, "stand40"}, {54, "pain101"},
+                                                      {58, "pain201"}, {62, "pain301"}, {65, "pain304"},
+                                                      {163, "death29"}};
     for (const auto& [frame, expected] : names) {
         model.GetFrameName(frame, name);
         EXPECT_STREQ(name, expected);

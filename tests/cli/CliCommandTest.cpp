@@ -55,7 +55,7 @@ formats::Bytes AnimatedModel()
     std::vector<std::string> names = Numbered("stand", 3);
     for (const std::string& name : Numbered("run", 2))
         names.push_back(name);
-    return formats::WriteMd2(clitest::SeamModel(names));
+    return formats::WriteMD2(clitest::SeamModel(names));
 }
 
 TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
@@ -166,18 +166,18 @@ TEST(CliCommandTest, SplitWritesOneFilePerSequence)
     std::vector<std::string> names = Numbered("stand", 2);
     for (const char* name : {"run1", "run2", "stand3", "jump"})
         names.push_back(name);
-    const std::string model = WriteFixture(folder, "m.md2", formats::WriteMd2(clitest::SeamModel(names)));
+    const std::string model = WriteFixture(folder, "m.md2", formats::WriteMD2(clitest::SeamModel(names)));
     const ProcessResult result = RunCli({"convert", model, "--split", "-o", folder + "/out.glb"}, folder);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "out-jump.glb", "out-run.glb",
-                                                               "out-stand-2.glb", "out-stand.glb"}));
+    EXPECT_EQ(FolderEntries(folder),
+              std::vector<std::string>({"m.md2", "out-jump.glb", "out-run.glb", "out-stand-2.glb", "out-stand.glb"}));
 }
 
 TEST(CliCommandTest, ModelsOfManyFramesAreWarnedOf)
 {
     const std::string folder = ScratchFolder();
     const std::string model =
-        WriteFixture(folder, "m.md2", formats::WriteMd2(clitest::SeamModel(Numbered("walk", 257))));
+        WriteFixture(folder, "m.md2", formats::WriteMD2(clitest::SeamModel(Numbered("walk", 257))));
     const ProcessResult result = RunCli({"convert", model, "-o", folder + "/out.glb"}, folder);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Contains(result.err, "md2stage-cli: warning: " + model +
@@ -227,8 +227,8 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
         return names;
     };
     const std::vector<std::string> modelKeys = {
-        "file",     "kind",      "bytesOnDisk", "loads",   "failure",   "header", "skins",        "skin",
-        "frames",   "vertices",  "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
+        "file",   "kind",     "bytesOnDisk", "loads",     "failure", "header",    "skins",  "skin",
+        "frames", "vertices", "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
     EXPECT_EQ(keys(objects[0]), modelKeys);
     EXPECT_EQ(keys(objects[1]), modelKeys);
     EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",
@@ -342,9 +342,9 @@ namespace {
 TEST(CliCommandTest, TheSkinIsWhereTheLookupFindsIt)
 {
     const std::string folder = ScratchFolder();
-    formats::Md2Model fixture = clitest::SeamModel(Numbered("stand", 2));
+    formats::MD2File fixture = clitest::SeamModel(Numbered("stand", 2));
     fixture.skins = {"models/skins/seam.pcx"};
-    const std::string model = WriteFixture(folder, "game/models/seam/tris.md2", formats::WriteMd2(fixture));
+    const std::string model = WriteFixture(folder, "game/models/seam/tris.md2", formats::WriteMD2(fixture));
     const std::string skin = WriteFixture(folder, "game/models/skins/seam.pcx", clitest::SmallPcx());
     const std::string skinless = WriteFixture(folder, "bare.md2", AnimatedModel());
 

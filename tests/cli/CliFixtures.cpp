@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 
 namespace clitest {
 
-formats::Md2Model SeamModel(const std::vector<std::string>& frameNames)
+formats::MD2File SeamModel(const std::vector<std::string>& frameNames)
 {
-    formats::Md2Model model;
+    formats::MD2File model;
     model.skinWidth = 64;
     model.skinHeight = 32;
     model.numVertices = 4;
@@ -25,7 +25,7 @@ formats::Md2Model SeamModel(const std::vector<std::string>& frameNames)
     for (size_t i = 0; i < frameNames.size(); ++i) {
         const uint8_t x = static_cast<uint8_t>(3 * i);
         const uint8_t lift = static_cast<uint8_t>(2 * i);
-        formats::Md2Frame frame = {{0.5f, 0.25f, 1.0f}, {-4, -8, 2}, frameNames[i], {}};
+        formats::MD2FileFrame frame = {{0.5f, 0.25f, 1.0f}, {-4, -8, 2}, frameNames[i], {}};
         frame.vertices = {{{x, 0, 0, 0}},
                           {{static_cast<uint8_t>(x + 20), 0, lift, 0}},
                           {{static_cast<uint8_t>(x + 20), 40, 10, 0}},

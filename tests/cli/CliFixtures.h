@@ -13,7 +13,7 @@ namespace clitest {
 // that every frame differs; named after frameNames. Vertex 0 meets its two
 // triangles with different texture coordinates (a seam), so it becomes two
 // glTF vertices. Skin 64 x 32 texels, one GL command strip.
-formats::Md2Model SeamModel(const std::vector<std::string>& frameNames);
+formats::MD2File SeamModel(const std::vector<std::string>& frameNames);
 
 // Frame names base1, base2, ... for count frames.
 std::vector<std::string> Numbered(const std::string& base, int count);

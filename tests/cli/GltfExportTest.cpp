@@ -25,9 +25,9 @@ using clitest::SeamModel;
 
 const float kScale = 0.03f;
 
-void Load(ondo::MD2Model& model, const formats::Md2Model& fixture)
+void Load(ondo::MD2Model& model, const formats::MD2File& fixture)
 {
-    const formats::Bytes bytes = formats::WriteMd2(fixture);
+    const formats::Bytes bytes = formats::WriteMD2(fixture);
     ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kScale), 1);
 }
 
@@ -165,11 +165,8 @@ TEST(GltfExportTest, ANormalOfNoLengthPointsUpAndOneOffUnitLengthIsScaled)
         float out[3];
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 1, 0}},
-        {{0, 0, 1}, {0, 0, 1}},
-        {{0, 1.1f, 0}, {0, 1, 0}},
-        {{3, 0, 4}, {0.6f, 0, 0.8f}},
-        {{NAN, 0, 0}, {0, 1, 0}},
+        {{0, 0, 0}, {0, 1, 0}},       {{0, 0, 1}, {0, 0, 1}},   {{0, 1.1f, 0}, {0, 1, 0}},
+        {{3, 0, 4}, {0.6f, 0, 0.8f}}, {{NAN, 0, 0}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         float out[3];
@@ -300,15 +297,15 @@ TEST(GltfExportTest, PlaysTheModelAndWeaponAsTheViewerDoes)
             const size_t key = frame - first;
             const std::string at = animation.name + ", update " + std::to_string(update);
             const tinygltf::AnimationSampler* modelWeights = clitest::SamplerOf(animation, 0, "weights");
-            ExpectNear(clitest::CornerPositions(
-                           gltf, modelPrimitive, WeightsAt(gltf, *modelWeights, key, fraction, model.GetFrameCount())),
+            ExpectNear(clitest::CornerPositions(gltf, modelPrimitive,
+                                                WeightsAt(gltf, *modelWeights, key, fraction, model.GetFrameCount())),
                        AnimatorCorners(model, modelAnim), 1e-5f, "model, " + at);
             ASSERT_EQ(ShownAt(gltf, animation, 1, key), viewerShows) << "weapon shown, " << at;
             if (viewerShows) {
                 const tinygltf::AnimationSampler* weaponWeights = clitest::SamplerOf(animation, 1, "weights");
-                ExpectNear(clitest::CornerPositions(gltf, weaponPrimitive,
-                                                    WeightsAt(gltf, *weaponWeights, key, fraction, 5)),
-                           AnimatorCorners(weapon, weaponAnim), 1e-5f, "weapon, " + at);
+                ExpectNear(
+                    clitest::CornerPositions(gltf, weaponPrimitive, WeightsAt(gltf, *weaponWeights, key, fraction, 5)),
+                    AnimatorCorners(weapon, weaponAnim), 1e-5f, "weapon, " + at);
             } else {
                 ++hiddenUpdates;
             }
@@ -367,13 +364,14 @@ TEST(GltfExportTest, TheSameSceneGivesTheSameBytes)
 // texture coordinate) would take over 1 GiB; refused before it is built.
 TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
 {
-    formats::Md2Model fixture;
+    formats::MD2File fixture;
     fixture.numVertices = 1;
     for (int16_t i = 0; i < 24000; ++i)
         fixture.texCoords.push_back({{i, i}});
     for (int16_t i = 0; i < 8000; ++i)
-        fixture.triangles.push_back({{0, 0, 0}, {static_cast<int16_t>(3 * i), static_cast<int16_t>(3 * i + 1),
-                                                 static_cast<int16_t>(3 * i + 2)}});
+        fixture.triangles.push_back(
+            {{0, 0, 0},
+             {static_cast<int16_t>(3 * i), static_cast<int16_t>(3 * i + 1), static_cast<int16_t>(3 * i + 2)}});
     fixture.frames.assign(2000, {{1, 1, 1}, {0, 0, 0}, "f", {{{1, 2, 3, 0}}}});
     ondo::MD2Model model;
     Load(model, fixture);
@@ -393,7 +391,7 @@ TEST(GltfExportTest, AModelWithoutFramesOrTrianglesIsRefused)
     ondo::MD2Model noFrames;
     Load(noFrames, SeamModel({}));
     EXPECT_EQ(ExportRefusal(noFrames), "the model has no frames");
-    formats::Md2Model fixture = SeamModel({"stand"});
+    formats::MD2File fixture = SeamModel({"stand"});
     fixture.triangles.clear();
     ondo::MD2Model noTriangles;
     Load(noTriangles, fixture);

@@ -43,15 +43,15 @@ std::vector<MalformedInput> MalformedModels()
         inputs.push_back({stem + "-cut-in-its-header.md2", Cut(bytes, 40)});
         inputs.push_back({stem + "-cut-in-half.md2", Cut(bytes, bytes.size() / 2)});
         inputs.push_back({stem + "-frames-past-the-end.md2",
-                          Patched(bytes, formats::kMd2NumFrames, Field(bytes, formats::kMd2NumFrames) + 1000)});
-        inputs.push_back({stem + "-negative-vertex-count.md2", Patched(bytes, formats::kMd2NumVertices, -1)});
+                          Patched(bytes, formats::kMD2NumFrames, Field(bytes, formats::kMD2NumFrames) + 1000)});
+        inputs.push_back({stem + "-negative-vertex-count.md2", Patched(bytes, formats::kMD2NumVertices, -1)});
         inputs.push_back({stem + "-triangles-at-a-negative-offset.md2",
-                          Patched(Patched(bytes, formats::kMd2NumTriangles, 1), formats::kMd2OffsetTriangles, -12)});
+                          Patched(Patched(bytes, formats::kMD2NumTriangles, 1), formats::kMD2OffsetTriangles, -12)});
         // The first triangle's first corner names the vertex after the last.
-        const size_t triangles = static_cast<size_t>(Field(bytes, formats::kMd2OffsetTriangles));
-        formats::Bytes outside = Patched(bytes, formats::kMd2NumTriangles, 1);
+        const size_t triangles = static_cast<size_t>(Field(bytes, formats::kMD2OffsetTriangles));
+        formats::Bytes outside = Patched(bytes, formats::kMD2NumTriangles, 1);
         if (triangles + 2 <= outside.size()) {
-            const int16_t vertex = static_cast<int16_t>(Field(bytes, formats::kMd2NumVertices));
+            const int16_t vertex = static_cast<int16_t>(Field(bytes, formats::kMD2NumVertices));
             std::memcpy(&outside[triangles], &vertex, sizeof vertex);
             inputs.push_back({stem + "-triangle-corner-past-the-vertices.md2", outside});
         }

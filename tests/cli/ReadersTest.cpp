@@ -80,10 +80,10 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     for (const std::string& file : Converted(DefaultModel(folder + "/alone.glb", false)))
         files.push_back(file);
     // No skin stored, none beside it: a material without a texture.
-    formats::Md2Model bare = clitest::SeamModel(clitest::Numbered("stand", 3));
+    formats::MD2File bare = clitest::SeamModel(clitest::Numbered("stand", 3));
     bare.skins.clear();
     ConversionRequest skinless;
-    skinless.model = clitest::WriteFixture(folder, "skinless.md2", formats::WriteMd2(bare));
+    skinless.model = clitest::WriteFixture(folder, "skinless.md2", formats::WriteMD2(bare));
     skinless.output = folder + "/skinless.glb";
     files.push_back(Converted(skinless).at(0));
     ConversionRequest split = DefaultModel(folder + "/split.glb", true);
@@ -92,7 +92,7 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     EXPECT_EQ(splitFiles.size(), 11u);
     files.insert(files.end(), splitFiles.begin(), splitFiles.end());
     ConversionRequest oneFrame;
-    oneFrame.model = clitest::WriteFixture(folder, "one.md2", formats::WriteMd2(clitest::SeamModel({"stand"})));
+    oneFrame.model = clitest::WriteFixture(folder, "one.md2", formats::WriteMD2(clitest::SeamModel({"stand"})));
     oneFrame.output = folder + "/one.glb";
     files.push_back(Converted(oneFrame).at(0));
 
@@ -135,8 +135,8 @@ TEST_F(ReadersTest, ThreeReadsEveryFrameTheAnimationsAndTheSkins)
 
     // All frames, then the sequences of the model, each frames / 10 seconds long.
     const std::vector<std::pair<std::string, int>> expected = {
-        {"[All]", 164}, {"stand", 40}, {"run", 6},  {"attack", 8}, {"pain", 12},  {"jump", 6},
-        {"flip", 12},   {"salute", 11}, {"taunt", 17}, {"wave", 11}, {"point", 12}, {"death", 29}};
+        {"[All]", 164}, {"stand", 40},  {"run", 6},    {"attack", 8}, {"pain", 12},  {"jump", 6},
+        {"flip", 12},   {"salute", 11}, {"taunt", 17}, {"wave", 11},  {"point", 12}, {"death", 29}};
     ASSERT_EQ(read["animations"].size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const nlohmann::json& animation = read["animations"][i];

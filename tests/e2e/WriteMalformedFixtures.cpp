@@ -16,7 +16,7 @@ void PatchInt32(formats::Bytes& bytes, size_t offset, int32_t value)
     std::memcpy(&bytes[offset], &value, sizeof value);
 }
 
-formats::Md2Model Box()
+formats::MD2File Box()
 {
     const fixtures::Box box = {{-0.45f, -0.7f, -0.3f}, {0.45f, 0.6f, 0.3f}};
     return fixtures::BoxModel(box, fixtures::FrameNames({{"box", 4}}));
@@ -24,25 +24,25 @@ formats::Md2Model Box()
 
 formats::Bytes Truncated()
 {
-    formats::Bytes bytes = formats::WriteMd2(Box());
+    formats::Bytes bytes = formats::WriteMD2(Box());
     int32_t offsetFrames = 0;
-    std::memcpy(&offsetFrames, &bytes[formats::kMd2OffsetFrames], sizeof offsetFrames);
+    std::memcpy(&offsetFrames, &bytes[formats::kMD2OffsetFrames], sizeof offsetFrames);
     bytes.resize(static_cast<size_t>(offsetFrames) + 50);
     return bytes;
 }
 
 formats::Bytes BadIndices()
 {
-    formats::Md2Model model = Box();
+    formats::MD2File model = Box();
     model.triangles[0].vertexIndex[1] = 30000;
     model.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, -5}}}};
-    return formats::WriteMd2(model);
+    return formats::WriteMD2(model);
 }
 
 formats::Bytes Huge()
 {
     formats::Bytes bytes = fixtures::FlatPcx(230, 20, 20);
-    bytes[8] = bytes[9] = 0xFE; // xmax 65534: width 65535
+    bytes[8] = bytes[9] = 0xFE;   // xmax 65534: width 65535
     bytes[10] = bytes[11] = 0xFE; // ymax 65534: height 65535
     return bytes;
 }

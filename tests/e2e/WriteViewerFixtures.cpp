@@ -19,16 +19,17 @@ int main(int argc, char** argv)
     const fixtures::Box body = {{-0.45f, -0.7f, -0.3f}, {0.45f, 0.6f, 0.3f}};
     const fixtures::Box blade = {{-0.1f, -0.7f, 0.4f}, {0.1f, 0.3f, 0.6f}};
     const auto frames = fixtures::FrameNames({{"box", 10}});
-    bool written = formats::WriteFileBytes(folder + "/box.md2", formats::WriteMd2(fixtures::BoxModel(body, frames))) &&
-                   formats::WriteFileBytes(folder + "/red.pcx", fixtures::FlatPcx(230, 20, 20)) &&
-                   formats::WriteFileBytes(folder + "/blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, frames))) &&
-                   formats::WriteFileBytes(folder + "/blue.bmp", fixtures::FlatBmp(20, 20, 230));
-    formats::Md2Model game = fixtures::BoxModel(body, frames);
+    bool written =
+        formats::WriteFileBytes(folder + "/box.md2", formats::WriteMD2(fixtures::BoxModel(body, frames))) &&
+        formats::WriteFileBytes(folder + "/red.pcx", fixtures::FlatPcx(230, 20, 20)) &&
+        formats::WriteFileBytes(folder + "/blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, frames))) &&
+        formats::WriteFileBytes(folder + "/blue.bmp", fixtures::FlatBmp(20, 20, 230));
+    formats::MD2File game = fixtures::BoxModel(body, frames);
     game.skins = {"models/things/green.pcx"};
     std::error_code error;
     std::filesystem::create_directories(folder + "/game/models/things/box", error);
     written = written && !error &&
-              formats::WriteFileBytes(folder + "/game/models/things/box/tris.md2", formats::WriteMd2(game)) &&
+              formats::WriteFileBytes(folder + "/game/models/things/box/tris.md2", formats::WriteMD2(game)) &&
               formats::WriteFileBytes(folder + "/game/models/things/green.pcx", fixtures::FlatPcx(20, 210, 20));
     return written ? 0 : 1;
 }

@@ -69,8 +69,8 @@ long AwareVersion(Display* display, Window window, const Atoms& atoms)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long version = 0;
-    if (XGetWindowProperty(display, window, atoms.aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, atoms.aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
         type == XA_ATOM && format == 32 && count == 1)
         version = static_cast<long>(*reinterpret_cast<Atom*>(data));
     if (data)
@@ -103,7 +103,8 @@ bool NextEvent(Display* display, std::chrono::steady_clock::time_point deadline,
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(connection, &readable);
-        timeval timeout = {static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+        timeval timeout = {static_cast<time_t>(left.count() / 1000000),
+                           static_cast<suseconds_t>(left.count() % 1000000)};
         select(connection + 1, &readable, nullptr, nullptr, &timeout);
     }
     XNextEvent(display, &event);
@@ -187,8 +188,7 @@ int main(int argc, char** argv)
     Window child = None;
     XTranslateCoordinates(display, target, root, x, y, &rootX, &rootY, &child);
     const long sourceId = static_cast<long>(source);
-    SendClientMessage(display, target, atoms.enter,
-                      {sourceId, version << 24, static_cast<long>(atoms.uriList), 0, 0});
+    SendClientMessage(display, target, atoms.enter, {sourceId, version << 24, static_cast<long>(atoms.uriList), 0, 0});
     SendClientMessage(display, target, atoms.position,
                       {sourceId, 0, (static_cast<long>(rootX) << 16) | (rootY & 0xFFFF), static_cast<long>(time),
                        static_cast<long>(atoms.actionCopy)});

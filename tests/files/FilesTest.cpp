@@ -75,15 +75,15 @@ TEST_F(Files, ShareModesDecideWhetherASecondOpenSucceeds)
 {
     const DWORD R = GENERIC_READ, W = GENERIC_WRITE, SR = FILE_SHARE_READ, SW = FILE_SHARE_WRITE;
     const ShareCase cases[] = {
-        {R, 0, R, 0, false},       {R, 0, R, SR, false},          {R, SR, R, 0, false},
-        {R, SR, R, SR, true},      {R, SR, W, SR, false},         {R, SR | SW, W, SR, true},
-        {W, SR, R, SR, false},     {W, SR | SW, R, SR | SW, true}, {R | W, SR | SW, R | W, SR | SW, true},
+        {R, 0, R, 0, false},   {R, 0, R, SR, false},           {R, SR, R, 0, false},
+        {R, SR, R, SR, true},  {R, SR, W, SR, false},          {R, SR | SW, W, SR, true},
+        {W, SR, R, SR, false}, {W, SR | SW, R, SR | SW, true}, {R | W, SR | SW, R | W, SR | SW, true},
     };
     WriteScratch("shared");
     for (const ShareCase& c : cases) {
-        SCOPED_TRACE("first access " + std::to_string(c.firstAccess >> 30) + " share " +
-                     std::to_string(c.firstShare) + ", second access " + std::to_string(c.secondAccess >> 30) +
-                     " share " + std::to_string(c.secondShare));
+        SCOPED_TRACE("first access " + std::to_string(c.firstAccess >> 30) + " share " + std::to_string(c.firstShare) +
+                     ", second access " + std::to_string(c.secondAccess >> 30) + " share " +
+                     std::to_string(c.secondShare));
         HANDLE first = Open(c.firstAccess, c.firstShare);
         ASSERT_NE(first, INVALID_HANDLE_VALUE);
         SetLastError(0);
@@ -227,8 +227,8 @@ TEST_F(Files, SetFilePointerMovesOrRefusesANegativePosition)
 {
     const DWORD kFail = INVALID_SET_FILE_POINTER;
     const SeekCase cases[] = {
-        {0, FILE_BEGIN, 0},    {7, FILE_BEGIN, 7},     {-1, FILE_BEGIN, kFail}, {3, FILE_CURRENT, 7},
-        {-4, FILE_CURRENT, 0}, {-5, FILE_CURRENT, kFail}, {0, FILE_END, 10},   {-10, FILE_END, 0},
+        {0, FILE_BEGIN, 0},     {7, FILE_BEGIN, 7},        {-1, FILE_BEGIN, kFail}, {3, FILE_CURRENT, 7},
+        {-4, FILE_CURRENT, 0},  {-5, FILE_CURRENT, kFail}, {0, FILE_END, 10},       {-10, FILE_END, 0},
         {-11, FILE_END, kFail}, {5, FILE_END, 15},
     };
     WriteScratch("0123456789");

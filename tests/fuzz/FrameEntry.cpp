@@ -59,8 +59,8 @@ void FrameModel(const uint8_t* data, size_t size)
         scaled.max[axis] *= scale;
     }
     FUZZ_CHECK(bounds.empty || scaled.Finite());
-    const float views[][3] = {{-90.0f, 0.0f, 346.0f / 477.0f}, {-62.0f, 8.0f, 1.0f}, {30.0f, 90.0f, 2.0f},
-                              {180.0f, -90.0f, 0.01f}};
+    const float views[][3] = {
+        {-90.0f, 0.0f, 346.0f / 477.0f}, {-62.0f, 8.0f, 1.0f}, {30.0f, 90.0f, 2.0f}, {180.0f, -90.0f, 0.01f}};
     for (const float* view : views) {
         const CameraPlacement camera = FitCamera(scaled, view[0], view[1], 30.0f, view[2], 0.1f, 0.9f);
         FUZZ_CHECK(Finite(camera));

@@ -27,8 +27,8 @@ struct BrokenRule : std::runtime_error {
 
 } // namespace fuzz
 
-#define FUZZ_CHECK(condition)                                      \
-    do {                                                           \
-        if (!(condition))                                          \
-            fuzz::ReportBrokenRule(__FILE__, __LINE__, #condition); \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            fuzz::ReportBrokenRule(__FILE__, __LINE__, #condition);                                                    \
     } while (0)

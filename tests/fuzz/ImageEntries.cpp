@@ -27,8 +27,7 @@ struct Decoded {
     bool operator==(const Decoded& other) const
     {
         return result == other.result && pixels == other.pixels && palette == other.palette &&
-               size.width == other.size.width && size.height == other.size.height &&
-               bitsPerPixel == other.bitsPerPixel;
+               size.width == other.size.width && size.height == other.size.height && bitsPerPixel == other.bitsPerPixel;
     }
 };
 
@@ -84,10 +83,7 @@ Decoded DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256)
 
 } // namespace
 
-void DecodePcx(const uint8_t* data, size_t size)
-{
-    DecodeEveryWay<ondo::PcxLoader>(data, size, true);
-}
+void DecodePcx(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::PcxLoader>(data, size, true); }
 
 void DecodeBmp(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::BmpLoader>(data, size, false); }
 

@@ -25,7 +25,7 @@ const float kViewerScale = 0.03f;
 const formats::Bytes& PreviousModelFile()
 {
     static const formats::Bytes bytes = [] {
-        formats::Md2Model model;
+        formats::MD2File model;
         model.numVertices = 3;
         model.skins = {"skin.pcx"};
         model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
@@ -33,7 +33,7 @@ const formats::Bytes& PreviousModelFile()
         for (const char* name : {"stand1", "stand2", "run1"})
             model.frames.push_back({{1, 1, 1}, {0, 0, 0}, name, {{{0, 0, 0, 0}}, {{9, 0, 0, 0}}, {{0, 9, 0, 0}}}});
         model.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}}}};
-        return formats::WriteMd2(model);
+        return formats::WriteMD2(model);
     }();
     return bytes;
 }

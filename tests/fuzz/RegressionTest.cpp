@@ -36,12 +36,8 @@ using Entry = void (*)(const uint8_t*, size_t);
 const std::map<std::string, Entry>& Entries()
 {
     static const std::map<std::string, Entry> entries = {
-        {"md2", fuzz::LoadModel},
-        {"pcx", fuzz::DecodePcx},
-        {"bmp", fuzz::DecodeBmp},
-        {"stb", fuzz::DecodeStbImage},
-        {"texture", fuzz::PrepareTexture},
-        {"frame", fuzz::FrameModel},
+        {"md2", fuzz::LoadModel},      {"pcx", fuzz::DecodePcx},          {"bmp", fuzz::DecodeBmp},
+        {"stb", fuzz::DecodeStbImage}, {"texture", fuzz::PrepareTexture}, {"frame", fuzz::FrameModel},
         {"gltf", fuzz::ConvertModel},
     };
     return entries;
@@ -105,7 +101,7 @@ bool Accepted(const fuzz::Input& seed)
            Decodes(decoder, begin, end, ondo::Stream::kindResource);
 }
 
-class FuzzSeedTest : public testing::TestWithParam<fuzz::Input> {};
+class FuzzSeedTest : public testing::TestWithParam<fuzz::Input> { };
 
 TEST_P(FuzzSeedTest, IsAcceptedByItsLoaderAndPassesItsEntry)
 {
@@ -130,7 +126,7 @@ const std::vector<uint8_t>& Found(const std::string& target, const std::string& 
     return none;
 }
 
-class FoundInputTest : public testing::TestWithParam<fuzz::RegressionInput> {};
+class FoundInputTest : public testing::TestWithParam<fuzz::RegressionInput> { };
 
 // A model's inputs also pass md2stage-cli's work on a model.
 TEST_P(FoundInputTest, PassesItsEntry)

@@ -39,18 +39,18 @@ std::vector<uint8_t> GreyPalette(size_t entries, size_t bytesPerEntry)
     return palette;
 }
 
-formats::Md2Frame Frame(const std::string& name, int shift)
+formats::MD2FileFrame Frame(const std::string& name, int shift)
 {
-    formats::Md2Frame frame = {{1.5f, 1, 0.5f}, {-8, 0, -4}, name, {}};
+    formats::MD2FileFrame frame = {{1.5f, 1, 0.5f}, {-8, 0, -4}, name, {}};
     for (int v = 0; v < 4; ++v)
         frame.vertices.push_back({static_cast<uint8_t>(shift + 10 * (v & 1)), static_cast<uint8_t>(10 * (v >> 1)),
                                   static_cast<uint8_t>(v * 3), 0});
     return frame;
 }
 
-formats::Md2Model Square(const std::vector<std::string>& frameNames, bool glCommands)
+formats::MD2File Square(const std::vector<std::string>& frameNames, bool glCommands)
 {
-    formats::Md2Model model;
+    formats::MD2File model;
     model.skinWidth = 64;
     model.skinHeight = 32;
     model.numVertices = 4;
@@ -68,17 +68,17 @@ formats::Md2Model Square(const std::vector<std::string>& frameNames, bool glComm
 // More frame bytes than a file load reads at once (256 kB), so that the
 // file path reads its frames in several runs: 320 frames of 200 vertices in
 // a strip of triangles.
-formats::Md2Model ManyFrames()
+formats::MD2File ManyFrames()
 {
     const int vertexCount = 200;
-    formats::Md2Model model;
+    formats::MD2File model;
     model.numVertices = vertexCount;
     model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
     for (int i = 0; i + 2 < vertexCount; ++i)
-        model.triangles.push_back({{static_cast<int16_t>(i), static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 2)},
-                                   {0, 1, 2}});
+        model.triangles.push_back(
+            {{static_cast<int16_t>(i), static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 2)}, {0, 1, 2}});
     for (int f = 0; f < 320; ++f) {
-        formats::Md2Frame frame = {{1, 1, 1}, {0, 0, 0}, (f < 160 ? "walk" : "jump") + std::to_string(f), {}};
+        formats::MD2FileFrame frame = {{1, 1, 1}, {0, 0, 0}, (f < 160 ? "walk" : "jump") + std::to_string(f), {}};
         for (int v = 0; v < vertexCount; ++v)
             frame.vertices.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>((v * v + f) % 256),
                                       static_cast<uint8_t>(v % 2 * 50), 0});
@@ -89,36 +89,37 @@ formats::Md2Model ManyFrames()
 
 // One frame larger than a file load reads at once: 66000 vertices, a few
 // triangles among them.
-formats::Md2Model OneLargeFrame()
+formats::MD2File OneLargeFrame()
 {
     const int vertexCount = 66000;
-    formats::Md2Model model;
+    formats::MD2File model;
     model.numVertices = vertexCount;
     model.texCoords = {{{0, 0}}, {{256, 0}}, {{0, 256}}};
     model.triangles = {{{0, 1, 2}, {0, 1, 2}}, {{32765, 32766, 2}, {0, 1, 2}}};
-    formats::Md2Frame frame = {{0.5f, 0.5f, 0.5f}, {-64, -64, 0}, "large", {}};
+    formats::MD2FileFrame frame = {{0.5f, 0.5f, 0.5f}, {-64, -64, 0}, "large", {}};
     for (int v = 0; v < vertexCount; ++v)
-        frame.vertices.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v % 7), 0});
+        frame.vertices.push_back(
+            {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v % 7), 0});
     model.frames.push_back(frame);
     return model;
 }
 
-std::vector<Named> Md2Seeds()
+std::vector<Named> MD2Seeds()
 {
-    formats::Md2Model unterminated = Square({"run1", "run2"}, true);
+    formats::MD2File unterminated = Square({"run1", "run2"}, true);
     unterminated.terminateGLCommands = false;
-    formats::Md2Model noFrames = Square({}, false);
-    formats::Md2Model indexFirst = Square({"walk1", "walk2"}, true);
+    formats::MD2File noFrames = Square({}, false);
+    formats::MD2File indexFirst = Square({"walk1", "walk2"}, true);
     indexFirst.glVertexIndexFirst = true;
     return {
-        {"square-strips.md2", formats::WriteMd2(Square({"stand01", "stand02", "run1", "run2", "stand03"}, true))},
-        {"square-triangles.md2", formats::WriteMd2(Square({"pain101", "pain204"}, false))},
-        {"long-names.md2", formats::WriteMd2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
-        {"unterminated-commands.md2", formats::WriteMd2(unterminated)},
-        {"index-first-commands.md2", formats::WriteMd2(indexFirst)},
-        {"no-frames.md2", formats::WriteMd2(noFrames)},
-        {"many-frames.md2", formats::WriteMd2(ManyFrames())},
-        {"one-large-frame.md2", formats::WriteMd2(OneLargeFrame())},
+        {"square-strips.md2", formats::WriteMD2(Square({"stand01", "stand02", "run1", "run2", "stand03"}, true))},
+        {"square-triangles.md2", formats::WriteMD2(Square({"pain101", "pain204"}, false))},
+        {"long-names.md2", formats::WriteMD2(Square({"abcdefghijklmnop", "1", "walk1"}, true))},
+        {"unterminated-commands.md2", formats::WriteMD2(unterminated)},
+        {"index-first-commands.md2", formats::WriteMD2(indexFirst)},
+        {"no-frames.md2", formats::WriteMD2(noFrames)},
+        {"many-frames.md2", formats::WriteMD2(ManyFrames())},
+        {"one-large-frame.md2", formats::WriteMD2(OneLargeFrame())},
     };
 }
 
@@ -220,7 +221,7 @@ Bytes TextureInput(Decoder decoder, bool resource, int maxSizeExponent, const By
 std::vector<Input> Seeds()
 {
     std::vector<Input> seeds;
-    for (auto& seed : Md2Seeds()) {
+    for (auto& seed : MD2Seeds()) {
         seeds.push_back({"md2", seed.name, seed.bytes});
         seeds.push_back({"frame", seed.name, seed.bytes});
         seeds.push_back({"gltf", seed.name, seed.bytes});

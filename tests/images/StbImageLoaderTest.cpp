@@ -30,11 +30,11 @@ struct Fixture {
 // colour with 2 × 2 chroma subsampling, grey, progressive. ImageMagick brings
 // 16-bit channels to 8 bits by rounding, stb_image by dropping the low byte.
 const Fixture kFixtures[] = {
-    {"grey.png", 8, 14, 7, 0},          {"grey-alpha.png", 8, 14, 7, 0},    {"palette.png", 24, 14, 7, 0},
-    {"truecolor.png", 24, 14, 7, 0},    {"alpha.png", 24, 14, 7, 0},        {"deep.png", 24, 14, 7, 1},
-    {"interlaced.png", 24, 14, 7, 0},   {"truecolor.tga", 24, 14, 7, 0},    {"alpha-rle.tga", 24, 14, 7, 0},
-    {"grey.tga", 8, 14, 7, 0},          {"palette.tga", 24, 14, 7, 0},      {"truecolor.jpg", 24, 32, 16, 3},
-    {"grey.jpg", 8, 32, 16, 3},         {"progressive.jpg", 24, 32, 16, 3},
+    {"grey.png", 8, 14, 7, 0},        {"grey-alpha.png", 8, 14, 7, 0},    {"palette.png", 24, 14, 7, 0},
+    {"truecolor.png", 24, 14, 7, 0},  {"alpha.png", 24, 14, 7, 0},        {"deep.png", 24, 14, 7, 1},
+    {"interlaced.png", 24, 14, 7, 0}, {"truecolor.tga", 24, 14, 7, 0},    {"alpha-rle.tga", 24, 14, 7, 0},
+    {"grey.tga", 8, 14, 7, 0},        {"palette.tga", 24, 14, 7, 0},      {"truecolor.jpg", 24, 32, 16, 3},
+    {"grey.jpg", 8, 32, 16, 3},       {"progressive.jpg", 24, 32, 16, 3},
 };
 
 const std::vector<unsigned char>& File(const std::string& name)
@@ -110,12 +110,12 @@ TEST(StbImageLoaderTest, FilesCutShortAreRefused)
         const char* reasonPart;
     } cases[] = {
         {"truecolor.png", 200, "image data chunk runs past the end"}, // inside the compressed data
-        {"grey.png", 20, "PNG header is cut short"},               // inside the header chunk
-        {"truecolor.tga", 311, "needs at least 312 bytes"},        // the last pixel byte missing
-        {"alpha-rle.tga", 40, "file ends before the TGA data does"}, // inside the runs
-        {"truecolor.jpg", 100, "JPEG header is cut short"},        // inside the tables
-        {"truecolor.jpg", 300, "JPEG data cannot be decoded"},     // inside the scan
-        {"progressive.jpg", 500, "JPEG data cannot be decoded"},   // inside the later scans
+        {"grey.png", 20, "PNG header is cut short"},                  // inside the header chunk
+        {"truecolor.tga", 311, "needs at least 312 bytes"},           // the last pixel byte missing
+        {"alpha-rle.tga", 40, "file ends before the TGA data does"},  // inside the runs
+        {"truecolor.jpg", 100, "JPEG header is cut short"},           // inside the tables
+        {"truecolor.jpg", 300, "JPEG data cannot be decoded"},        // inside the scan
+        {"progressive.jpg", 500, "JPEG data cannot be decoded"},      // inside the later scans
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " cut to " + std::to_string(c.keep) + " bytes");

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "md2/MD2Animator.h"
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class MD2AnimatorTest : public ::testing::Test {
 protected:
     void LoadModel(const std::vector<std::string>& names)
     {
-        ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel(names))), 1);
+        ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel(names))), 1);
         animator.Bind(&model);
     }
 
@@ -80,11 +80,9 @@ TEST_F(MD2AnimatorTest, SetSequenceSelectsARangeOrAllFrames)
         uint32_t first, last;
         float position;
     } const cases[] = {
-        {1, 1, 3, 4, 3.0f},
-        {0, 0, 0, 2, 0.0f},
-        {-1, -1, 0, 4, 0.0f},
-        {2, -1, 0, 4, 0.0f}, // equal to the sequence count
-        {-7, -1, 0, 4, 0.0f}, // huge when read unsigned
+        {1, 1, 3, 4, 3.0f},   {0, 0, 0, 2, 0.0f},
+        {-1, -1, 0, 4, 0.0f}, {2, -1, 0, 4, 0.0f}, // equal to the sequence count
+        {-7, -1, 0, 4, 0.0f},                      // huge when read unsigned
     };
     for (const Case& c : cases) {
         animator.framePosition = 1.5f;
@@ -187,10 +185,10 @@ TEST_F(MD2AnimatorTest, WeaponWithFewerFramesKeepsItsLastBlend)
 TEST_F(MD2AnimatorTest, NormalsAreBlendedOnlyWhileLightingIsOn)
 {
     // Frame 0 faces -Z, frame 1 is the square tipped into the XZ plane, facing +Y.
-    formats::Md2Model file = SquareModel({"a1", "a2"});
+    formats::MD2File file = SquareModel({"a1", "a2"});
     file.frames[1] = md2test::SceneFrame("a2", {md2test::Packed(0, 0, 0), md2test::Packed(10, 0, 0),
                                                 md2test::Packed(10, 0, 10), md2test::Packed(0, 0, 10)});
-    ASSERT_EQ(Load(model, formats::WriteMd2(file)), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(file)), 1);
     animator.Bind(&model);
     animator.blendFrame.vertices[1].normal[1] = 42.0f;
 

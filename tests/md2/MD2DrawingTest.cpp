@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "md2/MD2Animator.h"
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 #include "tests/support/GLContext.h"
 
 namespace {
@@ -66,10 +66,10 @@ std::vector<std::pair<float, float>> Corners(const FeedbackPolygon& polygon)
 
 TEST_F(MD2DrawingTest, GLCommandsDrawAsStripsAndFans)
 {
-    formats::Md2Model file = md2test::SquareModel({"a"});
+    formats::MD2File file = md2test::SquareModel({"a"});
     file.glCommands = {{false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}, {1, 1, 2}}},
                        {true, {{0.5f, 0.25f, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}}};
-    LoadAndBind(formats::WriteMd2(file));
+    LoadAndBind(formats::WriteMD2(file));
     const auto polygons = Drawn();
     ASSERT_EQ(polygons.size(), 4u);
     using Corner = std::pair<float, float>;
@@ -90,8 +90,8 @@ TEST_F(MD2DrawingTest, GLCommandsDrawAsStripsAndFans)
 
 TEST_F(MD2DrawingTest, WithoutGLCommandsTrianglesDrawWithTexelsOverSkinSize)
 {
-    formats::Bytes bytes = formats::WriteMd2(md2test::SquareModel({"a"}));
-    md2test::PatchInt32(bytes, formats::kMd2NumGLCommands, 0);
+    formats::Bytes bytes = formats::WriteMD2(md2test::SquareModel({"a"}));
+    md2test::PatchInt32(bytes, formats::kMD2NumGLCommands, 0);
     LoadAndBind(bytes);
     const auto polygons = Drawn();
     ASSERT_EQ(polygons.size(), 2u);
@@ -122,8 +122,8 @@ std::vector<std::array<float, 5>> Sent(const std::vector<FeedbackPolygon>& polyg
 
 TEST_F(MD2DrawingTest, UndrawableGLCommandListDrawsAsAFileWithoutCommands)
 {
-    formats::Bytes withoutCommands = formats::WriteMd2(md2test::SquareModel({"a"}));
-    md2test::PatchInt32(withoutCommands, formats::kMd2NumGLCommands, 0);
+    formats::Bytes withoutCommands = formats::WriteMD2(md2test::SquareModel({"a"}));
+    md2test::PatchInt32(withoutCommands, formats::kMD2NumGLCommands, 0);
     LoadAndBind(withoutCommands);
     const auto triangles = Drawn();
     ASSERT_EQ(triangles.size(), 2u);
@@ -138,12 +138,12 @@ TEST_F(MD2DrawingTest, UndrawableGLCommandListDrawsAsAFileWithoutCommands)
 
 TEST_F(MD2DrawingTest, ZeroSkinSizeGivesFiniteTextureCoordinates)
 {
-    formats::Md2Model file = md2test::SquareModel({"a"});
+    formats::MD2File file = md2test::SquareModel({"a"});
     file.skinWidth = 0;
     file.skinHeight = 0;
     file.glCommands.clear();
     file.terminateGLCommands = false;
-    LoadAndBind(formats::WriteMd2(file));
+    LoadAndBind(formats::WriteMD2(file));
     const auto polygons = Drawn();
     ASSERT_EQ(polygons.size(), 2u);
     for (const FeedbackPolygon& polygon : polygons) {
@@ -156,7 +156,7 @@ TEST_F(MD2DrawingTest, ZeroSkinSizeGivesFiniteTextureCoordinates)
 
 TEST_F(MD2DrawingTest, FrameDrawnFollowsTheInterpolationSwitch)
 {
-    LoadAndBind(formats::WriteMd2(md2test::SquareModel({"a1", "a2", "a3"})));
+    LoadAndBind(formats::WriteMD2(md2test::SquareModel({"a1", "a2", "a3"})));
     const struct {
         uint32_t interpolate;
         float leftEdge; // x of the square's left edge
@@ -178,20 +178,20 @@ TEST_F(MD2DrawingTest, NothingIsDrawnWithoutAModelOrFrames)
 {
     EXPECT_TRUE(Drawn().empty()) << "never bound";
 
-    LoadAndBind(formats::WriteMd2(md2test::SquareModel({"a"})));
+    LoadAndBind(formats::WriteMD2(md2test::SquareModel({"a"})));
     animator.Bind(nullptr);
     EXPECT_TRUE(Drawn().empty()) << "unbound again";
 
-    LoadAndBind(formats::WriteMd2(md2test::SquareModel({})));
+    LoadAndBind(formats::WriteMD2(md2test::SquareModel({})));
     EXPECT_TRUE(Drawn().empty()) << "model without frames";
 }
 
 // The header announces commands, but the model would be invisible without its triangles.
 TEST_F(MD2DrawingTest, AnnouncedButEmptyCommandListDrawsTheTriangles)
 {
-    formats::Md2Model file = md2test::SquareModel({"a"});
+    formats::MD2File file = md2test::SquareModel({"a"});
     file.glCommands.clear(); // the list is the closing 0 alone, one word
-    LoadAndBind(formats::WriteMd2(file));
+    LoadAndBind(formats::WriteMD2(file));
     ASSERT_GT(model.header.numGLCommands, 0);
     const auto polygons = Drawn();
     ASSERT_EQ(polygons.size(), 2u);

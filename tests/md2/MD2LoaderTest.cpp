@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using md2test::SquareModel;
 TEST(MD2LoaderTest, LoadsEveryBlockOfTheFile)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"stand01", "stand02"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"stand01", "stand02"}))), 1);
 
     EXPECT_EQ(std::string(model.header.ident, 4), "IDP2");
     EXPECT_EQ(model.header.version, 8);
@@ -39,7 +39,7 @@ TEST(MD2LoaderTest, LoadsEveryBlockOfTheFile)
 TEST(MD2LoaderTest, PositionsTurnTheFileZUpIntoSceneYUp)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"a"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
     // Square vertex 2 sits at scene (10, 10, 0): file (10, 128, 10) with translate y = -128.
     const float* position = model.frames[0].vertices[2].position;
     EXPECT_EQ(position[0], 10.0f);
@@ -50,17 +50,18 @@ TEST(MD2LoaderTest, PositionsTurnTheFileZUpIntoSceneYUp)
 TEST(MD2LoaderTest, VertexIsRoundedOnceAfterTheScale)
 {
     // Values for which rounding each step in single precision gives another float.
-    formats::Md2Model file = SquareModel({"a"});
-    file.frames[0] = {{0.1096f, 0.3f, 0.7f}, {-3.3f, 1.9f, 0.17f}, "a",
+    formats::MD2File file = SquareModel({"a"});
+    file.frames[0] = {{0.1096f, 0.3f, 0.7f},
+                      {-3.3f, 1.9f, 0.17f},
+                      "a",
                       {{{1, 17, 255, 0}}, {{1, 1, 1, 0}}, {{2, 2, 2, 0}}, {{3, 3, 3, 0}}}};
     const float scale = 0.03f;
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(file), scale), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(file), scale), 1);
 
     const auto exact = [&](int byte, int axis) {
-        return static_cast<float>(static_cast<double>(scale) *
-                                  (byte * static_cast<double>(file.frames[0].scale[axis]) +
-                                   file.frames[0].translate[axis]));
+        return static_cast<float>(static_cast<double>(scale) * (byte * static_cast<double>(file.frames[0].scale[axis]) +
+                                                                file.frames[0].translate[axis]));
     };
     const float* position = model.frames[0].vertices[0].position;
     EXPECT_EQ(position[0], exact(1, 0));
@@ -87,17 +88,21 @@ TEST(MD2LoaderTest, SequencesFollowTheBaseNamesOfNeighbouringFrames)
 
     const SequenceCase cases[] = {
         {"a name without digits joins its numbered frames", {"run", "run1", "run2"}, {{"run", 0, 2}}},
-        {"a name that comes back starts a second sequence", {"a1", "b1", "a2"}, {{"a", 0, 0}, {"b", 1, 1}, {"a", 2, 2}}},
+        {"a name that comes back starts a second sequence",
+         {"a1", "b1", "a2"},
+         {{"a", 0, 0}, {"b", 1, 1}, {"a", 2, 2}}},
         {"leading frames with empty base names belong to none", {"1", "2", "walk1"}, {{"walk", 2, 2}}},
         {"an empty base name after a named one starts a sequence", {"jump1", "07", "08"}, {{"jump", 0, 0}, {"", 1, 2}}},
-        {"digits are removed only at the end", {"pain101", "pain204", "pain301", "p4in"}, {{"pain", 0, 2}, {"p4in", 3, 3}}},
+        {"digits are removed only at the end",
+         {"pain101", "pain204", "pain301", "p4in"},
+         {{"pain", 0, 2}, {"p4in", 3, 3}}},
         {"comparison is case-sensitive", {"Run1", "run2"}, {{"Run", 0, 0}, {"run", 1, 1}}},
         {"stand and run", standRun, {{"stand", 0, 39}, {"run", 40, 45}}},
         {"no frames, no sequences", {}, {}},
     };
     for (const SequenceCase& c : cases) {
         ondo::MD2Model model;
-        ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel(c.frameNames))), 1) << c.what;
+        ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel(c.frameNames))), 1) << c.what;
         ASSERT_EQ(model.GetSequenceCount(), c.expected.size()) << c.what;
         for (uint32_t i = 0; i < model.GetSequenceCount(); ++i) {
             ondo::MD2Sequence sequence;
@@ -112,7 +117,7 @@ TEST(MD2LoaderTest, SequencesFollowTheBaseNamesOfNeighbouringFrames)
 TEST(MD2LoaderTest, NameOfSixteenCharactersWithoutTerminator)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"abcdefghijklmnop", "abcdefghijklmno7"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"abcdefghijklmnop", "abcdefghijklmno7"}))), 1);
     EXPECT_EQ(FrameName(model, 0), "abcdefghijklmnop");
     ASSERT_EQ(model.GetSequenceCount(), 2u);
     ondo::MD2Sequence sequence;
@@ -124,18 +129,18 @@ TEST(MD2LoaderTest, NameOfSixteenCharactersWithoutTerminator)
 
 struct GLCommandCase {
     const char* what;
-    std::vector<formats::Md2GLCommand> commands;
+    std::vector<formats::MD2FileGLCommand> commands;
     bool terminate;
-    int32_t numGLCommands;     // -1: as written
-    formats::Bytes appended;   // added to the end of the file
-    size_t cutBytes;           // then removed from its end
+    int32_t numGLCommands;   // -1: as written
+    formats::Bytes appended; // added to the end of the file
+    size_t cutBytes;         // then removed from its end
     std::vector<GLenum> primitives;
 };
 
 TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
 {
-    const formats::Md2GLCommand strip = {false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}}};
-    const formats::Md2GLCommand fan = {true, {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {0, 1, 3}}};
+    const formats::MD2FileGLCommand strip = {false, {{0, 0, 0}, {1, 0, 1}, {0, 1, 3}}};
+    const formats::MD2FileGLCommand fan = {true, {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {0, 1, 3}}};
     const GLCommandCase cases[] = {
         {"strip then fan", {strip, fan}, true, -1, {}, 0, {GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN}},
         {"the header's word count is no bound", {strip, fan}, true, 1, {}, 0, {GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN}},
@@ -147,12 +152,12 @@ TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
         {"a word count of 0 reads no list", {strip, fan}, true, 0, {}, 0, {}},
     };
     for (const GLCommandCase& c : cases) {
-        formats::Md2Model file = SquareModel({"a"});
+        formats::MD2File file = SquareModel({"a"});
         file.glCommands = c.commands;
         file.terminateGLCommands = c.terminate;
-        formats::Bytes bytes = formats::WriteMd2(file);
+        formats::Bytes bytes = formats::WriteMD2(file);
         if (c.numGLCommands >= 0)
-            md2test::PatchInt32(bytes, formats::kMd2NumGLCommands, c.numGLCommands);
+            md2test::PatchInt32(bytes, formats::kMD2NumGLCommands, c.numGLCommands);
         bytes.insert(bytes.end(), c.appended.begin(), c.appended.end());
         bytes.resize(bytes.size() - c.cutBytes);
 
@@ -167,10 +172,10 @@ TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
 
 TEST(MD2LoaderTest, FanKeepsItsRecordsAsStored)
 {
-    formats::Md2Model file = SquareModel({"a"});
+    formats::MD2File file = SquareModel({"a"});
     file.glCommands = {{true, {{0.25f, 0.5f, 3}, {0.75f, 1.0f, 2}, {0.125f, 0.0f, 1}}}};
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(file)), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(file)), 1);
     ASSERT_EQ(model.glCommands.size(), 1u);
     const ondo::MD2GLCommand& command = model.glCommands[0];
     EXPECT_EQ(command.primitive, static_cast<GLenum>(GL_TRIANGLE_FAN));
@@ -182,7 +187,7 @@ TEST(MD2LoaderTest, FanKeepsItsRecordsAsStored)
 TEST(MD2LoaderTest, QueriesOutsideTheFramesWriteNothing)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"a", "b"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a", "b"}))), 1);
     char name[17] = "untouched";
     model.GetFrameName(2, name);
     EXPECT_STREQ(name, "");
@@ -197,7 +202,7 @@ TEST(MD2LoaderTest, QueriesOutsideTheFramesWriteNothing)
 TEST(MD2LoaderTest, BoundsOfAFrame)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"a", "b"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a", "b"}))), 1);
     float min[3];
     float max[3];
     model.GetBounds(1, min, max);
@@ -211,13 +216,13 @@ TEST(MD2LoaderTest, BoundsOfAFrame)
 
 TEST(MD2LoaderTest, BoundsWithoutVerticesAreTheStartValues)
 {
-    formats::Md2Model file = SquareModel({"a"});
+    formats::MD2File file = SquareModel({"a"});
     file.numVertices = 0;
     file.triangles.clear();
     file.glCommands.clear();
     file.frames[0].vertices.clear();
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(file)), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(file)), 1);
     float min[3];
     float max[3];
     model.GetBounds(0, min, max);
@@ -229,25 +234,27 @@ TEST(MD2LoaderTest, ZeroCountsAreLegal)
 {
     struct Case {
         const char* what;
-        void (*strip)(formats::Md2Model&);
+        void (*strip)(formats::MD2File&);
     } const cases[] = {
-        {"no frames", [](formats::Md2Model& m) { m.frames.clear(); }},
-        {"no triangles", [](formats::Md2Model& m) { m.triangles.clear(); }},
-        {"no GL commands", [](formats::Md2Model& m) {
+        {"no frames", [](formats::MD2File& m) { m.frames.clear(); }},
+        {"no triangles", [](formats::MD2File& m) { m.triangles.clear(); }},
+        {"no GL commands",
+         [](formats::MD2File& m) {
              m.glCommands.clear();
              m.terminateGLCommands = false;
          }},
-        {"no skins", [](formats::Md2Model& m) { m.skins.clear(); }},
-        {"nothing but the header", [](formats::Md2Model& m) {
-             m = formats::Md2Model();
+        {"no skins", [](formats::MD2File& m) { m.skins.clear(); }},
+        {"nothing but the header",
+         [](formats::MD2File& m) {
+             m = formats::MD2File();
              m.terminateGLCommands = false;
          }},
     };
     for (const Case& c : cases) {
-        formats::Md2Model file = SquareModel({"idle1", "idle2"});
+        formats::MD2File file = SquareModel({"idle1", "idle2"});
         c.strip(file);
         ondo::MD2Model model;
-        EXPECT_EQ(Load(model, formats::WriteMd2(file)), 1) << c.what;
+        EXPECT_EQ(Load(model, formats::WriteMD2(file)), 1) << c.what;
         EXPECT_EQ(model.GetFrameCount(), file.frames.size()) << c.what;
         EXPECT_EQ(model.GetSequenceCount(), file.frames.empty() ? 0u : 1u) << c.what;
     }
@@ -255,7 +262,7 @@ TEST(MD2LoaderTest, ZeroCountsAreLegal)
 
 TEST(MD2LoaderTest, LoadingTwiceEqualsLoadingOnceAndKeepsTheLightingFlag)
 {
-    const formats::Bytes bytes = formats::WriteMd2(SquareModel({"run1", "run2", "jump1"}));
+    const formats::Bytes bytes = formats::WriteMD2(SquareModel({"run1", "run2", "jump1"}));
     ondo::MD2Model once;
     ASSERT_EQ(Load(once, bytes), 1);
     ondo::MD2Model twice;
@@ -274,7 +281,7 @@ TEST(MD2LoaderTest, LoadingTwiceEqualsLoadingOnceAndKeepsTheLightingFlag)
 TEST(MD2LoaderTest, ClearEmptiesTheModel)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"a"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
     model.SetLighting(0);
     model.Clear();
     EXPECT_EQ(model.GetFrameCount(), 0u);
@@ -288,7 +295,7 @@ TEST(MD2LoaderTest, ClearEmptiesTheModel)
 TEST(MD2LoaderTest, SourceFieldsAreSetOnlyDuringALoad)
 {
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMd2(SquareModel({"a"}))), 1);
+    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
     EXPECT_EQ(model.fileHandle, nullptr);
     EXPECT_EQ(model.memoryBlock, nullptr);
     EXPECT_EQ(model.memoryPosition, 0u);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 
 namespace {
 
@@ -59,38 +59,38 @@ struct Case {
 
 formats::Bytes ManyOneVertexCommands()
 {
-    formats::Md2Model file = md2test::SquareModel({"a"});
+    formats::MD2File file = md2test::SquareModel({"a"});
     file.glCommands.assign(5000, {false, {{0, 0, 1}}});
-    return formats::WriteMd2(file);
+    return formats::WriteMD2(file);
 }
 
 formats::Bytes ManyEmptyFrames()
 {
-    formats::Md2Model file;
+    formats::MD2File file;
     for (int i = 0; i < 5000; ++i)
         file.frames.push_back({{1, 1, 1}, {0, 0, 0}, "f" + std::string(i % 2 ? "a" : "b"), {}});
-    return formats::WriteMd2(file);
+    return formats::WriteMD2(file);
 }
 
 formats::Bytes ClaimsHugeCounts()
 {
-    Bytes bytes = formats::WriteMd2(md2test::SquareModel({"a"}));
-    PatchInt32(bytes, formats::kMd2NumFrames, 1 << 24);
-    PatchInt32(bytes, formats::kMd2NumTriangles, 1 << 24);
+    Bytes bytes = formats::WriteMD2(md2test::SquareModel({"a"}));
+    PatchInt32(bytes, formats::kMD2NumFrames, 1 << 24);
+    PatchInt32(bytes, formats::kMD2NumTriangles, 1 << 24);
     return bytes;
 }
 
 formats::Bytes ManyVerticesNoFrames()
 {
-    Bytes bytes = formats::WriteMd2(md2test::SquareModel({}));
-    PatchInt32(bytes, formats::kMd2NumVertices, static_cast<int32_t>((bytes.size() - 40) / 4));
+    Bytes bytes = formats::WriteMD2(md2test::SquareModel({}));
+    PatchInt32(bytes, formats::kMD2NumVertices, static_cast<int32_t>((bytes.size() - 40) / 4));
     return bytes;
 }
 
 TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
 {
     const Case cases[] = {
-        {"an ordinary model", formats::WriteMd2(md2test::SquareModel({"run1", "run2", "run3"}))},
+        {"an ordinary model", formats::WriteMD2(md2test::SquareModel({"run1", "run2", "run3"}))},
         {"many one-vertex GL commands", ManyOneVertexCommands()},
         {"many frames of alternating names", ManyEmptyFrames()},
         {"a header claiming huge counts", ClaimsHugeCounts()},
@@ -106,8 +106,8 @@ TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
 
 TEST(MD2MemoryTest, LoadWithoutMemoryIsRefusedAndThePreviousModelStays)
 {
-    const Bytes previous = formats::WriteMd2(md2test::SquareModel({"stand1", "stand2"}));
-    const Bytes next = formats::WriteMd2(md2test::SquareModel({"run1", "run2", "run3"}));
+    const Bytes previous = formats::WriteMD2(md2test::SquareModel({"stand1", "stand2"}));
+    const Bytes next = formats::WriteMD2(md2test::SquareModel({"run1", "run2", "run3"}));
     ondo::MD2Model model;
     ASSERT_EQ(md2test::Load(model, previous), 1);
     failing = true;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using md2test::Packed;
 struct NormalCase {
     const char* what;
     std::vector<std::array<uint8_t, 4>> vertices;
-    std::vector<formats::Md2Triangle> triangles;
+    std::vector<formats::MD2FileTriangle> triangles;
     std::vector<std::array<float, 3>> expected; // per vertex
 };
 
@@ -46,18 +46,19 @@ TEST(MD2NormalsTest, NormalsAreTheUnitSumOfTheTriangleNormals)
          {{0, 0, 0}, {0, 0, 0}}},
     };
     for (const NormalCase& c : cases) {
-        formats::Md2Model file;
+        formats::MD2File file;
         file.numVertices = static_cast<int32_t>(c.vertices.size());
         file.texCoords = {{{0, 0}}};
         file.triangles = c.triangles;
         file.frames = {md2test::SceneFrame("a", c.vertices)};
         ondo::MD2Model model;
-        ASSERT_EQ(md2test::Load(model, formats::WriteMd2(file)), 1) << c.what;
+        ASSERT_EQ(md2test::Load(model, formats::WriteMD2(file)), 1) << c.what;
         for (size_t v = 0; v < c.vertices.size(); ++v) {
             const float* normal = model.frames[0].vertices[v].normal;
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_FALSE(std::isnan(normal[axis])) << c.what << ", vertex " << v;
-                EXPECT_NEAR(normal[axis], c.expected[v][axis], 1e-6f) << c.what << ", vertex " << v << ", axis " << axis;
+                EXPECT_NEAR(normal[axis], c.expected[v][axis], 1e-6f)
+                    << c.what << ", vertex " << v << ", axis " << axis;
             }
         }
     }
@@ -65,14 +66,14 @@ TEST(MD2NormalsTest, NormalsAreTheUnitSumOfTheTriangleNormals)
 
 TEST(MD2NormalsTest, EveryFrameHasItsOwnNormals)
 {
-    formats::Md2Model file;
+    formats::MD2File file;
     file.numVertices = 3;
     file.texCoords = {{{0, 0}}};
     file.triangles = {{{0, 1, 2}, {0, 0, 0}}};
     file.frames = {md2test::SceneFrame("a1", {Packed(0, 0, 0), Packed(10, 0, 0), Packed(10, 10, 0)}),
                    md2test::SceneFrame("a2", {Packed(0, 0, 0), Packed(10, 0, 0), Packed(10, 0, 10)})};
     ondo::MD2Model model;
-    ASSERT_EQ(md2test::Load(model, formats::WriteMd2(file)), 1);
+    ASSERT_EQ(md2test::Load(model, formats::WriteMD2(file)), 1);
     EXPECT_EQ(model.frames[0].vertices[0].normal[2], -1.0f);
     EXPECT_EQ(model.frames[1].vertices[0].normal[1], 1.0f);
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "streams/ResStream.h"
-#include "tests/md2/Md2Fixtures.h"
+#include "tests/md2/MD2Fixtures.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(MD2SourcesTest, ResourceHoldsTheFixtureModel)
     ondo::ResStream stream;
     ASSERT_EQ(stream.Open(nullptr, MAKEINTRESOURCEA(170), "MD2"), 1);
     const formats::Bytes resource(stream.data, stream.data + stream.size);
-    EXPECT_EQ(resource, formats::WriteMd2(md2test::SquareModel(kResourceFrames)))
-        << "tests/md2/rc/square.md2 no longer matches SquareModel: write it again with formats::WriteMd2";
+    EXPECT_EQ(resource, formats::WriteMD2(md2test::SquareModel(kResourceFrames)))
+        << "tests/md2/rc/square.md2 no longer matches SquareModel: write it again with formats::WriteMD2";
 }
 
 TEST(MD2SourcesTest, LoadsFromAResource)
@@ -53,7 +53,7 @@ TEST(MD2SourcesTest, LoadsFromAResource)
 TEST(MD2SourcesTest, LoadsFromAFile)
 {
     const std::string path = TempPath("ondo_model.md2");
-    ASSERT_TRUE(formats::WriteFileBytes(path, formats::WriteMd2(md2test::SquareModel({"walk1", "walk2"}))));
+    ASSERT_TRUE(formats::WriteFileBytes(path, formats::WriteMD2(md2test::SquareModel({"walk1", "walk2"}))));
     ondo::MD2Model model;
     const int result = model.LoadFromFile(path.c_str(), 0.5f);
     std::remove(path.c_str());
@@ -84,7 +84,7 @@ TEST(MD2SourcesTest, LoadsFromAPathOf200Characters)
     const std::filesystem::path path = folder / name;
     ASSERT_EQ(path.string().size(), 200u);
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(formats::WriteFileBytes(path.string(), formats::WriteMd2(md2test::SquareModel({"deep1", "deep2"}))));
+    ASSERT_TRUE(formats::WriteFileBytes(path.string(), formats::WriteMD2(md2test::SquareModel({"deep1", "deep2"}))));
 
     ondo::MD2Model model;
     const int result = model.LoadFromFile(path.string().c_str(), 0.5f);
@@ -100,9 +100,9 @@ TEST(MD2SourcesTest, BareNameIsTheFileOfTheCurrentFolder)
     const std::filesystem::path beside = ExecutableFolder() / name;
     std::filesystem::create_directories(here);
     ASSERT_FALSE(std::filesystem::equivalent(here, ExecutableFolder()));
-    ASSERT_TRUE(formats::WriteFileBytes(beside.string(), formats::WriteMd2(md2test::SquareModel({"beside1"}))));
-    ASSERT_TRUE(formats::WriteFileBytes((here / name).string(),
-                                        formats::WriteMd2(md2test::SquareModel({"here1", "here2"}))));
+    ASSERT_TRUE(formats::WriteFileBytes(beside.string(), formats::WriteMD2(md2test::SquareModel({"beside1"}))));
+    ASSERT_TRUE(
+        formats::WriteFileBytes((here / name).string(), formats::WriteMD2(md2test::SquareModel({"here1", "here2"}))));
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(here);
@@ -117,8 +117,8 @@ TEST(MD2SourcesTest, BareNameIsTheFileOfTheCurrentFolder)
 
 TEST(MD2SourcesTest, RejectedFileFromDiskKeepsThePreviousModel)
 {
-    formats::Bytes bytes = formats::WriteMd2(md2test::SquareModel({"walk1", "walk2"}));
-    md2test::PatchInt32(bytes, formats::kMd2NumFrames, 4); // more frames than the file holds
+    formats::Bytes bytes = formats::WriteMD2(md2test::SquareModel({"walk1", "walk2"}));
+    md2test::PatchInt32(bytes, formats::kMD2NumFrames, 4); // more frames than the file holds
     const std::string path = TempPath("ondo_bad_model.md2");
     ASSERT_TRUE(formats::WriteFileBytes(path, bytes));
     ondo::MD2Model model;

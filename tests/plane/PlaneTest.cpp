@@ -34,7 +34,10 @@ TEST(PlaneTest, ShadowMatrixProjectsPointsOntoThePlane)
 {
     const ShadowCase cases[] = {
         {"point on the floor stays put", Plane(0, 1, 0, -0.7f), {3, 4, 2, 0}, {0, -0.7f, 0}, {0, -0.7f, 0}},
-        {"start-up light moves points away from it", Plane(0, 1, 0, -0.7f), {3, 4, 2, 0}, {1, 1.3f, 2},
+        {"start-up light moves points away from it",
+         Plane(0, 1, 0, -0.7f),
+         {3, 4, 2, 0},
+         {1, 1.3f, 2},
          {1 - 0.75f * 2.0f, -0.7f, 2 - 0.5f * 2.0f}},
         {"light straight above drops to y = 0", Plane(0, 1, 0, 0), {0, 1, 0, 0}, {2.5f, 7, -3}, {2.5f, 0, -3}},
         {"point light above the plane", Plane(0, 1, 0, 0), {0, 10, 0, 1}, {1, 5, 1}, {2, 0, 2}},

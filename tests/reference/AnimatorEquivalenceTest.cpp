@@ -51,16 +51,17 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
 {
     const ondo::MD2Model& model = *animator.GetModel();
     const size_t vertexCount = static_cast<size_t>(model.header.numVertices);
-    PlainAnimator plain = {&model, animator.framePosition, animator.firstFrame, animator.lastFrame,
-                           std::vector<ondo::MD2Vertex>(animator.blendFrame.vertices,
-                                                        animator.blendFrame.vertices + vertexCount)};
+    PlainAnimator plain = {
+        &model, animator.framePosition, animator.firstFrame, animator.lastFrame,
+        std::vector<ondo::MD2Vertex>(animator.blendFrame.vertices, animator.blendFrame.vertices + vertexCount)};
     return plain;
 }
 
 ::testing::AssertionResult SameBlend(const PlainAnimator& plain, const ondo::MD2Animator& animator)
 {
     if (std::memcmp(&plain.position, &animator.framePosition, sizeof(float)) != 0)
-        return ::testing::AssertionFailure() << "position " << animator.framePosition << ", expected " << plain.position;
+        return ::testing::AssertionFailure()
+               << "position " << animator.framePosition << ", expected " << plain.position;
     for (size_t i = 0; i < plain.blend.size(); ++i) {
         if (std::memcmp(&plain.blend[i], &animator.blendFrame.vertices[i], sizeof(ondo::MD2Vertex)) != 0)
             return ::testing::AssertionFailure() << "vertex " << i << " at position " << plain.position;
@@ -68,9 +69,9 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
     return ::testing::AssertionSuccess();
 }
 
-ondo::MD2Model& Loaded(ondo::MD2Model& model, const formats::Md2Model& content)
+ondo::MD2Model& Loaded(ondo::MD2Model& model, const formats::MD2File& content)
 {
-    const formats::Bytes bytes = formats::WriteMd2(content);
+    const formats::Bytes bytes = formats::WriteMD2(content);
     EXPECT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f), 1);
     return model;
 }

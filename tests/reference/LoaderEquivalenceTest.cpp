@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "tests/reference/RandomModels.h"
-#include "tests/reference/ReferenceMd2.h"
+#include "tests/reference/ReferenceMD2.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
             ASSERT_TRUE(SameBits(got.position, frame.vertices[v].position, 3))
                 << "position of vertex " << v << " in frame " << f;
             ASSERT_TRUE(SameBits(got.normal, frame.vertices[v].normal, 3))
-                << "normal of vertex " << v << " in frame " << f << ": got " << got.normal[0] << ", "
-                << got.normal[1] << ", " << got.normal[2] << ", expected " << frame.vertices[v].normal[0] << ", "
+                << "normal of vertex " << v << " in frame " << f << ": got " << got.normal[0] << ", " << got.normal[1]
+                << ", " << got.normal[2] << ", expected " << frame.vertices[v].normal[0] << ", "
                 << frame.vertices[v].normal[1] << ", " << frame.vertices[v].normal[2];
         }
     }
@@ -57,9 +57,8 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
     }
 
     ASSERT_EQ(static_cast<size_t>(model.header.numTriangles), expected.triangles.size());
-    EXPECT_TRUE(expected.triangles.empty() ||
-                std::memcmp(model.triangles, expected.triangles.data(),
-                            expected.triangles.size() * sizeof(ondo::MD2Triangle)) == 0);
+    EXPECT_TRUE(expected.triangles.empty() || std::memcmp(model.triangles, expected.triangles.data(),
+                                                          expected.triangles.size() * sizeof(ondo::MD2Triangle)) == 0);
 }
 
 formats::Bytes ReadCommittedAsset(const char* name)
@@ -75,9 +74,9 @@ struct Case {
 
 formats::Bytes UnterminatedCommandList()
 {
-    formats::Md2Model model = refmodels::Random(17, 6, 40, 60);
+    formats::MD2File model = refmodels::Random(17, 6, 40, 60);
     model.terminateGLCommands = false; // the list is the file's last block
-    return formats::WriteMd2(model);
+    return formats::WriteMD2(model);
 }
 
 std::vector<Case> Cases()
@@ -86,12 +85,12 @@ std::vector<Case> Cases()
         {"the default model", ReadCommittedAsset("model.md2")},
         {"the default weapon", ReadCommittedAsset("weapon.md2")},
         {"random triangles, some degenerate or with a corner twice",
-         formats::WriteMd2(refmodels::Random(7, 12, 60, 150))},
-        {"vertices in no triangle", formats::WriteMd2(refmodels::Random(11, 5, 80, 20))},
-        {"frames past one file read", formats::WriteMd2(refmodels::Random(3, 90, 900, 1700))},
-        {"one frame without triangles", formats::WriteMd2(refmodels::Random(5, 1, 30, 0))},
-        {"no vertices", formats::WriteMd2(refmodels::Random(9, 4, 0, 0))},
-        {"no frames", formats::WriteMd2(refmodels::Random(13, 0, 40, 70))},
+         formats::WriteMD2(refmodels::Random(7, 12, 60, 150))},
+        {"vertices in no triangle", formats::WriteMD2(refmodels::Random(11, 5, 80, 20))},
+        {"frames past one file read", formats::WriteMD2(refmodels::Random(3, 90, 900, 1700))},
+        {"one frame without triangles", formats::WriteMD2(refmodels::Random(5, 1, 30, 0))},
+        {"no vertices", formats::WriteMD2(refmodels::Random(9, 4, 0, 0))},
+        {"no frames", formats::WriteMD2(refmodels::Random(13, 0, 40, 70))},
         {"a GL command list that ends with the file, without its 0", UnterminatedCommandList()},
     };
 }
@@ -122,7 +121,7 @@ TEST(LoaderEquivalenceTest, LoadFromFileMatchesThePlainReading)
 
 TEST(LoaderEquivalenceTest, ReloadingGivesTheSameContentAtAnotherScale)
 {
-    const formats::Bytes bytes = formats::WriteMd2(refmodels::Random(21, 30, 200, 390));
+    const formats::Bytes bytes = formats::WriteMD2(refmodels::Random(21, 30, 200, 390));
     ondo::MD2Model model;
     for (float scale : {1.0f, kViewerScale, -2.5f}) {
         SCOPED_TRACE(scale);

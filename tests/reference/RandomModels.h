@@ -13,7 +13,7 @@ namespace refmodels {
 
 class Random32 {
 public:
-    explicit Random32(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    explicit Random32(uint32_t seed) : state_(seed * 2654435761u + 1) { }
     uint32_t Next()
     {
         state_ = state_ * 1664525u + 1013904223u;
@@ -36,17 +36,17 @@ inline std::string RandomFrameName(Random32& random, int frame)
     return base + std::to_string(random.Below(120));
 }
 
-inline formats::Md2Model Random(uint32_t seed, int frames, int vertices, int triangles)
+inline formats::MD2File Random(uint32_t seed, int frames, int vertices, int triangles)
 {
     Random32 random(seed);
-    formats::Md2Model model;
+    formats::MD2File model;
     model.numVertices = vertices;
     model.skins = {"models/random/skin.pcx"};
     const int texCoords = vertices > 0 ? vertices : 1;
     for (int i = 0; i < texCoords; ++i)
         model.texCoords.push_back({static_cast<int16_t>(random.Below(256)), static_cast<int16_t>(random.Below(256))});
     for (int i = 0; i < triangles && vertices > 0; ++i) {
-        formats::Md2Triangle triangle;
+        formats::MD2FileTriangle triangle;
         for (int k = 0; k < 3; ++k) {
             triangle.vertexIndex[k] = static_cast<int16_t>(random.Below(vertices));
             triangle.texCoordIndex[k] = static_cast<int16_t>(random.Below(texCoords));
@@ -58,7 +58,7 @@ inline formats::Md2Model Random(uint32_t seed, int frames, int vertices, int tri
         model.triangles.push_back(triangle);
     }
     for (int f = 0; f < frames; ++f) {
-        formats::Md2Frame frame;
+        formats::MD2FileFrame frame;
         for (int axis = 0; axis < 3; ++axis) {
             frame.scale[axis] = random.Between(0.01f, 1.5f);
             frame.translate[axis] = random.Between(-100.0f, 100.0f);
@@ -71,7 +71,7 @@ inline formats::Md2Model Random(uint32_t seed, int frames, int vertices, int tri
         model.frames.push_back(frame);
     }
     for (int c = 0; c < 5 && vertices > 0; ++c) {
-        formats::Md2GLCommand command{c % 2 == 1, {}};
+        formats::MD2FileGLCommand command{c % 2 == 1, {}};
         const int length = 3 + random.Below(8);
         for (int j = 0; j < length; ++j)
             command.vertices.push_back({random.Between(0, 1), random.Between(0, 1), random.Below(vertices)});

@@ -44,7 +44,7 @@ protected:
     std::string BoxFile(const fixtures::Box& box, const std::vector<std::string>& names,
                         const std::string& file = "box.md2")
     {
-        return files.Write(file, formats::WriteMd2(fixtures::BoxModel(box, names)));
+        return files.Write(file, formats::WriteMD2(fixtures::BoxModel(box, names)));
     }
     std::string Column() { return BoxFile(column, {"pose1", "pose2"}, "column.md2"); }
 
@@ -149,8 +149,8 @@ TEST_F(RenderTest, FitFramesTinyAndHugeModelsInTheMiddleOfThePicture)
         EXPECT_GE(area.top, freeY) << c.what;
         EXPECT_LE(area.bottom, c.height - 1 - freeY) << c.what;
         // And it fills the picture one way or the other.
-        const double filled = std::max((area.right - area.left + 1) / double(c.width),
-                                       (area.bottom - area.top + 1) / double(c.height));
+        const double filled =
+            std::max((area.right - area.left + 1) / double(c.width), (area.bottom - area.top + 1) / double(c.height));
         EXPECT_GT(filled, 0.75) << c.what;
     }
 }
@@ -192,9 +192,9 @@ TEST_F(RenderTest, SheetHasOneRowPerSequenceAndLabelsUnderEachCell)
 TEST_F(RenderTest, AnimationShowsEachFrameOrItsBlendsAtTheRate)
 {
     // A box that rises by a tenth each frame: the pictures differ frame to frame.
-    formats::Md2Model model = fixtures::BoxModel(column, fixtures::FrameNames({{"walk", 4}, {"wave", 3}}));
+    formats::MD2File model = fixtures::BoxModel(column, fixtures::FrameNames({{"walk", 4}, {"wave", 3}}));
     RenderRequest request;
-    request.model = files.Write("walk.md2", formats::WriteMd2(model));
+    request.model = files.Write("walk.md2", formats::WriteMD2(model));
     request.kind = RenderKind::Animation;
     request.sequence = "walk";
     request.width = 64;

@@ -29,11 +29,11 @@ inline std::string UpperCase(std::string text)
     return text;
 }
 
-inline void ExpectControls(const layer::DialogTemplate& dialog, const std::vector<ControlRow>& expected)
+inline void ExpectControls(const platform::DialogTemplate& dialog, const std::vector<ControlRow>& expected)
 {
     ASSERT_EQ(dialog.items.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const layer::DialogItemTemplate& item = dialog.items[i];
+        const platform::DialogItemTemplate& item = dialog.items[i];
         const ControlRow& row = expected[i];
         SCOPED_TRACE("control " + std::to_string(i));
         EXPECT_EQ(UpperCase(item.windowClass), UpperCase(row.windowClass));

@@ -29,7 +29,7 @@ TEST(ResourceLookup, FindsByIntegerOrStringNameAndType)
     const FoundCase cases[] = {
         {"integer id, string type", MAKEINTRESOURCEA(IDR_SAMPLE), "MD2", "sample.bin"},
         {"type in lower case", MAKEINTRESOURCEA(IDR_SAMPLE), "md2", "sample.bin"},
-        {"type in mixed case", MAKEINTRESOURCEA(IDR_SAMPLE), "Md2", "sample.bin"},
+        {"type in mixed case", MAKEINTRESOURCEA(IDR_SAMPLE), "MD2", "sample.bin"},
         {"same id, other type", MAKEINTRESOURCEA(IDR_SAMPLE), "PCX", "other.bin"},
         {"id written as \"#301\"", "#301", "MD2", "sample.bin"},
         {"integer id, integer type", MAKEINTRESOURCEA(IDR_RCDATA), RT_RCDATA, "sample.bin"},

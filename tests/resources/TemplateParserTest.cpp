@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Resource(LPCSTR name, LPCSTR type)
 {
-    layer::ResourceBytes found = layer::FindResourceBytes(name, type);
+    platform::ResourceBytes found = platform::FindResourceBytes(name, type);
     return found.data ? Bytes(found.data, found.data + found.size) : Bytes();
 }
 
@@ -57,15 +57,15 @@ struct MenuRow {
     UINT flags;
 };
 
-void Flatten(const std::vector<layer::MenuItemTemplate>& items, int depth, std::vector<MenuRow>& rows)
+void Flatten(const std::vector<platform::MenuItemTemplate>& items, int depth, std::vector<MenuRow>& rows)
 {
-    for (const layer::MenuItemTemplate& item : items) {
+    for (const platform::MenuItemTemplate& item : items) {
         rows.push_back({depth, item.text, item.id, item.flags});
         Flatten(item.children, depth + 1, rows);
     }
 }
 
-void ExpectMenu(const std::vector<layer::MenuItemTemplate>& items, const std::vector<MenuRow>& expected)
+void ExpectMenu(const std::vector<platform::MenuItemTemplate>& items, const std::vector<MenuRow>& expected)
 {
     std::vector<MenuRow> rows;
     Flatten(items, 0, rows);
@@ -82,8 +82,8 @@ void ExpectMenu(const std::vector<layer::MenuItemTemplate>& items, const std::ve
 TEST(MenuTemplate, StandardTemplateGivesTheItemTree)
 {
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDM_PLAIN), RT_MENU);
-    std::vector<layer::MenuItemTemplate> items;
-    ASSERT_TRUE(layer::ParseMenuTemplate(bytes.data(), bytes.size(), items));
+    std::vector<platform::MenuItemTemplate> items;
+    ASSERT_TRUE(platform::ParseMenuTemplate(bytes.data(), bytes.size(), items));
     ExpectMenu(items, {
                           {0, "&File", 0, MF_POPUP},
                           {1, "&Open\tCtrl+O", 201, 0},
@@ -113,8 +113,8 @@ Bytes ExtendedMenu()
 TEST(MenuTemplate, ExtendedTemplateGivesTheItemTree)
 {
     Bytes bytes = ExtendedMenu();
-    std::vector<layer::MenuItemTemplate> items;
-    ASSERT_TRUE(layer::ParseMenuTemplate(bytes.data(), bytes.size(), items));
+    std::vector<platform::MenuItemTemplate> items;
+    ASSERT_TRUE(platform::ParseMenuTemplate(bytes.data(), bytes.size(), items));
     ExpectMenu(items, {
                           {0, "&Edit", 300, MF_POPUP},
                           {1, "On", 301, MF_CHECKED},
@@ -132,23 +132,23 @@ TEST(MenuTemplate, NestingBeyondAnyMenuFails)
     for (int i = 0; i < depth; ++i)
         menu.Word(MF_POPUP | MF_END).Text("p");
     menu.Word(MF_END).Word(1).Text("leaf");
-    std::vector<layer::MenuItemTemplate> items;
-    EXPECT_FALSE(layer::ParseMenuTemplate(menu.bytes.data(), menu.bytes.size(), items));
+    std::vector<platform::MenuItemTemplate> items;
+    EXPECT_FALSE(platform::ParseMenuTemplate(menu.bytes.data(), menu.bytes.size(), items));
 }
 
 TEST(MenuTemplate, UnknownVersionFails)
 {
     TemplateWriter menu;
     menu.Word(2).Word(0).Word(MF_END).Word(1).Text("x");
-    std::vector<layer::MenuItemTemplate> items;
-    EXPECT_FALSE(layer::ParseMenuTemplate(menu.bytes.data(), menu.bytes.size(), items));
+    std::vector<platform::MenuItemTemplate> items;
+    EXPECT_FALSE(platform::ParseMenuTemplate(menu.bytes.data(), menu.bytes.size(), items));
 }
 
 TEST(AcceleratorTable, EntriesKeepFlagsKeysAndCommands)
 {
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDA_KEYS), RT_ACCELERATOR);
-    std::vector<layer::AcceleratorEntry> entries;
-    ASSERT_TRUE(layer::ParseAcceleratorTable(bytes.data(), bytes.size(), entries));
+    std::vector<platform::AcceleratorEntry> entries;
+    ASSERT_TRUE(platform::ParseAcceleratorTable(bytes.data(), bytes.size(), entries));
     struct Row {
         BYTE flags;
         WORD key;
@@ -170,9 +170,9 @@ TEST(AcceleratorTable, EntriesKeepFlagsKeysAndCommands)
 TEST(AcceleratorTable, TableWithoutACompleteEntryFails)
 {
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDA_KEYS), RT_ACCELERATOR);
-    std::vector<layer::AcceleratorEntry> entries(1);
+    std::vector<platform::AcceleratorEntry> entries(1);
     for (size_t size = 0; size < 8; ++size) {
-        EXPECT_FALSE(layer::ParseAcceleratorTable(bytes.data(), size, entries)) << "size " << size;
+        EXPECT_FALSE(platform::ParseAcceleratorTable(bytes.data(), size, entries)) << "size " << size;
         EXPECT_EQ(entries.size(), 1u);
     }
 }
@@ -180,8 +180,8 @@ TEST(AcceleratorTable, TableWithoutACompleteEntryFails)
 TEST(DialogTemplate, StandardTemplateGivesHeaderFontAndControls)
 {
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDD_PLAIN), RT_DIALOG);
-    layer::DialogTemplate dialog;
-    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
+    platform::DialogTemplate dialog;
+    ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
     EXPECT_EQ(dialog.style, static_cast<DWORD>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT));
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.title, "Plain");
@@ -206,8 +206,8 @@ TEST(DialogTemplate, StandardTemplateGivesHeaderFontAndControls)
 TEST(DialogTemplate, ExtendedTemplateGivesExtendedStylesAndFontWeight)
 {
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDD_EXTENDED), RT_DIALOG);
-    layer::DialogTemplate dialog;
-    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
+    platform::DialogTemplate dialog;
+    ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
     EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
     EXPECT_EQ(dialog.exStyle, static_cast<DWORD>(WS_EX_TOPMOST));
     EXPECT_EQ(dialog.title, "Extended");
@@ -219,8 +219,8 @@ TEST(DialogTemplate, ExtendedTemplateGivesExtendedStylesAndFontWeight)
     EXPECT_EQ(dialog.y, 2);
     EXPECT_EQ(dialog.cx, 300);
     EXPECT_EQ(dialog.cy, 150);
-    ExpectControls(dialog, {{"BUTTON", IDC_LABEL, 7, 8, 9, 10, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                             WS_EX_CLIENTEDGE, "Edge", 0}});
+    ExpectControls(dialog, {{"BUTTON", IDC_LABEL, 7, 8, 9, 10, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_CLIENTEDGE,
+                             "Edge", 0}});
 }
 
 TEST(DialogTemplate, MoreControlsThanTheDataHoldsFails)
@@ -229,8 +229,8 @@ TEST(DialogTemplate, MoreControlsThanTheDataHoldsFails)
     ASSERT_GE(bytes.size(), 10u);
     bytes[8] = 0xFF; // cdit, the control count of a DLGTEMPLATE
     bytes[9] = 0xFF;
-    layer::DialogTemplate dialog;
-    EXPECT_FALSE(layer::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
+    platform::DialogTemplate dialog;
+    EXPECT_FALSE(platform::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
 }
 
 // Every prefix of a template is malformed: the parse fails and leaves the
@@ -244,14 +244,14 @@ struct TruncationCase {
 TEST(Templates, TruncatedTemplatesFailAndLeaveTheOutput)
 {
     auto menuParse = [](const uint8_t* data, size_t size) {
-        std::vector<layer::MenuItemTemplate> items(1);
+        std::vector<platform::MenuItemTemplate> items(1);
         items[0].text = "kept";
-        return !layer::ParseMenuTemplate(data, size, items) && items.size() == 1 && items[0].text == "kept";
+        return !platform::ParseMenuTemplate(data, size, items) && items.size() == 1 && items[0].text == "kept";
     };
     auto dialogParse = [](const uint8_t* data, size_t size) {
-        layer::DialogTemplate dialog;
+        platform::DialogTemplate dialog;
         dialog.title = "kept";
-        return !layer::ParseDialogTemplate(data, size, dialog) && dialog.title == "kept" && dialog.items.empty();
+        return !platform::ParseDialogTemplate(data, size, dialog) && dialog.title == "kept" && dialog.items.empty();
     };
     const TruncationCase cases[] = {
         {"MENU", Resource(MAKEINTRESOURCEA(IDM_PLAIN), RT_MENU), menuParse},
@@ -270,12 +270,12 @@ TEST(Templates, TruncatedTemplatesFailAndLeaveTheOutput)
 
 TEST(Templates, NullDataFails)
 {
-    std::vector<layer::MenuItemTemplate> items;
-    std::vector<layer::AcceleratorEntry> entries;
-    layer::DialogTemplate dialog;
-    EXPECT_FALSE(layer::ParseMenuTemplate(nullptr, 100, items));
-    EXPECT_FALSE(layer::ParseAcceleratorTable(nullptr, 100, entries));
-    EXPECT_FALSE(layer::ParseDialogTemplate(nullptr, 100, dialog));
+    std::vector<platform::MenuItemTemplate> items;
+    std::vector<platform::AcceleratorEntry> entries;
+    platform::DialogTemplate dialog;
+    EXPECT_FALSE(platform::ParseMenuTemplate(nullptr, 100, items));
+    EXPECT_FALSE(platform::ParseAcceleratorTable(nullptr, 100, entries));
+    EXPECT_FALSE(platform::ParseDialogTemplate(nullptr, 100, dialog));
 }
 
 struct Rgba {
@@ -298,15 +298,24 @@ TEST(IconGroup, ImagesDecodeWithPaletteRowPaddingAlphaAndMask)
              int i = (x + y) % 16;
              return Rgba{i, 255 - 16 * i, 16 * i, x < 8 ? 0 : 255};
          }},
-        {3, 3, 24, [](int x, int y) { return Rgba{7, 80 * y, 80 * x, (x == 1 && y == 1) ? 0 : 255}; }},
-        {8, 8, 32, [](int x, int y) { return Rgba{3, 2, 1, 32 * y + x}; }},
-        {8, 8, 32, [](int x, int y) { return Rgba{7, 8, 9, (x + y) % 2 ? 0 : 255}; }},
+        {3, 3, 24,
+         [](int x, int y) {
+             return Rgba{7, 80 * y, 80 * x, (x == 1 && y == 1) ? 0 : 255};
+         }},
+        {8, 8, 32,
+         [](int x, int y) {
+             return Rgba{3, 2, 1, 32 * y + x};
+         }},
+        {8, 8, 32,
+         [](int x, int y) {
+             return Rgba{7, 8, 9, (x + y) % 2 ? 0 : 255};
+         }},
     };
-    std::vector<layer::IconImage> images;
-    ASSERT_TRUE(layer::LoadIconGroup(MAKEINTRESOURCEA(IDI_SAMPLE), images));
+    std::vector<platform::IconImage> images;
+    ASSERT_TRUE(platform::LoadIconGroup(MAKEINTRESOURCEA(IDI_SAMPLE), images));
     ASSERT_EQ(images.size(), sizeof(cases) / sizeof(cases[0]));
     for (size_t i = 0; i < images.size(); ++i) {
-        const layer::IconImage& image = images[i];
+        const platform::IconImage& image = images[i];
         const IconCase& c = cases[i];
         ASSERT_EQ(image.width, c.side) << "image " << i;
         ASSERT_EQ(image.height, c.height) << "image " << i;
@@ -320,9 +329,8 @@ TEST(IconGroup, ImagesDecodeWithPaletteRowPaddingAlphaAndMask)
                 if (got[0] != want.r || got[1] != want.g || got[2] != want.b || got[3] != want.a) {
                     if (wrong++ < 3)
                         ADD_FAILURE() << "image " << i << " pixel (" << x << ", " << y << "): got " << int(got[0])
-                                      << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3])
-                                      << " expected " << want.r << "," << want.g << "," << want.b << ","
-                                      << want.a;
+                                      << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3]) << " expected "
+                                      << want.r << "," << want.g << "," << want.b << "," << want.a;
                 }
             }
         }
@@ -332,9 +340,9 @@ TEST(IconGroup, ImagesDecodeWithPaletteRowPaddingAlphaAndMask)
 
 TEST(IconGroup, MissingGroupFailsAndLeavesTheImages)
 {
-    std::vector<layer::IconImage> images(1);
-    EXPECT_FALSE(layer::LoadIconGroup(MAKEINTRESOURCEA(999), images));
-    EXPECT_FALSE(layer::LoadIconGroup(MAKEINTRESOURCEA(IDR_RCDATA), images)) << "not an icon group";
+    std::vector<platform::IconImage> images(1);
+    EXPECT_FALSE(platform::LoadIconGroup(MAKEINTRESOURCEA(999), images));
+    EXPECT_FALSE(platform::LoadIconGroup(MAKEINTRESOURCEA(IDR_RCDATA), images)) << "not an icon group";
     EXPECT_EQ(images.size(), 1u);
 }
 

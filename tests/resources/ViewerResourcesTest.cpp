@@ -28,8 +28,8 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {IDR_FLOOR, "PCX", "floor.pcx"},     {IDR_MODELSKIN, "PCX", "model.pcx"}, {IDR_MODEL, "MD2", "model.md2"},
-    {IDR_WEAPON, "MD2", "weapon.md2"},   {IDR_WEAPONSKIN, "PCX", "weapon.pcx"},
+    {IDR_FLOOR, "PCX", "floor.pcx"},   {IDR_MODELSKIN, "PCX", "model.pcx"},   {IDR_MODEL, "MD2", "model.md2"},
+    {IDR_WEAPON, "MD2", "weapon.md2"}, {IDR_WEAPONSKIN, "PCX", "weapon.pcx"},
 };
 
 TEST(ViewerResources, AssetsAreTheFilesOfTheResourceFolder)
@@ -73,7 +73,8 @@ TEST(ViewerResources, IconGroupIsTheIconFile)
         const uint32_t size = LittleEndian(file, fileEntry + 8, 4), offset = LittleEndian(file, fileEntry + 12, 4);
         ASSERT_LE(offset + size, file.size());
         const WORD iconId = static_cast<WORD>(LittleEndian(group, groupEntry + 12, 2));
-        EXPECT_EQ(ResourceBytes(MAKEINTRESOURCEA(iconId), RT_ICON), Bytes(file.begin() + offset, file.begin() + offset + size))
+        EXPECT_EQ(ResourceBytes(MAKEINTRESOURCEA(iconId), RT_ICON),
+                  Bytes(file.begin() + offset, file.begin() + offset + size))
             << "image " << i;
     }
 }
@@ -84,7 +85,7 @@ struct MenuRow {
     UINT flags;
 };
 
-void ExpectRows(const std::vector<layer::MenuItemTemplate>& items, const std::vector<MenuRow>& expected,
+void ExpectRows(const std::vector<platform::MenuItemTemplate>& items, const std::vector<MenuRow>& expected,
                 const char* where)
 {
     ASSERT_EQ(items.size(), expected.size()) << where;
@@ -98,9 +99,9 @@ void ExpectRows(const std::vector<layer::MenuItemTemplate>& items, const std::ve
 
 TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_MENU);
-    std::vector<layer::MenuItemTemplate> bar;
-    ASSERT_TRUE(layer::ParseMenuTemplate(bytes.data, bytes.size, bar));
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_MENU);
+    std::vector<platform::MenuItemTemplate> bar;
+    ASSERT_TRUE(platform::ParseMenuTemplate(bytes.data, bytes.size, bar));
 
     ExpectRows(bar,
                {{"&MD2", 142, 0},
@@ -111,7 +112,7 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"&Options", 0, MF_POPUP},
                 {"?", 104, 0}},
                "bar");
-    for (const layer::MenuItemTemplate& item : bar) {
+    for (const platform::MenuItemTemplate& item : bar) {
         if (!(item.flags & MF_POPUP)) {
             EXPECT_TRUE(item.children.empty()) << item.text;
         }
@@ -140,9 +141,9 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
 
 TEST(ViewerResources, AcceleratorTableHoldsAltQForExit)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_ACCELERATOR);
-    std::vector<layer::AcceleratorEntry> entries;
-    ASSERT_TRUE(layer::ParseAcceleratorTable(bytes.data, bytes.size, entries));
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDC_MD2), RT_ACCELERATOR);
+    std::vector<platform::AcceleratorEntry> entries;
+    ASSERT_TRUE(platform::ParseAcceleratorTable(bytes.data, bytes.size, entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].flags, FVIRTKEY | FALT | FNOINVERT);
     EXPECT_EQ(entries[0].key, 'Q');
@@ -151,13 +152,13 @@ TEST(ViewerResources, AcceleratorTableHoldsAltQForExit)
 
 TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
 {
-    layer::ResourceBytes bytes = layer::FindResourceBytes(MAKEINTRESOURCEA(IDD_ABOUTBOX), RT_DIALOG);
+    platform::ResourceBytes bytes = platform::FindResourceBytes(MAKEINTRESOURCEA(IDD_ABOUTBOX), RT_DIALOG);
     ASSERT_GE(bytes.size, 4u);
     EXPECT_EQ(bytes.data[0] | (bytes.data[1] << 8), 1) << "DLGTEMPLATEEX version";
     EXPECT_EQ(bytes.data[2] | (bytes.data[3] << 8), 0xFFFF) << "DLGTEMPLATEEX signature";
 
-    layer::DialogTemplate dialog;
-    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data, bytes.size, dialog));
+    platform::DialogTemplate dialog;
+    ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data, bytes.size, dialog));
     EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT));
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.title, "About");
@@ -169,22 +170,24 @@ TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
     EXPECT_EQ(dialog.cy, 93);
 
     const DWORD shown = WS_CHILD | WS_VISIBLE;
-    ExpectControls(dialog, {
-        {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, 0, "", IDI_MD2},
-        {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, 0, "MD2 Version 1.0", 0},
-        {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, "OK", 0},
-        {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP, 0,
-         "Load model mesh\nLoad model skin\nLoad weapon mesh\nLoad weapon skin\nChange current animation\n"
-         "Rotate camera",
-         0},
-        {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, 0, "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
-    });
+    ExpectControls(
+        dialog, {
+                    {"STATIC", IDC_ABOUTICON, 8, 8, 20, 20, shown | SS_ICON, 0, "", IDI_MD2},
+                    {"STATIC", IDC_STATIC, 50, 8, 95, 8, shown | SS_NOPREFIX, 0, "MD2 Version 1.0", 0},
+                    {"BUTTON", IDOK, 179, 8, 42, 14, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, "OK", 0},
+                    {"STATIC", IDC_STATIC, 50, 36, 171, 49, shown | SS_LEFTNOWORDWRAP, 0,
+                     "Load model mesh\nLoad model skin\nLoad weapon mesh\nLoad weapon skin\nChange current animation\n"
+                     "Rotate camera",
+                     0},
+                    {"STATIC", IDC_STATIC, 8, 36, 36, 49, shown | SS_LEFTNOWORDWRAP, 0,
+                     "MD2\nPCX\nW.MD2\nW.PCX\nAnim.\nArrows", 0},
+                });
 }
 
 TEST(ViewerResources, IconGroupHoldsA32And16Image)
 {
-    std::vector<layer::IconImage> images;
-    ASSERT_TRUE(layer::LoadIconGroup(MAKEINTRESOURCEA(IDI_MD2), images));
+    std::vector<platform::IconImage> images;
+    ASSERT_TRUE(platform::LoadIconGroup(MAKEINTRESOURCEA(IDI_MD2), images));
     ASSERT_EQ(images.size(), 2u);
     const int sides[] = {32, 16};
     for (size_t i = 0; i < images.size(); ++i) {

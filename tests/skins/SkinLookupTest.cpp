@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "md2/MD2Model.h"
 #include "skins/SkinLookup.h"
+#include "textures/ImageFiles.h"
 #include "tools/formats/Formats.h"
 
 namespace {
@@ -161,6 +163,76 @@ TEST(SkinLookupTest, CandidatesAreListedInTheOrderTried)
     EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"models/tank/a.pcx"}), found);
 }
 
+// Stored names of the form ".<base>" (a dot, no ending) and names without an
+// ending: each stored name, the file tree around the mesh, the skin expected.
+TEST(SkinLookupTest, DotFormsAndNamesWithoutEndingFindImageFiles)
+{
+    struct Case {
+        std::vector<std::string> stored;
+        std::vector<std::string> files; // besides the mesh, g/models/tank/tris.md2
+        std::string expected;           // "" for no skin
+    };
+    const Case cases[] = {
+        {{".plating"}, {"g/models/tank/plating.png"}, "g/models/tank/plating.png"},
+        {{".Head01A"}, {"g/models/tank/head01a.TGA"}, "g/models/tank/head01a.TGA"},
+        {{".plating"}, {"g/models/plating.png"}, ""}, // beside the mesh only
+        {{"models/tank/skin"}, {"g/models/tank/skin.pcx"}, "g/models/tank/skin.pcx"},
+        {{"models/tank/skin"}, {"g/models/tank/skin.jpeg", "g/models/tank/skin.bmp"}, "g/models/tank/skin.bmp"},
+        {{"models/tank/paint"}, {"g/models/tank/paint", "g/models/tank/paint.pcx"}, "g/models/tank/paint.pcx"},
+        {{"..x"}, {"g/models/tank/.x.pcx"}, ""},                   // not the dot form
+        {{"./x"}, {"g/models/tank/x.pcx"}, "g/models/tank/x.pcx"}, // the path "x", not the dot form
+        {{"./x"}, {"g/models/tank/.x.pcx"}, ""},
+        {{".\\x"}, {"g/models/tank/x.pcx"}, "g/models/tank/x.pcx"},
+        {{".plating", "other.pcx"},
+         {"g/models/tank/plating.pcx", "g/models/tank/other.pcx"},
+         "g/models/tank/plating.pcx"},
+    };
+    for (const Case& c : cases) {
+        FolderTree game;
+        const std::string mesh = game.Add("g/models/tank/tris.md2");
+        for (const std::string& file : c.files)
+            game.Add(file);
+        const std::string found = ondo::FindSkin(mesh.c_str(), c.stored);
+        if (c.expected.empty())
+            EXPECT_EQ(found, "") << c.stored.front();
+        else
+            EXPECT_TRUE(SameFile(found, game.Path(c.expected))) << c.stored.front() << " found " << found;
+    }
+}
+
+TEST(SkinLookupTest, TheDotFormComesRightAfterItsStoredNamesOwnCandidates)
+{
+    FolderTree game;
+    const std::string mesh = game.Add("models/tank/tris.md2");
+    const std::vector<ondo::SkinCandidate> candidates =
+        ondo::ListSkinCandidates(mesh.c_str(), {".plating", "next.pcx"});
+
+    // ".plating" as written and with each ending, beside the mesh and from
+    // each folder up to the root (beside the mesh only once), then "plating"
+    // beside the mesh, then the next stored name.
+    std::vector<std::pair<std::string, bool>> expected; // each path and whether a decoder reads it
+    const auto addWithEndings = [&expected](const fs::path& folder, const std::string& name) {
+        expected.push_back({(folder / name).string(), false});
+        for (const char* ending : ondo::kImageFileEndings)
+            expected.push_back({(folder / (name + ending)).string(), true});
+    };
+    for (fs::path folder = game.Path("models/tank");; folder = folder.parent_path()) {
+        addWithEndings(folder, ".plating");
+        if (!folder.has_relative_path())
+            break;
+    }
+    addWithEndings(game.Path("models/tank"), "plating");
+    const size_t dotFormEnd = expected.size();
+    expected.push_back({game.Path("models/tank/next.pcx"), true});
+
+    ASSERT_GT(candidates.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(candidates[i].path, expected[i].first) << "candidate " << i;
+        EXPECT_EQ(candidates[i].readable, expected[i].second) << i;
+        EXPECT_EQ(candidates[i].storedName, i < dotFormEnd ? ".plating" : "next.pcx") << i;
+    }
+}
+
 TEST(SkinLookupTest, AStoredNameNoDecoderReadsGivesWayToLaterCandidates)
 {
     FolderTree game;
@@ -191,14 +263,13 @@ TEST(SkinLookupTest, ALinkThatLoopsIsNotFoundAndTheWalkEnds)
 
 TEST(SkinLookupTest, TheModelsStoredNamesAreLookedUpInOrder)
 {
-    formats::Md2Model written;
+    formats::MD2File written;
     written.numVertices = 3;
     written.texCoords = {{{0, 0}}};
     written.triangles = {{{0, 1, 2}, {0, 0, 0}}};
     written.frames = {{{1, 1, 1}, {0, 0, 0}, "stand1", {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{0, 1, 0, 0}}}}};
-    written.skins = {"models/monsters/tank/missing.pcx", "", "models/monsters/tank/skin.pcx",
-                     std::string(64, 'a')};
-    const formats::Bytes bytes = formats::WriteMd2(written);
+    written.skins = {"models/monsters/tank/missing.pcx", "", "models/monsters/tank/skin.pcx", std::string(64, 'a')};
+    const formats::Bytes bytes = formats::WriteMD2(written);
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f), 1);
 

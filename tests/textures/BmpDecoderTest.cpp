@@ -199,8 +199,8 @@ TEST(BmpDecoderTest, BitFieldsOfThirtyTwoBitPixelsAreReadAsStored)
     const struct {
         int headerSize;
         std::vector<uint32_t> masks;
-    } cases[] = {{40, kBgrMasks}, {52, kBgrMasks}, {56, kBgraMasks}, {56, kBgrxMasks}, {108, kBgraMasks},
-                 {124, kBgraMasks}, {124, kBgrxMasks}};
+    } cases[] = {{40, kBgrMasks},   {52, kBgrMasks},   {56, kBgraMasks}, {56, kBgrxMasks},
+                 {108, kBgraMasks}, {124, kBgraMasks}, {124, kBgrxMasks}};
     for (const auto& c : cases) {
         for (bool fileHeader : {true, false}) {
             BmpImage image = Image(3, 4, 32);
@@ -320,7 +320,8 @@ TEST(BmpDecoderTest, RejectedFiles)
         {"red and blue masks swapped", bitFields(32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}), 3},
         {"alpha in the lowest byte", bitFields(32, 124, {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}), 3},
         {"10 bits per colour", bitFields(32, 108, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}), 3},
-        {"alpha mask of part of the fourth byte", bitFields(32, 56, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x0F000000}), 3},
+        {"alpha mask of part of the fourth byte", bitFields(32, 56, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x0F000000}),
+         3},
         {"bit fields behind a header with no room for masks", bitFields(32, 48, kBgraMasks), 2},
         {"file ending inside the masks after the header", Resized(masksAfterHeader, 14 + 40 + 8), 3},
         {"alpha bit fields (compression 6)", Patched(bitFields(32, 124, kBgraMasks), kInfo + 16, 6), 2},

@@ -19,8 +19,7 @@ struct Decoded {
     int reads = 0; // Read calls the decoder made
 };
 
-inline Decoded DecodeWith(ondo::TextureLoader& loader, const formats::Bytes& bytes,
-                          int kind = ondo::Stream::kindFile)
+inline Decoded DecodeWith(ondo::TextureLoader& loader, const formats::Bytes& bytes, int kind = ondo::Stream::kindFile)
 {
     testsupport::MemoryStream stream(bytes, kind);
     Decoded decoded;

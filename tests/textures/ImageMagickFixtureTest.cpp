@@ -21,8 +21,8 @@ std::vector<BYTE> ToRgb(const texturetest::Decoded& decoded)
     const size_t pixels = static_cast<size_t>(decoded.size.width) * decoded.size.height;
     const size_t bytesPerPixel = decoded.bitsPerPixel / 8;
     for (size_t p = 0; p < pixels; ++p) {
-        const BYTE* bgr = decoded.bitsPerPixel == 8 ? &decoded.palette.at(4 * decoded.pixels[p])
-                                                     : &decoded.pixels[bytesPerPixel * p];
+        const BYTE* bgr =
+            decoded.bitsPerPixel == 8 ? &decoded.palette.at(4 * decoded.pixels[p]) : &decoded.pixels[bytesPerPixel * p];
         rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
         if (bytesPerPixel == 4)
             rgb.push_back(bgr[3]);
@@ -106,7 +106,7 @@ TEST(ImageMagickFixtureTest, BmpInfoHeadersOfEverySizeAreSteppedOver)
         Fixture fixture;
         uint32_t infoHeaderSize;
     } cases[] = {
-        {{"header40-24bit.bmp", 24, 7, 18}, 40},  {{"header108-24bit.bmp", 24, 7, 18}, 108},
+        {{"header40-24bit.bmp", 24, 7, 18}, 40},   {{"header108-24bit.bmp", 24, 7, 18}, 108},
         {{"header124-24bit.bmp", 24, 7, 18}, 124}, {{"header40-8bit.bmp", 8, 7, 18}, 40},
         {{"header108-8bit.bmp", 8, 7, 18}, 108},   {{"header124-8bit.bmp", 8, 7, 18}, 124},
     };
@@ -115,7 +115,8 @@ TEST(ImageMagickFixtureTest, BmpInfoHeadersOfEverySizeAreSteppedOver)
         ondo::BmpLoader loader;
         CheckAgainstImageMagick(loader, c.fixture);
     }
-    EXPECT_EQ(ImageMagickDecoding({"header40-8bit.bmp", 8, 7, 18}), ImageMagickDecoding({"header124-24bit.bmp", 24, 7, 18}))
+    EXPECT_EQ(ImageMagickDecoding({"header40-8bit.bmp", 8, 7, 18}),
+              ImageMagickDecoding({"header124-24bit.bmp", 24, 7, 18}))
         << "every fixture holds the same picture";
 }
 

@@ -176,8 +176,7 @@ TEST_F(TextureUploadTest, RefusedImagesLeaveNoTexture)
         const char* what;
         LONG width, height;
         DWORD bitsPerPixel;
-    } cases[] = {{"16 bits", 4, 4, 16}, {"4 bits", 4, 4, 4}, {"zero width", 0, 4, 24},
-                 {"negative height", 4, -4, 24}};
+    } cases[] = {{"16 bits", 4, 4, 16}, {"4 bits", 4, 4, 4}, {"zero width", 0, 4, 24}, {"negative height", 4, -4, 24}};
     for (const auto& c : cases) {
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(TextureLoader::Upload(c.width, c.height, c.bitsPerPixel, pixels.data(), nullptr), 0u) << c.what;
@@ -206,12 +205,9 @@ TEST_F(TextureUploadTest, DeleteTexture)
     EXPECT_FALSE(glIsTexture(kept));
 }
 
-class TextureLoadTest : public TextureUploadTest {};
+class TextureLoadTest : public TextureUploadTest { };
 
-std::string TempPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 TEST_F(TextureLoadTest, LoadsFromAFile)
 {

@@ -42,16 +42,17 @@ protected:
     {
         const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}};
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
-        modelPath = files.Write(
-            "body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
-        weaponPath =
-            files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
+        modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
+                                                body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
+        weaponPath = files.Write("blade.md2",
+                                 formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
     }
 
     void ExpectCheckMarksMatchState(const std::string& after)
     {
         for (const CheckMark& mark : checkMarks)
-            EXPECT_EQ(mark.shown(*app), Checked(mark.command)) << "check mark of " << mark.command << " after " << after;
+            EXPECT_EQ(mark.shown(*app), Checked(mark.command))
+                << "check mark of " << mark.command << " after " << after;
         for (WORD command : {IDM_CLEARWEAPON, IDM_ZOOMOUT, IDM_ZOOMIN, IDM_RESETVIEW, IDM_VSYNC})
             EXPECT_FALSE(Checked(command)) << "item " << command << " never carries a mark, after " << after;
     }
@@ -71,9 +72,14 @@ TEST_F(CommandTest, TogglesFlipTheirFlagAndCheckMark)
         WORD command;
         int MD2App::*flag;
     } toggles[] = {
-        {IDM_WIREFRAME, &MD2App::wireframe}, {IDM_TEXTURES, &MD2App::textures}, {IDM_REFLECTION, &MD2App::reflection},
-        {IDM_SHADOW, &MD2App::shadow},       {IDM_LIGHTING, &MD2App::lighting}, {IDM_FLOOR, &MD2App::floorOn},
-        {IDM_FOG, &MD2App::fog},             {IDM_ANIMINFO, &MD2App::animInfo},
+        {IDM_WIREFRAME, &MD2App::wireframe},
+        {IDM_TEXTURES, &MD2App::textures},
+        {IDM_REFLECTION, &MD2App::reflection},
+        {IDM_SHADOW, &MD2App::shadow},
+        {IDM_LIGHTING, &MD2App::lighting},
+        {IDM_FLOOR, &MD2App::floorOn},
+        {IDM_FOG, &MD2App::fog},
+        {IDM_ANIMINFO, &MD2App::animInfo},
     };
     for (const auto& toggle : toggles) {
         const int before = (*app).*toggle.flag;
@@ -145,14 +151,14 @@ TEST_F(CommandTest, ZoomStepsAndResetRestoresTheView)
 TEST_F(CommandTest, ZoomStopsWhereTheModelWouldLeaveTheView)
 {
     ASSERT_EQ(1, Start());
-    formats::Md2Model growing = fixtures::BoxModel({{-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}}, {"grow1", "grow2"});
+    formats::MD2File growing = fixtures::BoxModel({{-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}}, {"grow1", "grow2"});
     for (int axis = 0; axis < 3; ++axis) {
         growing.frames[1].scale[axis] *= 6.0f; // frame 1 reaches to the corners at ±1.2
         growing.frames[1].translate[axis] *= 6.0f;
     }
     const struct {
         const char* name;
-        formats::Md2Model model;
+        formats::MD2File model;
         float nearest; // the last distance reached by zooming in from 4.5
         float farthest;
     } cases[] = {
@@ -166,7 +172,7 @@ TEST_F(CommandTest, ZoomStopsWhereTheModelWouldLeaveTheView)
         {"noframes.md2", fixtures::BoxModel({{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}}, {}), 0.5f, 20.0f},
     };
     for (const auto& c : cases) {
-        LoadModel(files.Write(c.name, formats::WriteMd2(c.model)));
+        LoadModel(files.Write(c.name, formats::WriteMD2(c.model)));
         Command(IDM_RESETVIEW);
         for (int i = 0; i < 20; ++i)
             Key(VK_NEXT);
@@ -181,13 +187,13 @@ TEST_F(CommandTest, ZoomStopsWhereTheModelWouldLeaveTheView)
     }
 
     // Closer than a larger model allows: zooming in waits, zooming out goes on.
-    LoadModel(files.Write("small.md2", formats::WriteMd2(fixtures::BoxModel({{-0.1f, -0.1f, -0.1f},
-                                                                                {0.1f, 0.1f, 0.1f}}, {"s1"}))));
+    LoadModel(files.Write("small.md2",
+                          formats::WriteMD2(fixtures::BoxModel({{-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}}, {"s1"}))));
     Command(IDM_RESETVIEW);
     for (int i = 0; i < 20; ++i)
         Command(IDM_ZOOMIN);
     ASSERT_EQ(0.5f, app->cameraDistance);
-    LoadModel(files.Write("large.md2", formats::WriteMd2(cases[1].model)));
+    LoadModel(files.Write("large.md2", formats::WriteMD2(cases[1].model)));
     Command(IDM_ZOOMIN);
     EXPECT_EQ(0.5f, app->cameraDistance);
     Command(IDM_ZOOMOUT);
@@ -215,8 +221,8 @@ TEST_F(CommandTest, AnimStepsThroughTheSequencesThenAllFrames)
 TEST_F(CommandTest, AnimWithoutSequencesSelectsAllFrames)
 {
     ASSERT_EQ(1, Start());
-    formats::Md2Model empty = fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {});
-    LoadModel(files.Write("empty.md2", formats::WriteMd2(empty)));
+    formats::MD2File empty = fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {});
+    LoadModel(files.Write("empty.md2", formats::WriteMD2(empty)));
     ASSERT_EQ(0u, app->model.GetSequenceCount());
     for (int i = 0; i < 3; ++i) {
         Command(IDM_NEXTANIM);
@@ -293,10 +299,10 @@ TEST_F(CommandTest, UnknownCommandLeavesTheCheckMarksAlone)
 TEST_F(CommandTest, CheckMarksFollowEveryCommand)
 {
     StartWithFixtures();
-    const WORD commands[] = {IDM_PAUSE,     IDM_INTERPOLATE, IDM_NEXTANIM,  IDM_CLEARWEAPON, IDM_WIREFRAME,
-                             IDM_TEXTURES,  IDM_LIGHTING,    IDM_ZOOMOUT,   IDM_ZOOMIN,      IDM_RESETVIEW,
-                             IDM_FLOOR,     IDM_FOG,         IDM_VSYNC,     IDM_ANIMINFO,    IDM_REFLECTION,
-                             IDM_SHADOW,    IDM_PAUSE,       IDM_WIREFRAME, IDM_FOG,         IDM_INTERPOLATE};
+    const WORD commands[] = {IDM_PAUSE,    IDM_INTERPOLATE, IDM_NEXTANIM,  IDM_CLEARWEAPON, IDM_WIREFRAME,
+                             IDM_TEXTURES, IDM_LIGHTING,    IDM_ZOOMOUT,   IDM_ZOOMIN,      IDM_RESETVIEW,
+                             IDM_FLOOR,    IDM_FOG,         IDM_VSYNC,     IDM_ANIMINFO,    IDM_REFLECTION,
+                             IDM_SHADOW,   IDM_PAUSE,       IDM_WIREFRAME, IDM_FOG,         IDM_INTERPOLATE};
     for (WORD command : commands) {
         Command(command);
         ExpectCheckMarksMatchState("command " + std::to_string(command));

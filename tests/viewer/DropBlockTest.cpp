@@ -56,14 +56,14 @@ TEST_F(DropBlockTest, DroppedMeshOpensWithItsSkinAndGoesToTheWeaponWithShift)
 {
     ASSERT_EQ(1, Start());
     const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}};
-    const std::string mesh = files.Write("Body.MD2", formats::WriteMd2(fixtures::BoxModel(body, {"b1", "b2", "b3"})));
+    const std::string mesh = files.Write("Body.MD2", formats::WriteMD2(fixtures::BoxModel(body, {"b1", "b2", "b3"})));
     files.Write("skin.pcx", fixtures::FlatPcx(220, 30, 30));
     Drop({mesh});
     EXPECT_EQ(3u, app->model.GetFrameCount());
     EXPECT_EQ(NULL, app->weaponAnim.GetModel());
     EXPECT_EQ((std::vector<int>{220, 30, 30}), FirstTexel(app->modelSkin)) << "skin.pcx beside it";
 
-    const std::string blade = files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(body, {"w1", "w2"})));
+    const std::string blade = files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(body, {"w1", "w2"})));
     const std::string blue = files.Write("blue.bmp", fixtures::FlatBmp(30, 30, 220));
     ASSERT_TRUE(SetKeyHeld(VK_SHIFT, true));
     Drop({blue, blade});

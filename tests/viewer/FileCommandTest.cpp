@@ -3,7 +3,7 @@
 // cancelled dialog, and the floor's refit.
 #include "tests/viewer/ViewerHarness.h"
 
-#include <layer_seams.h>
+#include <platform_seams.h>
 
 #include <cmath>
 #include <ostream>
@@ -24,24 +24,24 @@ protected:
 
     void SetUp() override
     {
-        layer_seams::ResetSeams();
+        platform_seams::ResetSeams();
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
-        modelPath = files.Write("body.md2", formats::WriteMd2(fixtures::BoxModel(
+        modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
                                                 body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
-        weaponPath =
-            files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
+        weaponPath = files.Write("blade.md2",
+                                 formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
         redSkinPath = files.Write("red.pcx", fixtures::FlatPcx(255, 0, 0));
         blueSkinPath = files.Write("blue.bmp", fixtures::FlatBmp(0, 0, 255));
     }
     void TearDown() override
     {
         ViewerTest::TearDown();
-        layer_seams::ResetSeams();
+        platform_seams::ResetSeams();
     }
 
     void Choose(WORD command, const std::string& path)
     {
-        layer_seams::ChooseInNextFileDialog(path);
+        platform_seams::ChooseInNextFileDialog(path);
         Command(command);
     }
 
@@ -76,11 +76,11 @@ protected:
     }
 };
 
-TEST_F(FileCommandTest, ModelMeshDialogAsksForMd2Files)
+TEST_F(FileCommandTest, ModelMeshDialogAsksForMD2Files)
 {
     ASSERT_EQ(1, Start());
     Choose(IDM_LOADMODEL, modelPath);
-    const std::vector<layer_seams::FileDialogRecord> dialogs = layer_seams::AnsweredFileDialogs();
+    const std::vector<platform_seams::FileDialogRecord> dialogs = platform_seams::AnsweredFileDialogs();
     ASSERT_EQ(1u, dialogs.size());
     EXPECT_EQ(std::vector<std::string>{"*.md2 (*.md2)"}, dialogs[0].nameFilters);
     EXPECT_EQ(0, dialogs[0].selectedFilter);
@@ -89,7 +89,7 @@ TEST_F(FileCommandTest, ModelMeshDialogAsksForMd2Files)
     Choose(IDM_LOADSKIN, redSkinPath);
     Choose(IDM_LOADWEAPON, weaponPath);
     Choose(IDM_LOADWEAPONSKIN, blueSkinPath);
-    const std::vector<layer_seams::FileDialogRecord> all = layer_seams::AnsweredFileDialogs();
+    const std::vector<platform_seams::FileDialogRecord> all = platform_seams::AnsweredFileDialogs();
     ASSERT_EQ(4u, all.size());
     const std::vector<std::string> skinFilters = {
         "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg (*.pcx *.bmp *.png *.tga *.jpg *.jpeg)", "*.pcx (*.pcx)",
@@ -153,8 +153,8 @@ std::ostream& operator<<(std::ostream& out, const SceneState& s)
 {
     return out << "frames " << s.modelFrames << "/" << s.weaponFrames << ", skins " << s.modelSkin << "/"
                << s.weaponSkin << ", sequences " << s.modelSequence << "/" << s.weaponSequence << ", positions "
-               << s.modelPosition << "/" << s.weaponPosition << ", playing " << s.modelPlaying << "/"
-               << s.weaponPlaying << ", floor " << s.floor << ", pause mark " << s.pauseChecked;
+               << s.modelPosition << "/" << s.weaponPosition << ", playing " << s.modelPlaying << "/" << s.weaponPlaying
+               << ", floor " << s.floor << ", pause mark " << s.pauseChecked;
 }
 
 // A mesh that is held open without sharing (the dialog accepts it, since it
@@ -173,22 +173,29 @@ TEST_F(FileCommandTest, RefusedMeshChangesNothing)
         app->Update();
     Command(IDM_PAUSE);
 
-    const std::string held = files.Write("held.md2", formats::WriteMd2(fixtures::BoxModel(body, {"held01"})));
-    formats::Bytes truncated = formats::WriteMd2(fixtures::BoxModel({{-1, -2, -1}, {1, 1, 1}}, {"bad01", "bad02"}));
+    const std::string held = files.Write("held.md2", formats::WriteMD2(fixtures::BoxModel(body, {"held01"})));
+    formats::Bytes truncated = formats::WriteMD2(fixtures::BoxModel({{-1, -2, -1}, {1, 1, 1}}, {"bad01", "bad02"}));
     truncated.resize(truncated.size() - 20); // the last frame runs past the end of the file
     const std::string cut = files.Write("truncated.md2", truncated);
-    formats::Md2Model outside = fixtures::BoxModel(body, {"out01"});
+    formats::MD2File outside = fixtures::BoxModel(body, {"out01"});
     outside.triangles[3].vertexIndex[1] = 8; // the box has vertices 0 to 7
-    const std::string badTriangle = files.Write("outside.md2", formats::WriteMd2(outside));
+    const std::string badTriangle = files.Write("outside.md2", formats::WriteMD2(outside));
 
     const auto state = [&] {
-        return SceneState{app->model.GetFrameCount(),      app->weapon.GetFrameCount(),
-                          app->modelAnim.GetModel(),       app->weaponAnim.GetModel(),
-                          app->modelSkin,                  app->weaponSkin,
-                          app->modelAnim.GetSequenceIndex(), app->weaponAnim.GetSequenceIndex(),
-                          app->modelAnim.framePosition,    app->weaponAnim.framePosition,
-                          app->modelAnim.IsPlaying(),      app->weaponAnim.IsPlaying(),
-                          app->floorPlane.d,               Checked(IDM_PAUSE)};
+        return SceneState{app->model.GetFrameCount(),
+                          app->weapon.GetFrameCount(),
+                          app->modelAnim.GetModel(),
+                          app->weaponAnim.GetModel(),
+                          app->modelSkin,
+                          app->weaponSkin,
+                          app->modelAnim.GetSequenceIndex(),
+                          app->weaponAnim.GetSequenceIndex(),
+                          app->modelAnim.framePosition,
+                          app->weaponAnim.framePosition,
+                          app->modelAnim.IsPlaying(),
+                          app->weaponAnim.IsPlaying(),
+                          app->floorPlane.d,
+                          Checked(IDM_PAUSE)};
     };
     const SceneState before = state();
     ASSERT_EQ(1, before.modelSequence);
@@ -222,7 +229,8 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     ASSERT_EQ(1, Start());
     formats::Bytes cutPcx = fixtures::FlatPcx(0, 255, 0);
     cutPcx.resize(60);
-    const std::string refused[] = {files.Write("cut.pcx", cutPcx), files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
+    const std::string refused[] = {files.Write("cut.pcx", cutPcx),
+                                   files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
                                    files.Write("skin.txt", fixtures::FlatPcx(1, 2, 3))};
     for (WORD command : {IDM_LOADSKIN, IDM_LOADWEAPONSKIN}) {
         GLuint& slot = command == IDM_LOADSKIN ? app->modelSkin : app->weaponSkin;
@@ -255,7 +263,7 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
     ASSERT_EQ(1, Start());
     const struct {
         const char* name;
-        formats::Md2Model model;
+        formats::MD2File model;
         float floor;
     } cases[] = {
         {"low.md2", fixtures::BoxModel({{-0.3f, -1.6f, -0.3f}, {0.3f, 0.2f, 0.3f}}, {"a01", "a02"}), -1.6f},
@@ -263,11 +271,13 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
         {"noframes.md2", fixtures::BoxModel({{-0.3f, -1.0f, -0.3f}, {0.3f, 1.0f, 0.3f}}, {}), 0.0f},
     };
     for (const auto& c : cases) {
-        Choose(IDM_LOADMODEL, files.Write(c.name, formats::WriteMd2(c.model)));
+        Choose(IDM_LOADMODEL, files.Write(c.name, formats::WriteMD2(c.model)));
         EXPECT_NEAR(c.floor, app->floorPlane.d, 1e-4) << c.name;
-        if (app->model.GetFrameCount() > 0) {
+        // The exact lowest point where there is a frame 0; the case says whether it has one.
+        const bool framed = app->model.GetFrameCount() > 0;
+        ASSERT_EQ(!c.model.frames.empty(), framed) << c.name;
+        if (framed)
             EXPECT_EQ(LowestYOfFrame0(), app->floorPlane.d) << c.name;
-        }
     }
 }
 
@@ -276,12 +286,12 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
 TEST_F(FileCommandTest, FloorOfAModelWithoutVerticesIsAtZero)
 {
     ASSERT_EQ(1, Start());
-    formats::Md2Model hollow = fixtures::BoxModel({{-1, -1, -1}, {1, 1, 1}}, {"h01", "h02"});
+    formats::MD2File hollow = fixtures::BoxModel({{-1, -1, -1}, {1, 1, 1}}, {"h01", "h02"});
     hollow.numVertices = 0;
     hollow.triangles.clear();
-    for (formats::Md2Frame& frame : hollow.frames)
+    for (formats::MD2FileFrame& frame : hollow.frames)
         frame.vertices.clear();
-    Choose(IDM_LOADMODEL, files.Write("hollow.md2", formats::WriteMd2(hollow)));
+    Choose(IDM_LOADMODEL, files.Write("hollow.md2", formats::WriteMD2(hollow)));
     ASSERT_EQ(2u, app->model.GetFrameCount());
     EXPECT_EQ(0.0f, app->floorPlane.d);
     for (float element : app->shadowMatrix)
@@ -295,7 +305,7 @@ TEST_F(FileCommandTest, CancelledDialogsChangeNothingButRefreshTheMarks)
     const uint32_t modelFrames = app->model.GetFrameCount();
     for (WORD command : {IDM_LOADMODEL, IDM_LOADSKIN, IDM_LOADWEAPON, IDM_LOADWEAPONSKIN}) {
         app->fog = app->fog ? 0 : 1; // behind the menu's back
-        layer_seams::CancelNextFileDialog();
+        platform_seams::CancelNextFileDialog();
         Command(command);
         EXPECT_EQ(app->fog != 0, Checked(IDM_FOG)) << "command " << command << " refreshes the marks";
         EXPECT_EQ(modelSkin, app->modelSkin) << "command " << command;

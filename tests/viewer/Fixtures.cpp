@@ -31,22 +31,22 @@ Vec3 Corner(const Box& box, int i)
 
 // The loader takes the normal of (P0, P1, P2) as (P2 - P1) x (P2 - P0): it
 // points outward when the triangle runs clockwise seen from outside.
-void AddOutwardTriangle(formats::Md2Model& model, const Box& box, int a, int b, int c, const Vec3& outward)
+void AddOutwardTriangle(formats::MD2File& model, const Box& box, int a, int b, int c, const Vec3& outward)
 {
     Vec3 p0 = Corner(box, a), p1 = Corner(box, b), p2 = Corner(box, c);
     Vec3 normal = Cross(Minus(p2, p1), Minus(p2, p0));
     if (Dot(normal, outward) < 0)
         std::swap(b, c);
-    formats::Md2Triangle triangle = {{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)},
-                                     {0, 0, 0}};
+    formats::MD2FileTriangle triangle = {{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)},
+                                         {0, 0, 0}};
     model.triangles.push_back(triangle);
 }
 
 } // namespace
 
-formats::Md2Model BoxModel(const Box& box, const std::vector<std::string>& frameNames)
+formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameNames)
 {
-    formats::Md2Model model;
+    formats::MD2File model;
     model.skinWidth = 8;
     model.skinHeight = 8;
     model.numVertices = 8;
@@ -70,7 +70,7 @@ formats::Md2Model BoxModel(const Box& box, const std::vector<std::string>& frame
 
     // Scene (x, y, z) is the file's (X, Z, -Y) times the scale; bytes 0 and 255
     // give the two ends of each axis.
-    formats::Md2Frame frame;
+    formats::MD2FileFrame frame;
     frame.scale[0] = (box.max[0] - box.min[0]) / viewerScale / 255.0f;
     frame.translate[0] = box.min[0] / viewerScale;
     frame.scale[1] = (box.max[2] - box.min[2]) / viewerScale / 255.0f;
@@ -146,10 +146,7 @@ TempDir::~TempDir()
     std::filesystem::remove_all(root, ignored);
 }
 
-std::string TempDir::Path(const std::string& name) const
-{
-    return (std::filesystem::path(root) / name).string();
-}
+std::string TempDir::Path(const std::string& name) const { return (std::filesystem::path(root) / name).string(); }
 
 std::string TempDir::MakeDirectory(const std::string& name) const
 {

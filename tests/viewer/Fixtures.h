@@ -19,7 +19,7 @@ struct Box {
 
 // A box model with one frame per name, every frame the same box. The
 // triangles face outward; every vertex samples the middle of the skin.
-formats::Md2Model BoxModel(const Box& box, const std::vector<std::string>& frameNames);
+formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameNames);
 
 // count frames named prefix1, prefix2, ...; with several prefixes, one run each.
 std::vector<std::string> FrameNames(const std::vector<std::pair<std::string, int>>& runs);

@@ -133,7 +133,7 @@ TEST_F(MouseCameraTest, WheelStaysWithinTheZoomLimits)
     ASSERT_EQ(1, Start());
     fixtures::TempDir files;
     const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}}; // zoom limits 1.04 and 19.06
-    LoadModel(files.Write("body.md2", formats::WriteMd2(fixtures::BoxModel(body, {"a1"}))));
+    LoadModel(files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(body, {"a1"}))));
     Wheel(120 * 20);
     EXPECT_EQ(1.5f, app->cameraDistance);
     Wheel(-120 * 60);

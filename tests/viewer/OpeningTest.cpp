@@ -4,7 +4,7 @@
 // Shift.
 #include "tests/viewer/ViewerHarness.h"
 
-#include <layer_seams.h>
+#include <platform_seams.h>
 
 #include <string>
 #include <vector>
@@ -32,34 +32,34 @@ protected:
 
     void SetUp() override
     {
-        layer_seams::ResetSeams();
+        platform_seams::ResetSeams();
         files.MakeDirectory("game");
         files.MakeDirectory("game/models");
         files.MakeDirectory("game/models/things");
         files.MakeDirectory("game/models/things/box");
-        formats::Md2Model mesh = fixtures::BoxModel(body, fixtures::FrameNames({{"stand", 3}, {"run", 2}}));
+        formats::MD2File mesh = fixtures::BoxModel(body, fixtures::FrameNames({{"stand", 3}, {"run", 2}}));
         mesh.skins = {"models/things/green.pcx"};
-        gameMesh = files.Write("game/models/things/box/tris.md2", formats::WriteMd2(mesh));
+        gameMesh = files.Write("game/models/things/box/tris.md2", formats::WriteMD2(mesh));
         files.Write("game/models/things/green.pcx", fixtures::FlatPcx(20, 210, 20));
-        bladeMesh = files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, {"blade01", "blade02"})));
+        bladeMesh = files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, {"blade01", "blade02"})));
         files.Write("blade.bmp", fixtures::FlatBmp(30, 30, 220));
         redSkin = files.Write("red.pcx", fixtures::FlatPcx(220, 30, 30));
     }
     void TearDown() override
     {
         ViewerTest::TearDown();
-        layer_seams::ResetSeams();
+        platform_seams::ResetSeams();
     }
 
     void Choose(WORD command, const std::string& path)
     {
-        layer_seams::ChooseInNextFileDialog(path);
+        platform_seams::ChooseInNextFileDialog(path);
         Command(command);
     }
 
     bool Drop(const std::vector<std::string>& paths, DWORD keys = 0)
     {
-        const bool accepted = layer_seams::DropFiles(app->window, paths, POINT{100, 100}, keys);
+        const bool accepted = platform_seams::DropFiles(app->window, paths, POINT{100, 100}, keys);
         DispatchQueued();
         return accepted;
     }
@@ -99,11 +99,11 @@ TEST_F(OpeningTest, WeaponMeshWearsTheSkinBesideIt)
 TEST_F(OpeningTest, MeshWithoutALoadableSkinStaysUntextured)
 {
     ASSERT_EQ(1, Start());
-    const std::string bare = files.Write("bare.md2", formats::WriteMd2(fixtures::BoxModel(body, {"bare01"})));
+    const std::string bare = files.Write("bare.md2", formats::WriteMD2(fixtures::BoxModel(body, {"bare01"})));
 
-    formats::Md2Model named = fixtures::BoxModel(body, {"cut01"});
+    formats::MD2File named = fixtures::BoxModel(body, {"cut01"});
     named.skins = {"cut.pcx"};
-    const std::string cutMesh = files.Write("cutskin.md2", formats::WriteMd2(named));
+    const std::string cutMesh = files.Write("cutskin.md2", formats::WriteMD2(named));
     formats::Bytes cut = fixtures::FlatPcx(1, 2, 3);
     cut.resize(60);
     files.Write("cut.pcx", cut);
@@ -148,7 +148,7 @@ TEST_F(OpeningTest, SkinDialogsTakeEverySupportedFormat)
     const std::vector<std::string> skinFilters = {
         "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg (*.pcx *.bmp *.png *.tga *.jpg *.jpeg)", "*.pcx (*.pcx)",
         "*.bmp (*.bmp)"};
-    for (const layer_seams::FileDialogRecord& dialog : layer_seams::AnsweredFileDialogs()) {
+    for (const platform_seams::FileDialogRecord& dialog : platform_seams::AnsweredFileDialogs()) {
         EXPECT_EQ(skinFilters, dialog.nameFilters);
         EXPECT_EQ(0, dialog.selectedFilter);
     }
@@ -192,7 +192,7 @@ TEST_F(OpeningTest, DroppedMeshAndSkinTogether)
 
     const GLuint modelSkin = app->modelSkin;
     const std::string notes = files.Write("notes.txt", fixtures::FlatPcx(1, 2, 3));
-    formats::Bytes cut = formats::WriteMd2(fixtures::BoxModel(body, {"c1", "c2"}));
+    formats::Bytes cut = formats::WriteMD2(fixtures::BoxModel(body, {"c1", "c2"}));
     cut.resize(cut.size() - 20);
     const std::string cutMesh = files.Write("cut.md2", cut);
     ASSERT_TRUE(Drop({notes, cutMesh}));

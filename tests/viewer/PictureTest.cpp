@@ -29,7 +29,7 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < frames; ++i)
             names.push_back("pose" + std::to_string(i + 10));
-        LoadModel(files.Write("column.md2", formats::WriteMd2(fixtures::BoxModel(column, names))));
+        LoadModel(files.Write("column.md2", formats::WriteMD2(fixtures::BoxModel(column, names))));
         app->weaponAnim.Bind(NULL);
         app->textures = 0;
         app->lighting = 0;
@@ -102,7 +102,7 @@ TEST_F(PictureTest, ShadowDarkensTheFloorOnceAndNeverOutsideIt)
 {
     ASSERT_EQ(1, Start());
     const fixtures::Box tall = {{-0.2f, -0.7f, -0.2f}, {0.2f, 3.3f, 0.2f}};
-    LoadModel(files.Write("tall.md2", formats::WriteMd2(fixtures::BoxModel(tall, {"tall1"}))));
+    LoadModel(files.Write("tall.md2", formats::WriteMD2(fixtures::BoxModel(tall, {"tall1"}))));
     app->weaponAnim.Bind(NULL);
     app->textures = 0;
     app->lighting = 0;
@@ -316,7 +316,7 @@ TEST_F(PictureTest, WeaponIsDrawnOnlyWhenItsFrameEqualsTheModels)
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i)
         names.push_back("blade" + std::to_string(i + 10));
-    LoadWeapon(files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, names))));
+    LoadWeapon(files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, names))));
     const Pixel weapon = Project(0.1f, -0.2f, 0.55f);
     const Pixel mirroredWeapon = Project(0.1f, -0.8f, 0.55f);
     FloorPasses(1, 1, 0);

@@ -42,7 +42,7 @@ TEST(HardwareCheck, MatchesMicrosoftsSoftwareOpenGLInAnyCase)
         EXPECT_EQ(c.software, IsSoftwareOpenGL(c.vendor)) << "vendor \"" << (c.vendor ? c.vendor : "(null)") << "\"";
 }
 
-class StartupTest : public ViewerTest {};
+class StartupTest : public ViewerTest { };
 
 TEST_F(StartupTest, StateAfterStartUp)
 {
@@ -139,8 +139,8 @@ TEST_F(StartupTest, CheckMarksMatchTheDefaults)
     ASSERT_EQ(1, Start());
     const WORD checked[] = {IDM_INTERPOLATE, IDM_TEXTURES, IDM_REFLECTION, IDM_SHADOW,
                             IDM_LIGHTING,    IDM_FLOOR,    IDM_ANIMINFO};
-    const WORD unchecked[] = {IDM_WIREFRAME, IDM_FOG, IDM_PAUSE, IDM_CLEARWEAPON, IDM_ZOOMOUT,
-                              IDM_ZOOMIN,    IDM_RESETVIEW, IDM_VSYNC};
+    const WORD unchecked[] = {IDM_WIREFRAME, IDM_FOG,    IDM_PAUSE,     IDM_CLEARWEAPON,
+                              IDM_ZOOMOUT,   IDM_ZOOMIN, IDM_RESETVIEW, IDM_VSYNC};
     for (WORD command : checked)
         EXPECT_TRUE(Checked(command)) << "command " << command;
     for (WORD command : unchecked)
@@ -157,8 +157,10 @@ protected:
     {
         const fixtures::Box body = {{-0.25f, -1.0f, -0.25f}, {0.25f, 0.5f, 0.25f}};
         const fixtures::Box blade = {{0.3f, -0.2f, -0.05f}, {0.4f, 0.6f, 0.05f}};
-        modelPath = files.Write("body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"walk", 7}}))));
-        weaponPath = files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"walk", 3}}))));
+        modelPath =
+            files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(body, fixtures::FrameNames({{"walk", 7}}))));
+        weaponPath =
+            files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"walk", 3}}))));
         modelSkinPath = files.Write("body.pcx", fixtures::FlatPcx(200, 30, 30));
         weaponSkinPath = files.Write("blade.bmp", fixtures::FlatBmp(30, 30, 200));
     }
@@ -216,7 +218,7 @@ TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
 // A path that does not load leaves the default scene, as MD2 would.
 TEST_F(CommandLineTest, OnePathThatDoesNotLoadShowsTheDefaults)
 {
-    formats::Bytes truncated = formats::WriteMd2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
+    formats::Bytes truncated = formats::WriteMD2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
     truncated.resize(truncated.size() - 20);
     for (const std::string& path : {files.Path("none.md2"), files.Write("cut.md2", truncated)}) {
         ASSERT_EQ(1, Start({path}));
@@ -251,8 +253,8 @@ TEST_F(CommandLineTest, TwoPathsAreIgnored)
 
 TEST_F(CommandLineTest, MissingFilesLeaveModelsEmptyButBound)
 {
-    ASSERT_EQ(1, Start({files.Path("none.md2"), files.Path("none.pcx"), files.Path("none2.md2"),
-                        files.Path("none.bmp")}));
+    ASSERT_EQ(1,
+              Start({files.Path("none.md2"), files.Path("none.pcx"), files.Path("none2.md2"), files.Path("none.bmp")}));
     EXPECT_EQ(0u, app->model.GetFrameCount());
     EXPECT_EQ(0u, app->weapon.GetFrameCount());
     EXPECT_EQ(0u, app->modelSkin);
@@ -271,9 +273,9 @@ TEST_F(CommandLineTest, SkinDecoderFollowsTheLastDotOfThePath)
         const formats::Bytes* bytes;
         bool loads;
     } cases[] = {
-        {"lower.pcx", &pcx, true},   {"mixed.Pcx", &pcx, true},    {"upper.PCX", &pcx, true},
-        {"lower.bmp", &bmp, true},   {"upper.BMP", &bmp, true},    {"skin.gif", &pcx, false},
-        {"skinpcx", &pcx, false},    {"skin.pcx.bak", &pcx, false}, {"bitmap.pcx", &bmp, false},
+        {"lower.pcx", &pcx, true}, {"mixed.Pcx", &pcx, true},     {"upper.PCX", &pcx, true},
+        {"lower.bmp", &bmp, true}, {"upper.BMP", &bmp, true},     {"skin.gif", &pcx, false},
+        {"skinpcx", &pcx, false},  {"skin.pcx.bak", &pcx, false}, {"bitmap.pcx", &bmp, false},
     };
     for (const auto& c : cases) {
         const std::string path = files.Write(c.name, *c.bytes);

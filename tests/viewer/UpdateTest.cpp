@@ -21,9 +21,9 @@ protected:
         const fixtures::Box body = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
         modelPath = files.Write(
-            "body.md2", formats::WriteMd2(fixtures::BoxModel(body, fixtures::FrameNames({{"idle", 4}, {"wave", 6}}))));
+            "body.md2", formats::WriteMD2(fixtures::BoxModel(body, fixtures::FrameNames({{"idle", 4}, {"wave", 6}}))));
         weaponPath =
-            files.Write("blade.md2", formats::WriteMd2(fixtures::BoxModel(blade, fixtures::FrameNames({{"w", 6}}))));
+            files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"w", 6}}))));
     }
 
     void StartWithFixtures()
@@ -106,7 +106,7 @@ TEST_F(UpdateTest, TextsFollowTheModelAndTheSequenceWithoutAFrameChange)
     EXPECT_STREQ("wave01", app->modelFrameName);
 
     const fixtures::Box box = {{-0.2f, -0.7f, -0.2f}, {0.2f, 0.7f, 0.2f}};
-    LoadModel(files.Write("single.md2", formats::WriteMd2(fixtures::BoxModel(box, {"lonely7"}))));
+    LoadModel(files.Write("single.md2", formats::WriteMD2(fixtures::BoxModel(box, {"lonely7"}))));
     for (int i = 0; i < 3; ++i) {
         app->Update();
         EXPECT_STREQ("lonely7", app->modelFrameName) << "a one-frame model, update " << i;
@@ -206,7 +206,7 @@ TEST(SequenceLabel, DashAllOrTheSequenceName)
     ondo::MD2Model model;
     const std::string longName = "abcdefghijklmnop"; // 16 characters: the longest a frame name holds
     const std::string path =
-        files.Write("m.md2", formats::WriteMd2(fixtures::BoxModel(box, {"stand01", "stand02", longName})));
+        files.Write("m.md2", formats::WriteMD2(fixtures::BoxModel(box, {"stand01", "stand02", longName})));
     ASSERT_EQ(1, model.LoadFromFile(path.c_str(), 0.03f));
     animator.Bind(&model);
     SequenceLabel(animator, label);
@@ -250,9 +250,9 @@ TEST_F(ArrowKeyTest, HeldArrowsTurnTheCameraWhileActive)
         float yaw;   // change per update
         float pitch; // change per update
     } cases[] = {
-        {{VK_LEFT}, 1, 2, 0},           {{VK_RIGHT}, 1, -2, 0},        {{VK_UP}, 1, 0, 2},
+        {{VK_LEFT}, 1, 2, 0},           {{VK_RIGHT}, 1, -2, 0},         {{VK_UP}, 1, 0, 2},
         {{VK_DOWN}, 1, 0, -2},          {{VK_LEFT, VK_RIGHT}, 1, 2, 0}, {{VK_UP, VK_DOWN}, 1, 0, 2},
-        {{VK_LEFT, VK_DOWN}, 1, 2, -2}, {{VK_LEFT, VK_UP}, 0, 0, 0},   {{}, 1, 0, 0},
+        {{VK_LEFT, VK_DOWN}, 1, 2, -2}, {{VK_LEFT, VK_UP}, 0, 0, 0},    {{}, 1, 0, 0},
     };
     for (const auto& c : cases) {
         Command(IDM_RESETVIEW);
@@ -313,18 +313,18 @@ TEST_F(UpdateTest, ShortcutKeysSendTheirCommands)
         WPARAM key;
         WORD command;
     } keys[] = {
-        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN},      {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
-        {'F', IDM_FLOOR},        {'G', IDM_FOG},             {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
-        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},           {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
-        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},           {'W', IDM_WIREFRAME},
+        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN}, {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
+        {'F', IDM_FLOOR},        {'G', IDM_FOG},        {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
+        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},      {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
+        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},      {'W', IDM_WIREFRAME},
     };
     for (const auto& k : keys) {
         app->commands.clear();
         Key(k.key);
         EXPECT_EQ(std::vector<WORD>{k.command}, app->commands) << "key 0x" << std::hex << k.key;
     }
-    const WPARAM unmapped[] = {'Q', 'X', 'B', 'C', '1', VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_END,
-                               VK_RETURN, VK_ESCAPE, VK_SPACE};
+    const WPARAM unmapped[] = {'Q',   'X',     'B',    'C',       '1',       VK_LEFT, VK_RIGHT,
+                               VK_UP, VK_DOWN, VK_END, VK_RETURN, VK_ESCAPE, VK_SPACE};
     for (WPARAM key : unmapped) {
         app->commands.clear();
         Key(key);

@@ -130,30 +130,18 @@ void ViewerTest::TearDown()
     app.reset();
 }
 
-void ViewerTest::Command(WORD command)
-{
-    SendMessageA(app->window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
+void ViewerTest::Command(WORD command) { SendMessageA(app->window, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 
-void ViewerTest::Key(WPARAM virtualKey)
-{
-    SendMessageA(app->window, WM_KEYDOWN, virtualKey, 0);
-}
+void ViewerTest::Key(WPARAM virtualKey) { SendMessageA(app->window, WM_KEYDOWN, virtualKey, 0); }
 
 bool ViewerTest::Checked(WORD command) const
 {
     return (GetMenuState(GetMenu(app->window), command, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-void ViewerTest::MakeCurrent()
-{
-    wglMakeCurrent(app->deviceContext, app->renderContext);
-}
+void ViewerTest::MakeCurrent() { wglMakeCurrent(app->deviceContext, app->renderContext); }
 
-void ViewerTest::Release()
-{
-    wglMakeCurrent(NULL, NULL);
-}
+void ViewerTest::Release() { wglMakeCurrent(NULL, NULL); }
 
 Picture ViewerTest::RenderPicture()
 {
@@ -202,15 +190,9 @@ Pixel ViewerTest::Project(float x, float y, float z)
     return Pixel{static_cast<int>(std::lround(wx)), viewport[3] - 1 - static_cast<int>(std::lround(wy))};
 }
 
-void ViewerTest::LoadModel(const std::string& path)
-{
-    app->LoadModelFile(path.c_str(), app->model, app->modelAnim);
-}
+void ViewerTest::LoadModel(const std::string& path) { app->LoadModelFile(path.c_str(), app->model, app->modelAnim); }
 
-void ViewerTest::LoadWeapon(const std::string& path)
-{
-    app->LoadModelFile(path.c_str(), app->weapon, app->weaponAnim);
-}
+void ViewerTest::LoadWeapon(const std::string& path) { app->LoadModelFile(path.c_str(), app->weapon, app->weaponAnim); }
 
 bool ViewerTest::SetKeyHeld(BYTE virtualKey, bool held)
 {

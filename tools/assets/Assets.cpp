@@ -14,8 +14,8 @@ std::vector<AssetFile> BuildAssetFiles()
 {
     Models models = BuildModels();
     return {
-        {"model.md2", formats::WriteMd2(models.model)},
-        {"weapon.md2", formats::WriteMd2(models.weapon)},
+        {"model.md2", formats::WriteMD2(models.model)},
+        {"weapon.md2", formats::WriteMD2(models.weapon)},
         {"floor.pcx", formats::WritePcx(BuildFloor())},
         {"model.pcx", formats::WritePcx(BuildModelSkin(BuildCharacter()))},
         {"weapon.pcx", formats::WritePcx(BuildWeaponSkin(BuildSword()))},

@@ -32,8 +32,7 @@ std::vector<double> RowsFromProfile(const std::vector<Vec3>& profile)
 
 // Builds a loft along an axis; `section` gives each ring's unit shape.
 LoftVertices AddAxisPart(Character& c, Part part, const AxisFrame& f, const std::vector<AxisRing>& axisRings,
-                         double startCap, double endCap, const std::vector<Vec2>& unitSection,
-                         SkinRect rect)
+                         double startCap, double endCap, const std::vector<Vec2>& unitSection, SkinRect rect)
 {
     Loft loft;
     loft.skin = rect;
@@ -79,11 +78,11 @@ void AddHead(Character& c)
     AxisFrame f{{0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
     // Listed from the crown down; `along` is -Z.
     std::vector<AxisRing> rings = {
-        {-26.7, 3.1, 3.0, 0.0, 0, kHead, kHead, 0},   // helmet dome
-        {-25.4, 3.9, 3.8, 0.0, 0, kHead, kHead, 0},   // helmet rim
-        {-24.3, 3.5, 3.35, 0.25, 0, kHead, kHead, 0}, // brow
-        {-22.6, 3.35, 3.2, 0.3, 0, kHead, kHead, 0},  // nose and cheekbones
-        {-20.7, 2.8, 2.7, 0.45, 0, kHead, kHead, 0},  // jaw
+        {-26.7, 3.1, 3.0, 0.0, 0, kHead, kHead, 0},    // helmet dome
+        {-25.4, 3.9, 3.8, 0.0, 0, kHead, kHead, 0},    // helmet rim
+        {-24.3, 3.5, 3.35, 0.25, 0, kHead, kHead, 0},  // brow
+        {-22.6, 3.35, 3.2, 0.3, 0, kHead, kHead, 0},   // nose and cheekbones
+        {-20.7, 2.8, 2.7, 0.45, 0, kHead, kHead, 0},   // jaw
         {-18.6, 2.2, 2.3, 0.0, 0, kHead, kChest, 0.4}, // neck
     };
     LoftVertices v = AddAxisPart(c, kPartHead, f, rings, -27.8, -17.6, EllipseSection(8, 1, 1), kHeadRect);
@@ -100,10 +99,9 @@ void AddTorso(Character& c)
     std::vector<AxisRing> rings = {
         {-17.3, 3.3, 5.9, -0.2, 0, kChest, kChest, 0}, // shoulder line
         {-14.0, 4.5, 6.3, 0.35, 0, kChest, kChest, 0}, // breastplate
-        {-10.0, 4.2, 5.7, 0.25, 0, kChest, kSpine, 0.45},
-        {-6.0, 3.55, 5.0, 0.0, 0, kSpine, kPelvis, 0.5},  // belt
-        {-3.0, 4.0, 5.9, 0.0, 0, kPelvis, kPelvis, 0},    // hips
-        {2.2, 5.0, 6.9, 0.0, 0, kPelvis, kPelvis, 0},     // hem of the tabard
+        {-10.0, 4.2, 5.7, 0.25, 0, kChest, kSpine, 0.45}, {-6.0, 3.55, 5.0, 0.0, 0, kSpine, kPelvis, 0.5}, // belt
+        {-3.0, 4.0, 5.9, 0.0, 0, kPelvis, kPelvis, 0},                                                     // hips
+        {2.2, 5.0, 6.9, 0.0, 0, kPelvis, kPelvis, 0}, // hem of the tabard
     };
     LoftVertices v = AddAxisPart(c, kPartTorso, f, rings, -18.6, -0.4, EllipseSection(8, 1, 1), kTorsoRect);
     auto& verts = c.mesh.Vertices();
@@ -126,11 +124,11 @@ void AddArm(Character& c, Side side)
     Bone fore = static_cast<Bone>(upper + 1);
     AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
     std::vector<AxisRing> rings = {
-        {-16.8, 2.45, 2.35, 0, 0, upper, upper, 0},  // deltoid
-        {-12.2, 2.25, 2.1, 0, 0, upper, upper, 0},   // biceps
+        {-16.8, 2.45, 2.35, 0, 0, upper, upper, 0},   // deltoid
+        {-12.2, 2.25, 2.1, 0, 0, upper, upper, 0},    // biceps
         {-7.0, 2.1, 2.05, -0.4, 0, upper, fore, 0.5}, // elbow cop
-        {-3.6, 2.3, 2.1, 0, 0, fore, fore, 0},       // top of the bracer
-        {0.3, 1.55, 1.5, 0, 0, fore, fore, 0},       // wrist
+        {-3.6, 2.3, 2.1, 0, 0, fore, fore, 0},        // top of the bracer
+        {0.3, 1.55, 1.5, 0, 0, fore, fore, 0},        // wrist
     };
     Part part = side == kRight ? kPartArmR : kPartArmL;
     AddAxisPart(c, part, f, rings, -18.4, 1.3, EllipseSection(6, 1, 1), kArmRect[side]);
@@ -161,8 +159,7 @@ void AddLeg(Character& c, Side side)
     Bone shin = static_cast<Bone>(thigh + 1);
     AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
     std::vector<AxisRing> rings = {
-        {-2.0, 3.1, 2.75, 0, -0.15, thigh, thigh, 0},
-        {3.5, 3.05, 2.7, 0, 0.1, thigh, thigh, 0},
+        {-2.0, 3.1, 2.75, 0, -0.15, thigh, thigh, 0}, {3.5, 3.05, 2.7, 0, 0.1, thigh, thigh, 0},
         {10.0, 2.6, 2.45, 0.35, 0, thigh, shin, 0.5}, // knee cop
         {13.8, 2.5, 2.25, -0.2, 0, shin, shin, 0},    // calf
         {20.3, 1.75, 1.65, 0, 0, shin, shin, 0},      // ankle, inside the boot
@@ -179,10 +176,10 @@ void AddFoot(Character& c, Side side)
     // Runs from heel to toe; u is up, so the section's front is the instep.
     AxisFrame f{{0, y, 0}, {1, 0, 0}, {0, 0, 1}, {0, out, 0}};
     std::vector<AxisRing> rings = {
-        {-2.2, 1.7, 1.6, -22.3, 0, foot, foot, 0},     // heel
-        {0.4, 2.2, 1.9, -21.8, 0.05, foot, foot, 0},   // boot shaft at the ankle
-        {3.0, 1.4, 1.9, -22.6, 0.1, foot, foot, 0},    // instep
-        {5.3, 0.9, 1.65, -23.1, 0.1, foot, foot, 0},   // toe cap
+        {-2.2, 1.7, 1.6, -22.3, 0, foot, foot, 0},   // heel
+        {0.4, 2.2, 1.9, -21.8, 0.05, foot, foot, 0}, // boot shaft at the ankle
+        {3.0, 1.4, 1.9, -22.6, 0.1, foot, foot, 0},  // instep
+        {5.3, 0.9, 1.65, -23.1, 0.1, foot, foot, 0}, // toe cap
     };
     Part part = side == kRight ? kPartFootR : kPartFootL;
     LoftVertices v = AddAxisPart(c, part, f, rings, -2.9, 6.4, BoxSection(1, 1), kFootRect[side]);

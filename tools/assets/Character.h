@@ -9,10 +9,18 @@
 namespace assets {
 
 enum Part {
-    kPartHead, kPartTorso,
-    kPartArmR, kPartArmL, kPartHandR, kPartHandL,
-    kPartLegR, kPartLegL, kPartFootR, kPartFootL,
-    kPartPadR, kPartPadL,
+    kPartHead,
+    kPartTorso,
+    kPartArmR,
+    kPartArmL,
+    kPartHandR,
+    kPartHandL,
+    kPartLegR,
+    kPartLegL,
+    kPartFootR,
+    kPartFootL,
+    kPartPadR,
+    kPartPadL,
     kPartCount
 };
 

@@ -44,10 +44,14 @@ double SinDeg(double degrees)
     double r;
     Reduce(degrees, q, r);
     switch (q) {
-    case 0: return SinPoly(r);
-    case 1: return CosPoly(r);
-    case 2: return -SinPoly(r);
-    default: return -CosPoly(r);
+    case 0:
+        return SinPoly(r);
+    case 1:
+        return CosPoly(r);
+    case 2:
+        return -SinPoly(r);
+    default:
+        return -CosPoly(r);
     }
 }
 
@@ -57,8 +61,10 @@ Mat3 RotX(double degrees)
 {
     double c = CosDeg(degrees), s = SinDeg(degrees);
     Mat3 r;
-    r.m[1][1] = c; r.m[1][2] = -s;
-    r.m[2][1] = s; r.m[2][2] = c;
+    r.m[1][1] = c;
+    r.m[1][2] = -s;
+    r.m[2][1] = s;
+    r.m[2][2] = c;
     return r;
 }
 
@@ -66,8 +72,10 @@ Mat3 RotY(double degrees)
 {
     double c = CosDeg(degrees), s = SinDeg(degrees);
     Mat3 r;
-    r.m[0][0] = c; r.m[0][2] = s;
-    r.m[2][0] = -s; r.m[2][2] = c;
+    r.m[0][0] = c;
+    r.m[0][2] = s;
+    r.m[2][0] = -s;
+    r.m[2][2] = c;
     return r;
 }
 
@@ -75,8 +83,10 @@ Mat3 RotZ(double degrees)
 {
     double c = CosDeg(degrees), s = SinDeg(degrees);
     Mat3 r;
-    r.m[0][0] = c; r.m[0][1] = -s;
-    r.m[1][0] = s; r.m[1][1] = c;
+    r.m[0][0] = c;
+    r.m[0][1] = -s;
+    r.m[1][0] = s;
+    r.m[1][1] = c;
     return r;
 }
 

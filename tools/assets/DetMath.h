@@ -50,9 +50,15 @@ struct Mat3 {
     static Mat3 FromColumns(Vec3 x, Vec3 y, Vec3 z)
     {
         Mat3 r;
-        r.m[0][0] = x.x; r.m[0][1] = y.x; r.m[0][2] = z.x;
-        r.m[1][0] = x.y; r.m[1][1] = y.y; r.m[1][2] = z.y;
-        r.m[2][0] = x.z; r.m[2][1] = y.z; r.m[2][2] = z.z;
+        r.m[0][0] = x.x;
+        r.m[0][1] = y.x;
+        r.m[0][2] = z.x;
+        r.m[1][0] = x.y;
+        r.m[1][1] = y.y;
+        r.m[1][2] = z.y;
+        r.m[2][0] = x.z;
+        r.m[2][1] = y.z;
+        r.m[2][2] = z.z;
         return r;
     }
     Vec3 Column(int c) const { return {m[0][c], m[1][c], m[2][c]}; }
@@ -67,8 +73,7 @@ struct Mat3 {
 
 inline Vec3 operator*(const Mat3& a, Vec3 v)
 {
-    return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z,
-            a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z,
+    return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z, a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z,
             a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z};
 }
 

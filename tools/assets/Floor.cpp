@@ -25,7 +25,7 @@ constexpr int kCourseHeight = 32;
 
 struct Stone {
     int id;
-    double dx, dy;     // texels from the stone's left and top edges
+    double dx, dy; // texels from the stone's left and top edges
     double width, height;
 };
 
@@ -67,7 +67,8 @@ Rgb FloorColour(int x, int y)
     double edge = std::min(std::min(left, right), std::min(top, bottom));
     // Rounded, chipped corners and slightly uneven joints.
     double cornerX = std::min(left, right), cornerY = std::min(top, bottom);
-    if (cornerX < 4 && cornerY < 4) edge = std::min(edge, 4 - std::sqrt((4 - cornerX) * (4 - cornerX) + (4 - cornerY) * (4 - cornerY)));
+    if (cornerX < 4 && cornerY < 4)
+        edge = std::min(edge, 4 - std::sqrt((4 - cornerX) * (4 - cornerX) + (4 - cornerY) * (4 - cornerY)));
     edge += 1.6 * (Fractal(x / 4.0, y / 4.0, 209, 2, kFloorSize / 4) - 0.5);
     if (edge < 1.5) return Mix({0.16, 0.15, 0.14}, {0.26, 0.24, 0.22}, HashUnit(Wrap(x), Wrap(y), 215));
     if (edge < 4.0) {
@@ -85,8 +86,8 @@ Rgb FloorColour(int x, int y)
     // A hairline crack across some stones.
     if (HashUnit(s.id, 2, 219) < 0.22) {
         double slope = HashUnit(s.id, 3, 221) - 0.5;
-        double along = s.dy - (s.height * 0.5 + slope * (s.dx - s.width * 0.5) +
-                               3 * (ValueNoise(s.dx / 6.0, s.id, 223) - 0.5));
+        double along =
+            s.dy - (s.height * 0.5 + slope * (s.dx - s.width * 0.5) + 3 * (ValueNoise(s.dx / 6.0, s.id, 223) - 0.5));
         if (std::fabs(along) < 0.6 && s.dx > 5 && s.dx < s.width * 0.8) c = Mix(c, {0.2, 0.19, 0.18}, 0.7);
     }
     return c;

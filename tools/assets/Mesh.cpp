@@ -52,7 +52,8 @@ LoftVertices Mesh::AddLoft(const Loft& loft)
     const auto& last = out.rings.back();
     for (int j = 0; j < n; ++j) {
         int k = (j + 1) % n;
-        triangles_.push_back({{out.startCap, first[k], first[j]}, {startTex, texRows.front()[j + 1], texRows.front()[j]}});
+        triangles_.push_back(
+            {{out.startCap, first[k], first[j]}, {startTex, texRows.front()[j + 1], texRows.front()[j]}});
         triangles_.push_back({{out.endCap, last[j], last[k]}, {endTex, texRows.back()[j], texRows.back()[j + 1]}});
     }
 
@@ -61,8 +62,8 @@ LoftVertices Mesh::AddLoft(const Loft& loft)
     double volume = 0;
     for (size_t t = firstTriangle; t < triangles_.size(); ++t) {
         const MeshTriangle& tri = triangles_[t];
-        volume += Dot(vertices_[tri.vertex[0]].rest,
-                      Cross(vertices_[tri.vertex[1]].rest, vertices_[tri.vertex[2]].rest));
+        volume +=
+            Dot(vertices_[tri.vertex[0]].rest, Cross(vertices_[tri.vertex[1]].rest, vertices_[tri.vertex[2]].rest));
     }
     if (volume > 0) {
         for (size_t t = firstTriangle; t < triangles_.size(); ++t) {

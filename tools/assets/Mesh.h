@@ -49,10 +49,10 @@ struct Ring {
 };
 
 struct Loft {
-    std::vector<Ring> rings;   // all with the same number of points
-    Vec3 startCap, endCap;     // pole vertices closing the first and last ring
+    std::vector<Ring> rings; // all with the same number of points
+    Vec3 startCap, endCap;   // pole vertices closing the first and last ring
     SkinRect skin{};
-    double capT[2] = {0, 1};   // texture rows of the two poles
+    double capT[2] = {0, 1}; // texture rows of the two poles
 };
 
 // Indices of a loft's vertices in the mesh, for later touches.

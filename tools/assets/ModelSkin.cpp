@@ -125,8 +125,9 @@ Texel PaintHead(const At& a)
     if (!inFace) {
         // Mail coif round the face and down the neck, shadowed under the rim.
         double s = MailShade(a) - 0.25 * Clamp(1 - a.Dy(rim) / 6.0, 0, 1);
-        if (a.v > jaw + 0.02) s -= 0.3 * Clamp(1 - a.Dy(jaw + 0.02) / 5.0, 0, 1) * (face < 20 ? 1 : 0); // under the chin
-        else if (face < halfFace + 1.2 && a.v > rim) s = 0.12; // leather edge round the face
+        if (a.v > jaw + 0.02)
+            s -= 0.3 * Clamp(1 - a.Dy(jaw + 0.02) / 5.0, 0, 1) * (face < 20 ? 1 : 0); // under the chin
+        else if (face < halfFace + 1.2 && a.v > rim) s = 0.12;                        // leather edge round the face
         return T(kMail, s);
     }
     const double fx = a.WrapDx(0.5); // + towards the character's left
@@ -284,8 +285,8 @@ Texel PaintHand(const At& a)
     if (a.v > knuckles) {
         // Finger separations on the back and palm faces.
         double across = std::fmod(a.u * 4.0, 1.0);
-        if ((a.u < 0.25 || back) && (std::fabs(across - 0.25) < 0.035 || std::fabs(across - 0.5) < 0.035 ||
-                                      std::fabs(across - 0.75) < 0.035))
+        if ((a.u < 0.25 || back) &&
+            (std::fabs(across - 0.25) < 0.035 || std::fabs(across - 0.5) < 0.035 || std::fabs(across - 0.75) < 0.035))
             s -= 0.3;
     }
     if (std::fabs(a.v - knuckles) < 0.03) s += 0.15;
@@ -315,7 +316,8 @@ Texel PaintLeg(const At& a)
             if (front > 13.0) return T(kDarkSteel, 0.2);
             double s = PlateShade(a, 0.02, knee - 0.03, 0.48) + 0.12 * (1 - front / 13.0);
             if (front < 0.8) s = 0.9;
-            if (std::fabs(front - 11.0) < 1.3 && Rivet(0, std::fmod(a.py, 9.0) - 4.5, 1.2, shade)) return T(kSteel, shade);
+            if (std::fabs(front - 11.0) < 1.3 && Rivet(0, std::fmod(a.py, 9.0) - 4.5, 1.2, shade))
+                return T(kSteel, shade);
             return T(kSteel, s);
         }
         return T(kBlueCloth, ClothShade(a, 6, 73) - 0.1);

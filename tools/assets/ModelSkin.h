@@ -8,8 +8,22 @@
 namespace assets {
 
 enum ModelMaterial {
-    kSteel, kDarkSteel, kGold, kRedCloth, kBlueCloth, kLeather, kDarkLeather, kSkin,
-    kHair, kEyeWhite, kIris, kInk, kLips, kMail, kLinen, kGem,
+    kSteel,
+    kDarkSteel,
+    kGold,
+    kRedCloth,
+    kBlueCloth,
+    kLeather,
+    kDarkLeather,
+    kSkin,
+    kHair,
+    kEyeWhite,
+    kIris,
+    kInk,
+    kLips,
+    kMail,
+    kLinen,
+    kGem,
 };
 
 const std::array<Material, kMaterials>& ModelMaterials();

@@ -2,7 +2,7 @@
 
 #include "tools/assets/Animation.h"
 #include "tools/assets/Character.h"
-#include "tools/assets/Md2Build.h"
+#include "tools/assets/MD2Build.h"
 #include "tools/assets/Weapon.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ Models BuildModels()
             swordFrames.push_back({poses[i].name, blade});
         }
     }
-    return {BuildMd2(character.mesh, bodyFrames, "model.pcx"), BuildMd2(sword.mesh, swordFrames, "weapon.pcx")};
+    return {BuildMD2(character.mesh, bodyFrames, "model.pcx"), BuildMD2(sword.mesh, swordFrames, "weapon.pcx")};
 }
 
 } // namespace assets

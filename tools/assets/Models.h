@@ -12,8 +12,8 @@ constexpr double kFrame0Bottom = -24.0;
 constexpr double kFrame0Top = 0.82 / 0.03;
 
 struct Models {
-    formats::Md2Model model;
-    formats::Md2Model weapon;
+    formats::MD2File model;
+    formats::MD2File weapon;
 };
 
 Models BuildModels();

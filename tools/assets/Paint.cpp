@@ -88,7 +88,8 @@ double ValueNoise(double x, double y, uint32_t seed, int period)
     double tx = SmoothStep(x - fx), ty = SmoothStep(y - fy);
     auto at = [&](int cx, int cy) {
         if (period > 0) {
-            cx %= period; cy %= period;
+            cx %= period;
+            cy %= period;
             if (cx < 0) cx += period;
             if (cy < 0) cy += period;
         }
@@ -104,7 +105,8 @@ double Fractal(double x, double y, uint32_t seed, int octaves, int period)
     for (int o = 0; o < octaves; ++o) {
         sum += weight * ValueNoise(x, y, seed + o * 101u, period);
         total += weight;
-        x *= 2; y *= 2;
+        x *= 2;
+        y *= 2;
         if (period > 0) period *= 2;
         weight *= 0.5;
     }

@@ -36,7 +36,8 @@ struct Texel {
 class Canvas {
 public:
     Canvas(int width, int height)
-        : width_(width), height_(height), texels_(width * height), interior_(width * height, 0) {}
+        : width_(width), height_(height), texels_(width * height), interior_(width * height, 0)
+    { }
 
     void Clear(Texel t) { std::fill(texels_.begin(), texels_.end(), t); }
     int Width() const { return width_; }

@@ -12,24 +12,20 @@ struct BoneInfo {
 
 // Arms hang straight down at rest, legs stand straight; palms face the body.
 const BoneInfo kBones[kBoneCount] = {
-    {kBoneCount, {0, 0, 2.0}},     // pelvis
-    {kPelvis, {0, 0, 5.5}},        // spine
-    {kSpine, {0, 0, 10.0}},        // chest
-    {kChest, {0, 0, 19.0}},        // head (neck pivot)
-    {kChest, {0, -7.4, 16.0}},     // upper arm R
-    {kUpperArmR, {0, -7.4, 7.0}},  // forearm R
-    {kForearmR, {0, -7.4, -0.8}},  // hand R (wrist)
-    {kHandR, {0, -7.4, -3.6}},     // fingers R (knuckles)
-    {kChest, {0, 7.4, 16.0}},      // upper arm L
-    {kUpperArmL, {0, 7.4, 7.0}},
-    {kForearmL, {0, 7.4, -0.8}},
-    {kHandL, {0, 7.4, -3.6}},
-    {kPelvis, {0, -3.3, 1.0}},     // thigh R
-    {kThighR, {0, -3.3, -10.0}},   // shin R (knee)
-    {kShinR, {0, -3.3, -21.0}},    // foot R (ankle)
-    {kPelvis, {0, 3.3, 1.0}},
-    {kThighL, {0, 3.3, -10.0}},
-    {kShinL, {0, 3.3, -21.0}},
+    {kBoneCount, {0, 0, 2.0}},    // pelvis
+    {kPelvis, {0, 0, 5.5}},       // spine
+    {kSpine, {0, 0, 10.0}},       // chest
+    {kChest, {0, 0, 19.0}},       // head (neck pivot)
+    {kChest, {0, -7.4, 16.0}},    // upper arm R
+    {kUpperArmR, {0, -7.4, 7.0}}, // forearm R
+    {kForearmR, {0, -7.4, -0.8}}, // hand R (wrist)
+    {kHandR, {0, -7.4, -3.6}},    // fingers R (knuckles)
+    {kChest, {0, 7.4, 16.0}},     // upper arm L
+    {kUpperArmL, {0, 7.4, 7.0}},  {kForearmL, {0, 7.4, -0.8}}, {kHandL, {0, 7.4, -3.6}},
+    {kPelvis, {0, -3.3, 1.0}},   // thigh R
+    {kThighR, {0, -3.3, -10.0}}, // shin R (knee)
+    {kShinR, {0, -3.3, -21.0}},  // foot R (ankle)
+    {kPelvis, {0, 3.3, 1.0}},     {kThighL, {0, 3.3, -10.0}},  {kShinL, {0, 3.3, -21.0}},
 };
 
 // A ball joint given for the right side (twist about the limb first, then
@@ -50,10 +46,7 @@ Mat3 Wrist(Side side, double flex, double deviation, double twist)
     return RotZ(sz) * RotY(-deviation) * RotX(sx);
 }
 
-Mat3 TrunkRotation(double bend, double side, double twist)
-{
-    return RotZ(twist) * RotY(bend) * RotX(-side);
-}
+Mat3 TrunkRotation(double bend, double side, double twist) { return RotZ(twist) * RotY(bend) * RotX(-side); }
 
 struct Solver {
     const Pose& pose;
@@ -154,10 +147,8 @@ BoneTransforms SolvePose(const Pose& pose)
     s.Arm(kLeft, kUpperArmL);
     for (Side side : {kRight, kLeft}) {
         Bone thigh = side == kRight ? kThighR : kThighL;
-        if (pose.Leg(side, kLegIK) >= 0.5)
-            s.LegFromTarget(side, thigh);
-        else
-            s.LegFromAngles(side, thigh);
+        if (pose.Leg(side, kLegIK) >= 0.5) s.LegFromTarget(side, thigh);
+        else s.LegFromAngles(side, thigh);
     }
     return s.world;
 }

@@ -26,11 +26,14 @@ enum Side { kRight = 0, kLeft = 1 };
 // either side alike: flex raises the arm forward, abduct raises it outward,
 // twist turns it inward about its own axis.
 enum ArmChannel {
-    kShoulderFlex, kShoulderAbduct, kShoulderTwist, kElbow,
-    kWristFlex,   // bends the hand towards the palm
-    kWristDev,    // tilts the hand towards the thumb (forward when hanging)
-    kWristTwist,  // pronation: the palm turns backwards
-    kFingerCurl,  // 0 open hand, about 100 a fist
+    kShoulderFlex,
+    kShoulderAbduct,
+    kShoulderTwist,
+    kElbow,
+    kWristFlex,  // bends the hand towards the palm
+    kWristDev,   // tilts the hand towards the thumb (forward when hanging)
+    kWristTwist, // pronation: the palm turns backwards
+    kFingerCurl, // 0 open hand, about 100 a fist
     kArmChannelCount
 };
 
@@ -39,17 +42,35 @@ enum ArmChannel {
 // rest place, Y positive outwards) and kAnkle/kFootYaw set the foot's own
 // pitch (toes up) and turn (toes out) in the world; otherwise the angles apply.
 enum LegChannel {
-    kHipFlex, kHipAbduct, kHipTwist, kKnee, kAnkle,
-    kFootX, kFootY, kFootZ, kFootYaw, kLegIK,
+    kHipFlex,
+    kHipAbduct,
+    kHipTwist,
+    kKnee,
+    kAnkle,
+    kFootX,
+    kFootY,
+    kFootZ,
+    kFootYaw,
+    kLegIK,
     kLegChannelCount
 };
 
 enum Channel {
-    kRootX, kRootY, kRootZ,          // pelvis offset, file units
-    kRootPitch, kRootRoll, kRootYaw, // forward lean, lean to the left, turn to the left
-    kSpineBend, kSpineSide, kSpineTwist,
-    kChestBend, kChestSide, kChestTwist,
-    kHeadNod, kHeadTurn, kHeadTilt,
+    kRootX,
+    kRootY,
+    kRootZ, // pelvis offset, file units
+    kRootPitch,
+    kRootRoll,
+    kRootYaw, // forward lean, lean to the left, turn to the left
+    kSpineBend,
+    kSpineSide,
+    kSpineTwist,
+    kChestBend,
+    kChestSide,
+    kChestTwist,
+    kHeadNod,
+    kHeadTurn,
+    kHeadTilt,
     kArmsBase,
     kLegsBase = kArmsBase + 2 * kArmChannelCount,
     kChannelCount = kLegsBase + 2 * kLegChannelCount

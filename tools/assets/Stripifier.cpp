@@ -18,7 +18,8 @@ struct Adjacency {
     {
         for (size_t i = 0; i < triangles.size(); ++i) {
             const MeshTriangle& t = triangles[i];
-            std::array<Corner, 3> c{{{t.vertex[0], t.texCoord[0]}, {t.vertex[1], t.texCoord[1]}, {t.vertex[2], t.texCoord[2]}}};
+            std::array<Corner, 3> c{
+                {{t.vertex[0], t.texCoord[0]}, {t.vertex[1], t.texCoord[1]}, {t.vertex[2], t.texCoord[2]}}};
             corners.push_back(c);
             for (int k = 0; k < 3; ++k) byDirectedEdge.emplace(Edge{c[k], c[(k + 1) % 3]}, static_cast<int>(i));
         }
@@ -119,12 +120,12 @@ Run GrowFan(const Adjacency& adj, int seed, int rotation)
 
 } // namespace
 
-std::vector<formats::Md2GLCommand> BuildGLCommands(const std::vector<MeshTriangle>& triangles,
-                                                   const std::vector<std::array<int16_t, 2>>& texCoords,
-                                                   int skinWidth, int skinHeight)
+std::vector<formats::MD2FileGLCommand> BuildGLCommands(const std::vector<MeshTriangle>& triangles,
+                                                       const std::vector<std::array<int16_t, 2>>& texCoords,
+                                                       int skinWidth, int skinHeight)
 {
     Adjacency adj(triangles);
-    std::vector<formats::Md2GLCommand> commands;
+    std::vector<formats::MD2FileGLCommand> commands;
     for (size_t remaining = triangles.size(); remaining > 0;) {
         // Seed where the mesh is most constrained: fewest free neighbours.
         int seed = -1, fewest = 4;
@@ -145,7 +146,7 @@ std::vector<formats::Md2GLCommand> BuildGLCommands(const std::vector<MeshTriangl
         for (int t : best.triangles) adj.used[t] = true;
         remaining -= best.triangles.size();
 
-        formats::Md2GLCommand command;
+        formats::MD2FileGLCommand command;
         command.fan = best.fan;
         for (const Corner& c : best.corners) {
             const auto& st = texCoords[c.second];

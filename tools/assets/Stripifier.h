@@ -14,8 +14,8 @@ namespace assets {
 
 // s and t of a command are the triangle's texel coordinates divided by the
 // skin size. Every triangle lands in exactly one command, with its winding.
-std::vector<formats::Md2GLCommand> BuildGLCommands(const std::vector<MeshTriangle>& triangles,
-                                                   const std::vector<std::array<int16_t, 2>>& texCoords,
-                                                   int skinWidth, int skinHeight);
+std::vector<formats::MD2FileGLCommand> BuildGLCommands(const std::vector<MeshTriangle>& triangles,
+                                                       const std::vector<std::array<int16_t, 2>>& texCoords,
+                                                       int skinWidth, int skinHeight);
 
 } // namespace assets

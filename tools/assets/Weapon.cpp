@@ -13,7 +13,7 @@ constexpr SkinRect kBodyRect{0, 0, 96, 256};
 constexpr SkinRect kGuardRect{128, 0, 80, 48};
 
 struct Station {
-    double along;     // along the sword from the grip's centre
+    double along;      // along the sword from the grip's centre
     double edge, flat; // half sizes across
     bool blade;        // a blade section (hexagonal) instead of a round one
 };
@@ -29,18 +29,13 @@ std::vector<Vec2> Section(const Station& s)
 void AddBody(Sword& sword)
 {
     const std::vector<Station> stations = {
-        {-3.75, 0.7, 0.7, false},   // pommel, lower
-        {-3.2, 1.05, 1.05, false},  // pommel, widest
-        {-2.6, 0.55, 0.55, false},  // pommel neck
-        {-2.2, 0.62, 0.62, false},  // grip
-        {0.0, 0.7, 0.7, false},
-        {2.0, 0.6, 0.6, false},
-        {2.55, 1.3, 0.46, true},    // ricasso, inside the guard
-        {3.6, 1.3, 0.42, true},
-        {9.0, 1.2, 0.36, true},
-        {17.0, 1.02, 0.3, true},
-        {23.5, 0.8, 0.25, true},
-        {26.6, 0.5, 0.18, true},
+        {-3.75, 0.7, 0.7, false},                                                    // pommel, lower
+        {-3.2, 1.05, 1.05, false},                                                   // pommel, widest
+        {-2.6, 0.55, 0.55, false},                                                   // pommel neck
+        {-2.2, 0.62, 0.62, false},                                                   // grip
+        {0.0, 0.7, 0.7, false},    {2.0, 0.6, 0.6, false},  {2.55, 1.3, 0.46, true}, // ricasso, inside the guard
+        {3.6, 1.3, 0.42, true},    {9.0, 1.2, 0.36, true},  {17.0, 1.02, 0.3, true},
+        {23.5, 0.8, 0.25, true},   {26.6, 0.5, 0.18, true},
     };
     const double pommelEnd = -4.3, tip = 28.6;
     Loft loft;

@@ -8,8 +8,8 @@ namespace assets {
 
 // Rows of the sword's main part (pommel, grip, blade) on its skin.
 struct SwordMap {
-    PartMap body;  // pommel, grip and blade in one piece, pommel end first
-    PartMap guard; // the cross-guard, from its upper to its lower tip
+    PartMap body;                              // pommel, grip and blade in one piece, pommel end first
+    PartMap guard;                             // the cross-guard, from its upper to its lower tip
     int gripFirstRing = 0, bladeFirstRing = 0; // ring indices where grip and blade begin
 };
 

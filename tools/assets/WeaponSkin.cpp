@@ -21,7 +21,7 @@ Texel PaintBlade(double u, double v, int x, int y, double start, double tip)
     double along = (v - start) / (tip - start); // 0 at the guard, 1 at the point
     double face = u * 6.0;
     int facet = static_cast<int>(std::floor(face));
-    double across = face - facet;                 // 0 .. 1 within the facet
+    double across = face - facet; // 0 .. 1 within the facet
     bool flat = facet == 1 || facet == 4;
     double s;
     if (flat) {
@@ -93,7 +93,7 @@ const std::array<Material, kMaterials>& WeaponMaterials()
         {{0.02, 0.01, 0.00}, {0.12, 0.07, 0.04}, {0.35, 0.24, 0.16}}, // wrap shadow
         {{0.18, 0.00, 0.02}, {0.72, 0.05, 0.10}, {1.00, 0.62, 0.66}}, // ruby
         {{0.10, 0.05, 0.01}, {0.36, 0.24, 0.08}, {0.70, 0.55, 0.30}}, // engraving
-        {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0}},           // spare greys
+        {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0}},          // spare greys
         {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0}},
         {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0}},
         {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0}},

@@ -14,10 +14,7 @@ const uint32_t kInfoHeaderFields = 40; // the bytes of BITMAPINFOHEADER's fields
 const uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
 const uint32_t kBitFields = 3;
 
-size_t RowBytes(const BmpImage& image)
-{
-    return (static_cast<size_t>(image.bitCount) * image.width + 7) / 8;
-}
+size_t RowBytes(const BmpImage& image) { return (static_cast<size_t>(image.bitCount) * image.width + 7) / 8; }
 
 size_t StoredRowBytes(const BmpImage& image)
 {
@@ -54,8 +51,8 @@ Bytes WriteBmp(const BmpImage& image)
         (image.fileHeader ? kFileHeaderSize : 0) + infoHeaderSize +
         static_cast<uint32_t>(4 * masksAfterHeader + image.palette.size() + image.gapBeforePixels);
     const uint32_t imageSize = static_cast<uint32_t>(storedRowBytes * rows);
-    const uint32_t coloursUsed =
-        image.coloursUsed >= 0 ? static_cast<uint32_t>(image.coloursUsed) : static_cast<uint32_t>(image.palette.size() / 4);
+    const uint32_t coloursUsed = image.coloursUsed >= 0 ? static_cast<uint32_t>(image.coloursUsed)
+                                                        : static_cast<uint32_t>(image.palette.size() / 4);
 
     if (image.fileHeader) {
         out.U8('B');

@@ -10,7 +10,7 @@ namespace formats {
 
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
+    explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) { }
 
     void U8(uint32_t value) { out_.push_back(static_cast<uint8_t>(value)); }
     void U16(uint32_t value)

@@ -15,16 +15,16 @@ void WriteHeader(ByteWriter& out, const PcxImage& image, int bytesPerLine)
 {
     out.U8(10); // manufacturer
     out.U8(static_cast<uint32_t>(image.version));
-    out.U8(1); // run-length encoding
-    out.U8(8); // bits per pixel in one plane
+    out.U8(1);  // run-length encoding
+    out.U8(8);  // bits per pixel in one plane
     out.U16(0); // xmin
     out.U16(0); // ymin
     out.U16(static_cast<uint32_t>(image.width - 1));
     out.U16(static_cast<uint32_t>(image.height - 1));
-    out.U16(72); // horizontal resolution
-    out.U16(72); // vertical resolution
+    out.U16(72);   // horizontal resolution
+    out.U16(72);   // vertical resolution
     out.Zeros(48); // 16-colour palette
-    out.U8(0); // reserved
+    out.U8(0);     // reserved
     out.U8(static_cast<uint32_t>(image.planes));
     out.U16(static_cast<uint32_t>(bytesPerLine));
     out.U16(1); // palette information: colour

@@ -4,9 +4,9 @@
 // Icon, menu, accelerators, About box: the frame's identifiers, and the
 // About box's icon control.
 #include "app/AppResources.h"
-#define IDC_ABOUTICON 109    // the icon control of the About box
+#define IDC_ABOUTICON 109 // the icon control of the About box
 #ifndef IDC_STATIC
-#define IDC_STATIC (-1)      // controls without an identifier; windows.h leaves it undefined
+#define IDC_STATIC (-1) // controls without an identifier; windows.h leaves it undefined
 #endif
 
 // Menu and accelerator commands.
@@ -34,8 +34,8 @@
 #define IDM_SHADOW 165
 
 // Embedded assets.
-#define IDR_FLOOR 166        // "PCX": floor texture
-#define IDR_MODELSKIN 167    // "PCX": default model skin
-#define IDR_MODEL 169        // "MD2": default model mesh
-#define IDR_WEAPON 170       // "MD2": default weapon mesh
-#define IDR_WEAPONSKIN 171   // "PCX": default weapon skin
+#define IDR_FLOOR 166      // "PCX": floor texture
+#define IDR_MODELSKIN 167  // "PCX": default model skin
+#define IDR_MODEL 169      // "MD2": default model mesh
+#define IDR_WEAPON 170     // "MD2": default weapon mesh
+#define IDR_WEAPONSKIN 171 // "PCX": default weapon skin

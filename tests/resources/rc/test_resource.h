@@ -1,9 +1,9 @@
 // Identifiers of the resource tests' own script, test.rc.
 #pragma once
 
-#define IDR_SAMPLE 301   // "MD2": sample.bin; "PCX": other.bin
-#define IDR_RCDATA 302   // RT_RCDATA: sample.bin
-#define IDR_INLINE 303   // RT_RCDATA: inline bytes "abc" and the word 0x4443
+#define IDR_SAMPLE 301 // "MD2": sample.bin; "PCX": other.bin
+#define IDR_RCDATA 302 // RT_RCDATA: sample.bin
+#define IDR_INLINE 303 // RT_RCDATA: inline bytes "abc" and the word 0x4443
 
 #define IDM_PLAIN 310    // MENU: pop-ups, nesting, checked, greyed, separator
 #define IDA_KEYS 320     // ACCELERATORS: virtual keys with modifiers, characters

@@ -14,7 +14,8 @@ Rgba Texture::Sample(double s, double t) const
     double fx = std::floor(x), fy = std::floor(y);
     double ax = x - fx, ay = y - fy;
     auto at = [&](long ix, long iy) {
-        ix %= width; iy %= height;
+        ix %= width;
+        iy %= height;
         if (ix < 0) ix += width;
         if (iy < 0) iy += height;
         return texels[iy * width + ix];
@@ -28,8 +29,7 @@ Rgba Texture::Sample(double s, double t) const
 }
 
 Raster::Raster(int width, int height)
-    : width_(width), height_(height), colour_(width * height), depth_(width * height, 1.0),
-      stencil_(width * height, 0)
+    : width_(width), height_(height), colour_(width * height), depth_(width * height, 1.0), stencil_(width * height, 0)
 {
     SetCamera(4.5, 0, -90);
 }

@@ -4,9 +4,9 @@ namespace preview {
 
 using namespace assets;
 
-SceneMesh DecodeFrame(const formats::Md2Model& model, size_t frameIndex, double scale)
+SceneMesh DecodeFrame(const formats::MD2File& model, size_t frameIndex, double scale)
 {
-    const formats::Md2Frame& f = model.frames[frameIndex];
+    const formats::MD2FileFrame& f = model.frames[frameIndex];
     std::vector<Vec3> positions;
     for (const auto& b : f.vertices) {
         float x = b[0] * f.scale[0] + f.translate[0];

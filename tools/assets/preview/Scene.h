@@ -14,14 +14,14 @@ struct SceneMesh {
     std::vector<std::array<int, 3>> triangles;
 };
 
-SceneMesh DecodeFrame(const formats::Md2Model& model, size_t frame, double scale = 0.03);
+SceneMesh DecodeFrame(const formats::MD2File& model, size_t frame, double scale = 0.03);
 
 Texture TextureFromIndexed(const formats::PcxImage& image);
 Texture TextureFromRgb(const formats::PcxImage& image);
 
 struct SceneInput {
-    const formats::Md2Model* model = nullptr;
-    const formats::Md2Model* weapon = nullptr; // drawn in frames it has
+    const formats::MD2File* model = nullptr;
+    const formats::MD2File* weapon = nullptr; // drawn in frames it has
     const Texture* modelSkin = nullptr;
     const Texture* weaponSkin = nullptr;
     const Texture* floor = nullptr;

@@ -46,7 +46,8 @@ int Solve(int frame, Side side, Vec3 target, Vec3 dir)
 {
     Pose pose = BuildAnimation()[frame].pose;
     dir = Normalize(dir);
-    const ArmChannel channels[] = {kShoulderFlex, kShoulderAbduct, kShoulderTwist, kElbow, kWristFlex, kWristDev, kWristTwist};
+    const ArmChannel channels[] = {kShoulderFlex, kShoulderAbduct, kShoulderTwist, kElbow,
+                                   kWristFlex,    kWristDev,       kWristTwist};
     const double lo[] = {-60, -30, -90, 0, -60, -80, -110}, hi[] = {180, 120, 110, 150, 60, 60, 110};
     auto cost = [&](const Pose& p) {
         Vec3 g, b;
@@ -66,7 +67,11 @@ int Solve(int frame, Side side, Vec3 target, Vec3 dir)
                     double& v = q.Arm(side, channels[c]);
                     v = Clamp(v + sign * step, lo[c], hi[c]);
                     double k = cost(q);
-                    if (k < best) { best = k; pose = q; moved = true; }
+                    if (k < best) {
+                        best = k;
+                        pose = q;
+                        moved = true;
+                    }
                 }
             }
             if (!moved) break;
@@ -98,7 +103,7 @@ int main(int argc, char** argv)
         return WriteImagePpm(assets::BuildWeaponSkin(assets::BuildSword()), argv[2]) ? 0 : 1;
     if (argc == 2 && std::string(argv[1]) == "stats") {
         assets::Models m = assets::BuildModels();
-        for (const formats::Md2Model* md : {&m.model, &m.weapon}) {
+        for (const formats::MD2File* md : {&m.model, &m.weapon}) {
             size_t words = 1;
             for (const auto& c : md->glCommands) words += 1 + 3 * c.vertices.size();
             std::printf("vertices %d triangles %zu texcoords %zu frames %zu commands %zu words %zu\n", md->numVertices,

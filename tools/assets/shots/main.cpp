@@ -15,17 +15,17 @@ namespace {
 
 // Frames of the contact sheet: six from each sequence of the default model.
 const int kSheetFrames[] = {
-    0, 8, 16, 24, 32, 39,           // stand
-    40, 41, 42, 43, 44, 45,         // run
-    46, 47, 48, 49, 50, 52,         // attack
-    55, 59, 63, 54, 58, 62,         // pain
-    66, 67, 68, 69, 70, 71,         // jump
-    73, 74, 75, 76, 78, 80,         // flip
-    85, 86, 87, 91, 92, 94,         // salute
-    96, 98, 101, 102, 104, 108,     // taunt
-    113, 114, 115, 116, 118, 121,   // wave
-    124, 125, 126, 127, 130, 133,   // point
-    136, 138, 142, 150, 153, 163,   // death
+    0,   8,   16,  24,  32,  39,  // stand
+    40,  41,  42,  43,  44,  45,  // run
+    46,  47,  48,  49,  50,  52,  // attack
+    55,  59,  63,  54,  58,  62,  // pain
+    66,  67,  68,  69,  70,  71,  // jump
+    73,  74,  75,  76,  78,  80,  // flip
+    85,  86,  87,  91,  92,  94,  // salute
+    96,  98,  101, 102, 104, 108, // taunt
+    113, 114, 115, 116, 118, 121, // wave
+    124, 125, 126, 127, 130, 133, // point
+    136, 138, 142, 150, 153, 163, // death
 };
 
 MD2App viewer;
@@ -42,7 +42,8 @@ bool SavePicture(const std::string& path)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y) std::fwrite(&rgb[3 * static_cast<size_t>(y) * width], 1, 3 * static_cast<size_t>(width), file);
+    for (int y = height - 1; y >= 0; --y)
+        std::fwrite(&rgb[3 * static_cast<size_t>(y) * width], 1, 3 * static_cast<size_t>(width), file);
     return std::fclose(file) == 0;
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <new>
 #include <sstream>
+#include <thread>
 
+#include "cli/ChunkPipe.h"
 #include "cli/ModelFiles.h"
 #include "cli/ModelReport.h"
 #include "cli/PngEncoder.h"
@@ -140,15 +142,30 @@ bool GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
 }
 
 // GLB: the JSON, then the buffer as the BIN chunk straight from its views,
-// without a copy of it in memory.
+// without a copy of it in memory. Its bytes are made on a second thread
+// while the JSON is serialised and while the chunks before them are written.
 bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
+    ChunkPipe pipe(1 << 20, 8);
+    std::thread maker([&buffer, &pipe] {
+        try {
+            std::ostream bytes(&pipe.Input());
+            buffer.Write(bytes);
+            pipe.Close();
+        } catch (...) {
+            pipe.Fail();
+        }
+    });
+
     std::string content;
-    if (!GlbJson(gltf, buffer.Size(), content))
+    const bool serialised = GlbJson(gltf, buffer.Size(), content);
+    if (!serialised) {
+        pipe.Abandon();
+        maker.join();
         return false;
+    }
     content.resize((content.size() + 3) / 4 * 4, ' ');
     const uint64_t binary = (buffer.Size() + 3) / 4 * 4;
-
     out.write("glTF", 4);
     WriteUint32(out, 2);
     WriteUint32(out, static_cast<uint32_t>(12 + 8 + content.size() + 8 + binary));
@@ -157,9 +174,10 @@ bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& 
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     WriteUint32(out, static_cast<uint32_t>(binary));
     out.write("BIN\0", 4);
-    buffer.Write(out);
+    const bool drained = pipe.Drain(out);
+    maker.join();
     out.write("\0\0\0", static_cast<std::streamsize>(binary - buffer.Size()));
-    return true;
+    return drained;
 }
 
 // glTF text: the buffer embedded in it, base64 in a data URI, by tinygltf.

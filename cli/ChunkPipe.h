@@ -37,7 +37,7 @@ private:
 
     class Filler : public std::streambuf {
     public:
-        explicit Filler(ChunkPipe& pipe) : pipe_(pipe) {}
+        explicit Filler(ChunkPipe& pipe) : pipe_(pipe) { }
         void Start(char* begin, char* end) { setp(begin, end); }
         size_t Filled() const { return static_cast<size_t>(pptr() - pbase()); }
 

@@ -125,6 +125,9 @@ std::string InfoFolder()
     return folder;
 }
 
+// The process alone: what every command pays before and after its work.
+void StartOurs(benchmark::State& state) { TimeProcess(state, {MD2BENCH_CLI, "--version"}); }
+
 void InfoOurs(benchmark::State& state)
 {
     const std::string folder = InfoFolder();
@@ -157,6 +160,7 @@ BENCHMARK_CAPTURE(FullLoad, big, std::string("1000x2000"))
     ->Name("cli/convert/1000x2000/load")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartOurs)->Name("cli/start/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoOurs)->Name("cli/info/800/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

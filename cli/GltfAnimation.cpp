@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cli/Utf8.h"
+
 namespace {
 
 // The model frame of each key: the range, then its first frame again.
@@ -96,7 +98,7 @@ void AnimationBuilder::Add(const AnimationRange& range, const MorphNode& model, 
     const int input = KeyTimes(static_cast<uint32_t>(keyFrames.size()));
 
     tinygltf::Animation animation;
-    animation.name = range.name;
+    animation.name = ValidUtf8(range.name);
     int sampler =
         AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, model), model.carried.Count()), "LINEAR");
     animation.channels.push_back(Channel(sampler, model.node, "weights"));

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "cli/Utf8.h"
+
 namespace {
 
 const uint32_t kNone = 0xFFFFFFFFu;
@@ -77,7 +79,7 @@ tinygltf::Value TargetNames(const ondo::MD2Model& model, FrameRange range)
     for (uint32_t frame = range.first; frame <= range.last; ++frame) {
         char name[17];
         model.GetFrameName(frame, name);
-        names.emplace_back(std::string(name));
+        names.emplace_back(ValidUtf8(name));
     }
     tinygltf::Value::Object extras;
     extras["targetNames"] = tinygltf::Value(names);
@@ -199,7 +201,7 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     }
 
     tinygltf::Mesh gltfMesh;
-    gltfMesh.name = name;
+    gltfMesh.name = ValidUtf8(name);
     gltfMesh.primitives.push_back(std::move(primitive));
     gltfMesh.extras = TargetNames(model, range);
     gltf.meshes.push_back(std::move(gltfMesh));

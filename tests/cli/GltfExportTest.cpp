@@ -467,3 +467,27 @@ TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
 }
 
 } // namespace
+
+namespace {
+
+// Names stored in a model are bytes of any code page; glTF's JSON must be
+// UTF-8. Bytes outside a well-formed sequence become U+FFFD, the rest stays.
+TEST(GltfExportTest, NamesThatAreNotUtf8AreWrittenAsUtf8)
+{
+    ondo::MD2Model model;
+    Load(model, SeamModel({"\x80\xc0pain1",
+                           "caf\xc3\xa9"
+                           "2",
+                           "na\xefve3"}));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
+    ASSERT_EQ(names.ArrayLen(), 3u);
+    EXPECT_EQ(names.Get(0).Get<std::string>(), "\xEF\xBF\xBD\xEF\xBF\xBDpain1");
+    EXPECT_EQ(names.Get(1).Get<std::string>(), "caf\xc3\xa9"
+                                               "2");
+    EXPECT_EQ(names.Get(2).Get<std::string>(), "na\xEF\xBF\xBDve3");
+    ASSERT_GE(gltf.animations.size(), 2u);
+    EXPECT_EQ(gltf.animations[1].name, "\xEF\xBF\xBD\xEF\xBF\xBDpain");
+}
+
+} // namespace

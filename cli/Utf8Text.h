@@ -32,12 +32,12 @@ inline std::string Utf8Text(const std::string& bytes)
         return bytes;
     std::string text;
     for (char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
+        const unsigned char value = static_cast<unsigned char>(c);
+        if (value < 0x80) {
             text += c;
         } else {
-            text += static_cast<char>(0xC0 | byte >> 6);
-            text += static_cast<char>(0x80 | (byte & 0x3F));
+            text += static_cast<char>(0xC0 | value >> 6);
+            text += static_cast<char>(0x80 | (value & 0x3F));
         }
     }
     return text;

@@ -1,9 +1,8 @@
 // Building the animations of an exported model.
 #include "cli/GltfAnimation.h"
+#include "cli/Utf8Text.h"
 
 #include <algorithm>
-
-#include "cli/Utf8.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ void AnimationBuilder::Add(const AnimationRange& range, const MorphNode& model, 
     const int input = KeyTimes(static_cast<uint32_t>(keyFrames.size()));
 
     tinygltf::Animation animation;
-    animation.name = ValidUtf8(range.name);
+    animation.name = Utf8Text(range.name);
     int sampler =
         AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, model), model.carried.Count()), "LINEAR");
     animation.channels.push_back(Channel(sampler, model.node, "weights"));

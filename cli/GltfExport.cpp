@@ -1,5 +1,6 @@
 // Assembling and writing the glTF asset.
 #include "cli/GltfExport.h"
+#include "cli/Utf8Text.h"
 
 #include <algorithm>
 #include <new>
@@ -10,7 +11,6 @@
 #include "cli/ModelFiles.h"
 #include "cli/ModelReport.h"
 #include "cli/PngEncoder.h"
-#include "cli/Utf8.h"
 
 const char* const kAllFramesName = "[All]";
 
@@ -29,7 +29,7 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
     if (png.empty())
         throw std::bad_alloc(); // stb_image_write fails only for want of memory
     tinygltf::Image image;
-    image.name = ValidUtf8(skin.name);
+    image.name = Utf8Text(skin.name);
     image.mimeType = "image/png";
     image.bufferView = buffer.AddView(png.data(), png.size(), 0);
     gltf.images.push_back(image);
@@ -53,7 +53,7 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported)
 {
     tinygltf::Material material;
-    material.name = ValidUtf8(exported.name);
+    material.name = Utf8Text(exported.name);
     material.doubleSided = true;
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 1.0;
@@ -68,7 +68,7 @@ MorphNode AddModelNode(tinygltf::Model& gltf, GltfBuffer& buffer, const Exported
 {
     const int material = AddMaterial(gltf, buffer, exported);
     tinygltf::Node node;
-    node.name = ValidUtf8(exported.name);
+    node.name = Utf8Text(exported.name);
     node.mesh = AddMorphMesh(gltf, buffer, *exported.model, mesh, frames, material, exported.name);
     gltf.nodes.push_back(node);
     gltf.scenes[0].nodes.push_back(static_cast<int>(gltf.nodes.size() - 1));

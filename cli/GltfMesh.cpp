@@ -1,12 +1,11 @@
 // Building the morph-target mesh of a model.
 #include "cli/GltfMesh.h"
+#include "cli/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
-
-#include "cli/Utf8.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ tinygltf::Value TargetNames(const ondo::MD2Model& model, FrameRange range)
     for (uint32_t frame = range.first; frame <= range.last; ++frame) {
         char name[17];
         model.GetFrameName(frame, name);
-        names.emplace_back(ValidUtf8(name));
+        names.emplace_back(Utf8Text(name));
     }
     tinygltf::Value::Object extras;
     extras["targetNames"] = tinygltf::Value(names);
@@ -201,7 +200,7 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     }
 
     tinygltf::Mesh gltfMesh;
-    gltfMesh.name = ValidUtf8(name);
+    gltfMesh.name = Utf8Text(name);
     gltfMesh.primitives.push_back(std::move(primitive));
     gltfMesh.extras = TargetNames(model, range);
     gltf.meshes.push_back(std::move(gltfMesh));

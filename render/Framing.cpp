@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -177,7 +178,7 @@ CameraPlacement FitCamera(const Bounds& bounds, float yaw, float pitch, float fi
     if (!bounds.Finite())
         return camera;
     for (int axis = 0; axis < 3; ++axis)
-        camera.target[axis] = 0.5f * (bounds.min[axis] + bounds.max[axis]);
+        camera.target[axis] = 0.5f * bounds.min[axis] + 0.5f * bounds.max[axis]; // the sum may pass the floats' range
 
     // Perspective draws the near side of the bounds larger: the target moves
     // across the view until the projections spread evenly about the middle.
@@ -199,10 +200,16 @@ CameraPlacement FitCamera(const Bounds& bounds, float yaw, float pitch, float fi
         const double cy = view.turn[0][0], sy = view.turn[0][1], cp = view.turn[1][0], sp = view.turn[1][1];
         const double y = cp * shiftY, z = -sp * shiftY;
         const double shift[3] = {cy * shiftX - sy * z, y, sy * shiftX + cy * z};
-        for (int axis = 0; axis < 3; ++axis)
-            camera.target[axis] = static_cast<float>(camera.target[axis] + shift[axis]);
+        // Near the end of the floats' range a shift could leave it: the
+        // target then stays where it is on that axis.
+        for (int axis = 0; axis < 3; ++axis) {
+            const float shifted = static_cast<float>(camera.target[axis] + shift[axis]);
+            if (std::isfinite(shifted))
+                camera.target[axis] = shifted;
+        }
     }
-    camera.distance = static_cast<float>(
-        LeastDistance(ViewCorners(bounds, camera.target, yaw, pitch, fieldOfView, aspect), nearPlane, margin));
+    const double distance =
+        LeastDistance(ViewCorners(bounds, camera.target, yaw, pitch, fieldOfView, aspect), nearPlane, margin);
+    camera.distance = static_cast<float>(std::min(distance, static_cast<double>(FLT_MAX)));
     return camera;
 }

@@ -276,8 +276,9 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
         // The exact lowest point where there is a frame 0; the case says whether it has one.
         const bool framed = app->model.GetFrameCount() > 0;
         ASSERT_EQ(!c.model.frames.empty(), framed) << c.name;
-        if (framed)
+        if (framed) {
             EXPECT_EQ(LowestYOfFrame0(), app->floorPlane.d) << c.name;
+        }
     }
 }
 

@@ -5,21 +5,33 @@
 
 #include <string>
 
+// Well-formed UTF-8 as JSON readers take it: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
 inline bool IsUtf8(const std::string& text)
 {
+    const auto at = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
     size_t i = 0;
     while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        if (length == 0 || i + length > text.size() || (length == 2 && lead < 0xC2) || (length == 4 && lead > 0xF4))
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        const unsigned char lead = at(i);
+        size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+        if (lead >= 0x80) {
+            if (lead >= 0xC2 && lead <= 0xDF)
+                length = 2;
+            else if (lead >= 0xE0 && lead <= 0xEF)
+                length = 3;
+            else if (lead >= 0xF0 && lead <= 0xF4)
+                length = 4;
+            else
                 return false;
+            low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high)
+                return false;
+            for (size_t k = 2; k < length; ++k) {
+                if ((at(i + k) & 0xC0) != 0x80)
+                    return false;
+            }
         }
         i += length;
     }

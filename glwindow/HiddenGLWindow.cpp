@@ -6,23 +6,12 @@ namespace {
 
 const char kClassName[] = "OndoHiddenGLWindow";
 
-bool RegisterHiddenClass(HINSTANCE instance)
-{
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 } // namespace
 
 bool HiddenGLWindow::Create(int width, int height)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterHiddenClass(instance))
+    if (!RegisterGLWindowClass(instance, kClassName))
         return false;
     window = CreateWindowExA(0, kClassName, "GL test", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
                              instance, nullptr);

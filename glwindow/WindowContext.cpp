@@ -3,6 +3,17 @@
 
 namespace glwindow {
 
+bool RegisterGLWindowClass(HINSTANCE instance, const char* className)
+{
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = className;
+    return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 bool CreateContext(HWND window, WindowContext& context)
 {
     context.deviceContext = GetDC(window);

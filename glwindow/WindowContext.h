@@ -13,6 +13,10 @@ struct WindowContext {
     HGLRC renderContext = nullptr;
 };
 
+// Registers a window class for GL windows (CS_OWNDC, DefWindowProcA) under
+// the name, once: true when it is registered, now or before.
+bool RegisterGLWindowClass(HINSTANCE instance, const char* className);
+
 // Sets the window's pixel format and creates a context for it, not made
 // current. False when any step fails; what was made is still in `context`
 // for ReleaseContext.

@@ -12,22 +12,6 @@ namespace {
 
 const char className[] = "MD2StageOffscreen";
 
-LRESULT CALLBACK OffscreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool RegisterOffscreenClass(HINSTANCE instance)
-{
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = OffscreenWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = className;
-    return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 } // namespace
 
 struct OffscreenContext::Host {
@@ -54,7 +38,7 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
         return false;
     host.reset(new Host);
     HINSTANCE instance = GetModuleHandleA(NULL);
-    if (!RegisterOffscreenClass(instance))
+    if (!glwindow::RegisterGLWindowClass(instance, className))
         return false;
     // The outer size that gives a client area of the picture's size.
     RECT outer = {0, 0, pictureWidth, pictureHeight};

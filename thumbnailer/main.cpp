@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     request.width = request.height = std::min(size, largestThumbnail);
     request.transparent = true;
     request.fit = true;
+    request.oneSmallPicture = true;
     std::string error;
     if (RunRender(request, error) != 0) {
         std::fprintf(stderr, "md2stage-thumbnailer: %s\n", error.c_str());

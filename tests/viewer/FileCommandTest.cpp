@@ -1,7 +1,7 @@
 // The four load commands through the file dialog, answered by the layer's
 // test seam: valid meshes and skins, refused ones that change nothing, a
 // cancelled dialog, and the floor's refit.
-#include "tests/viewer/ViewerHarness.h"
+#include "tests/viewer/SeamViewerTest.h"
 
 #include <platform_seams.h>
 
@@ -14,9 +14,8 @@
 
 namespace {
 
-class FileCommandTest : public ViewerTest {
+class FileCommandTest : public SeamViewerTest {
 protected:
-    fixtures::TempDir files;
     std::string modelPath;  // three sequences, lowest point y = -0.9
     std::string weaponPath; // one sequence of 5 frames
     std::string redSkinPath, blueSkinPath;
@@ -24,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        platform_seams::ResetSeams();
+        SeamViewerTest::SetUp();
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
         modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
                                                 body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
@@ -32,17 +31,6 @@ protected:
                                  formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
         redSkinPath = files.Write("red.pcx", fixtures::FlatPcx(255, 0, 0));
         blueSkinPath = files.Write("blue.bmp", fixtures::FlatBmp(0, 0, 255));
-    }
-    void TearDown() override
-    {
-        ViewerTest::TearDown();
-        platform_seams::ResetSeams();
-    }
-
-    void Choose(WORD command, const std::string& path)
-    {
-        platform_seams::ChooseInNextFileDialog(path);
-        Command(command);
     }
 
     // After command 142 the weapon and both skins are gone, the main animator

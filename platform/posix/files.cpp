@@ -70,25 +70,11 @@ BOOL Refuse(DWORD error)
     return FALSE;
 }
 
-// The checks ReadFile and WriteFile share: a handle that names an open file,
-// synchronous I/O, a buffer for a nonzero count, and the access the call needs.
-bool FindForTransfer(HANDLE file, LPCVOID buffer, DWORD count, LPOVERLAPPED overlapped, bool FileEntry::*access,
-                     FileEntry& entry)
-{
-    if (!platform::FindFileEntry(file, entry))
-        return Refuse(ERROR_INVALID_HANDLE);
-    if (overlapped || (buffer == NULL && count > 0))
-        return Refuse(ERROR_INVALID_PARAMETER);
-    if (!(entry.*access))
-        return Refuse(ERROR_ACCESS_DENIED);
-    return true;
-}
-
 // Repeats a read or write step (given the bytes moved so far) until count
 // bytes have moved or a step moves none (the end of a file); false when a
 // step fails other than by an interruption. `total` holds the bytes moved.
 template <typename Step>
-bool Transfer(DWORD count, DWORD& total, Step step)
+bool Repeat(DWORD count, DWORD& total, Step step)
 {
     while (total < count) {
         ssize_t moved = step(total);
@@ -101,6 +87,30 @@ bool Transfer(DWORD count, DWORD& total, Step step)
         total += static_cast<DWORD>(moved);
     }
     return true;
+}
+
+// ReadFile and WriteFile: a handle that names an open file, synchronous I/O,
+// a buffer for a nonzero count and the access the call needs, then
+// step(descriptor, done) repeated. `countMoved` gets the bytes moved, also
+// those moved before a failure.
+template <typename Step>
+BOOL TransferFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countMoved, LPOVERLAPPED overlapped,
+                  bool FileEntry::*access, Step step)
+{
+    if (countMoved)
+        *countMoved = 0;
+    FileEntry entry;
+    if (!platform::FindFileEntry(file, entry))
+        return Refuse(ERROR_INVALID_HANDLE);
+    if (overlapped || (buffer == NULL && count > 0))
+        return Refuse(ERROR_INVALID_PARAMETER);
+    if (!(entry.*access))
+        return Refuse(ERROR_ACCESS_DENIED);
+    DWORD total = 0;
+    bool moved = Repeat(count, total, [&](DWORD done) { return step(entry.descriptor, done); });
+    if (countMoved)
+        *countMoved = total;
+    return moved ? TRUE : FailWithErrno();
 }
 
 } // namespace
@@ -153,36 +163,17 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped)
 {
-    if (countRead)
-        *countRead = 0;
-    FileEntry entry;
-    if (!FindForTransfer(file, buffer, count, overlapped, &FileEntry::canRead, entry))
-        return FALSE;
-    DWORD total = 0;
-    bool moved = Transfer(count, total, [&](DWORD done) {
-        return read(entry.descriptor, static_cast<char*>(buffer) + done, count - done);
-    });
-    if (!moved)
-        return FailWithErrno();
-    if (countRead)
-        *countRead = total;
-    return TRUE;
+    return TransferFile(
+        file, buffer, count, countRead, overlapped, &FileEntry::canRead,
+        [&](int descriptor, DWORD done) { return read(descriptor, static_cast<char*>(buffer) + done, count - done); });
 }
 
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWritten, LPOVERLAPPED overlapped)
 {
-    if (countWritten)
-        *countWritten = 0;
-    FileEntry entry;
-    if (!FindForTransfer(file, buffer, count, overlapped, &FileEntry::canWrite, entry))
-        return FALSE;
-    DWORD total = 0;
-    bool moved = Transfer(count, total, [&](DWORD done) {
-        return write(entry.descriptor, static_cast<const char*>(buffer) + done, count - done);
-    });
-    if (countWritten)
-        *countWritten = total;
-    return moved ? TRUE : FailWithErrno();
+    return TransferFile(file, buffer, count, countWritten, overlapped, &FileEntry::canWrite,
+                        [&](int descriptor, DWORD done) {
+                            return write(descriptor, static_cast<const char*>(buffer) + done, count - done);
+                        });
 }
 
 // The distance is signed; with distanceHigh it is the 64-bit value

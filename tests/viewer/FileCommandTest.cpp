@@ -238,12 +238,9 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     Choose(IDM_LOADMODEL, modelPath);
     Choose(IDM_LOADSKIN, redSkinPath);
     Choose(IDM_LOADSKIN, refused[0]);
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 0), 240);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 1), 20);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.red, 240);
+    EXPECT_LT(skin.green, 20);
 }
 
 TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
@@ -347,12 +344,9 @@ TEST_F(FileCommandTest, SkinIsDrawnAfterLoading)
     ASSERT_EQ(1, Start());
     Choose(IDM_LOADMODEL, modelPath);
     Choose(IDM_LOADSKIN, redSkinPath);
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 0), 240);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 1), 20);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.red, 240);
+    EXPECT_LT(skin.green, 20);
 }
 
 } // namespace

@@ -64,12 +64,9 @@ TEST_F(OpeningTest, ModelMeshWearsTheSkinItsFileNames)
     EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);
 
     // Drawn with it.
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 1), 190);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 0), 40);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.green, 190);
+    EXPECT_LT(skin.red, 40);
 }
 
 TEST_F(OpeningTest, WeaponMeshWearsTheSkinBesideIt)

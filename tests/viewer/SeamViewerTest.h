@@ -27,4 +27,20 @@ protected:
         platform_seams::ChooseInNextFileDialog(path);
         Command(command);
     }
+
+    struct MeanColour {
+        double red, green, blue;
+    };
+
+    // The colour around the middle of a box model's face at x = 0.2, drawn
+    // unlit and without the floor, so that its skin shows as it is.
+    MeanColour SkinAtTheMiddle()
+    {
+        app->lighting = 0;
+        app->floorOn = 0;
+        const Pixel middle = Project(0.2f, 0.0f, 0.0f);
+        const Picture picture = RenderPicture();
+        return {picture.MeanChannel(middle.x, middle.y, 2, 0), picture.MeanChannel(middle.x, middle.y, 2, 1),
+                picture.MeanChannel(middle.x, middle.y, 2, 2)};
+    }
 };

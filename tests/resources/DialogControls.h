@@ -1,5 +1,6 @@
-// One row per control of a parsed dialog template, and the check that a
-// template's controls are exactly the expected rows, in order.
+// The header of a parsed dialog template and one row per control, and the
+// checks that a template holds the expected header and exactly the expected
+// controls, in order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,30 @@
 #include <vector>
 
 #include "platform/resources/templates.h"
+
+// A template's styles, title, font and frame (its weight and italic flag,
+// which only DLGTEMPLATEEX holds, are checked where a test sets them).
+struct HeaderRow {
+    DWORD style;
+    DWORD exStyle;
+    const char* title;
+    WORD pointSize;
+    const char* typeface;
+    short x, y, cx, cy;
+};
+
+inline void ExpectHeader(const platform::DialogTemplate& dialog, const HeaderRow& row)
+{
+    EXPECT_EQ(dialog.style, row.style);
+    EXPECT_EQ(dialog.exStyle, row.exStyle);
+    EXPECT_EQ(dialog.title, row.title);
+    EXPECT_EQ(dialog.pointSize, row.pointSize);
+    EXPECT_EQ(dialog.typeface, row.typeface);
+    EXPECT_EQ(dialog.x, row.x);
+    EXPECT_EQ(dialog.y, row.y);
+    EXPECT_EQ(dialog.cx, row.cx);
+    EXPECT_EQ(dialog.cy, row.cy);
+}
 
 struct ControlRow {
     const char* windowClass; // compared without regard to case: windres upper-cases custom names

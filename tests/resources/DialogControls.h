@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/resources/templates.h"
@@ -24,17 +25,13 @@ struct HeaderRow {
     short x, y, cx, cy;
 };
 
+// Compared as one tuple, which a failure prints whole.
 inline void ExpectHeader(const platform::DialogTemplate& dialog, const HeaderRow& row)
 {
-    EXPECT_EQ(dialog.style, row.style);
-    EXPECT_EQ(dialog.exStyle, row.exStyle);
-    EXPECT_EQ(dialog.title, row.title);
-    EXPECT_EQ(dialog.pointSize, row.pointSize);
-    EXPECT_EQ(dialog.typeface, row.typeface);
-    EXPECT_EQ(dialog.x, row.x);
-    EXPECT_EQ(dialog.y, row.y);
-    EXPECT_EQ(dialog.cx, row.cx);
-    EXPECT_EQ(dialog.cy, row.cy);
+    EXPECT_EQ(std::make_tuple(dialog.style, dialog.exStyle, dialog.title, dialog.pointSize, dialog.typeface, dialog.x,
+                              dialog.y, dialog.cx, dialog.cy),
+              std::make_tuple(row.style, row.exStyle, std::string(row.title), row.pointSize, std::string(row.typeface),
+                              row.x, row.y, row.cx, row.cy));
 }
 
 struct ControlRow {

@@ -51,3 +51,15 @@ function(md2_offscreen_program target)
   set_target_properties(${target} PROPERTIES MD2_OFFSCREEN ON)
   target_link_libraries(${target} PRIVATE win32offscreen)
 endfunction()
+
+# md2_add_subfolders()
+# Adds every subfolder of the current source folder that has a CMakeLists.txt,
+# so that a new suite, tool or benchmark joins by its folder alone.
+function(md2_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -23,14 +23,28 @@ using bench::BenchModel;
 const float kViewerScale = 0.03f;
 const float kViewerStep = 0.1f;
 
+// Runs a load once an iteration and returns what the last one returned;
+// nothing (zero) from a load marks the run failed.
+template <class Load>
+auto TimeLoads(benchmark::State& state, const char* failure, Load load) -> decltype(load())
+{
+    decltype(load()) loaded{};
+    for (auto _ : state) {
+        loaded = load();
+        if (!loaded)
+            state.SkipWithError(failure);
+    }
+    return loaded;
+}
+
 void LoadFromFile(benchmark::State& state, const BenchModel& file)
 {
     ondo::MD2Model model;
-    for (auto _ : state) {
-        if (!model.LoadFromFile(file.fileName.c_str(), kViewerScale))
-            state.SkipWithError("load failed");
+    TimeLoads(state, "load failed", [&] {
+        const int loaded = model.LoadFromFile(file.fileName.c_str(), kViewerScale);
         benchmark::DoNotOptimize(model.frames);
-    }
+        return loaded;
+    });
     state.counters["frames"] = model.GetFrameCount();
 }
 
@@ -40,40 +54,31 @@ void LoadFromFile(benchmark::State& state, const BenchModel& file)
 void LoadFromResource(benchmark::State& state, const BenchModel& file)
 {
     ondo::MD2Model model;
-    for (auto _ : state) {
+    TimeLoads(state, "load failed", [&] {
         const int loaded =
             file.resourceId
                 ? model.LoadFromResource(MAKEINTRESOURCEA(file.resourceId), "MD2", nullptr, kViewerScale)
                 : model.LoadFromMemory(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()), kViewerScale);
-        if (!loaded)
-            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(model.frames);
-    }
+        return loaded;
+    });
     state.counters["frames"] = model.GetFrameCount();
 }
 
 void IrrlichtGetMesh(benchmark::State& state, const BenchModel& file)
 {
     peers::IrrlichtLoader irrlicht;
-    uint32_t frames = 0;
-    for (auto _ : state) {
-        frames = irrlicht.Load(file.fileName.c_str());
-        if (!frames)
-            state.SkipWithError("getMesh failed");
+    state.counters["frames"] = TimeLoads(state, "getMesh failed", [&] {
+        const uint32_t frames = irrlicht.Load(file.fileName.c_str());
         irrlicht.ClearCache();
-    }
-    state.counters["frames"] = frames;
+        return frames;
+    });
 }
 
 void AssimpReadFile(benchmark::State& state, const BenchModel& file)
 {
     peers::AssimpLoader assimp;
-    uint32_t vertices = 0;
-    for (auto _ : state) {
-        vertices = assimp.Load(file.fileName.c_str());
-        if (!vertices)
-            state.SkipWithError("ReadFile failed");
-    }
+    TimeLoads(state, "ReadFile failed", [&] { return assimp.Load(file.fileName.c_str()); });
     assimp.FreeScene();
     state.counters["frames"] = 1;
 }
@@ -86,19 +91,29 @@ void LoadedOrAbort(ondo::MD2Model& model, const BenchModel& file)
     }
 }
 
-// The normals of every frame, as a load computes them.
-void NormalsAlone(benchmark::State& state, const BenchModel& file)
+// Times a computation of the normals of every frame over a loaded model:
+// allFrames(model, triangleCount, vertexCount).
+template <class AllFrames>
+void TimeNormals(benchmark::State& state, const BenchModel& file, AllFrames allFrames)
 {
     ondo::MD2Model model;
     LoadedOrAbort(model, file);
     const uint32_t triangleCount = static_cast<uint32_t>(model.header.numTriangles);
     const uint32_t vertexCount = static_cast<uint32_t>(model.header.numVertices);
     for (auto _ : state) {
+        allFrames(model, triangleCount, vertexCount);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The normals of every frame, as a load computes them.
+void NormalsAlone(benchmark::State& state, const BenchModel& file)
+{
+    TimeNormals(state, file, [](const ondo::MD2Model& model, uint32_t triangleCount, uint32_t vertexCount) {
         ondo::FrameNormals normals(model.triangles, triangleCount, vertexCount);
         for (uint32_t i = 0; i < model.GetFrameCount(); ++i)
             normals.Compute(model.frames[i].vertices);
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 // The plain loop the normals used to be: each triangle's normal added to its
@@ -133,15 +148,10 @@ void PlainNormals(const ondo::MD2Triangle* triangles, uint32_t triangleCount, on
 
 void PlainNormalsAlone(benchmark::State& state, const BenchModel& file)
 {
-    ondo::MD2Model model;
-    LoadedOrAbort(model, file);
-    const uint32_t triangleCount = static_cast<uint32_t>(model.header.numTriangles);
-    const uint32_t vertexCount = static_cast<uint32_t>(model.header.numVertices);
-    for (auto _ : state) {
+    TimeNormals(state, file, [](const ondo::MD2Model& model, uint32_t triangleCount, uint32_t vertexCount) {
         for (uint32_t i = 0; i < model.GetFrameCount(); ++i)
             PlainNormals(model.triangles, triangleCount, model.frames[i].vertices, vertexCount);
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 // Counting and filling the sequence table, as a load builds it.

@@ -1,33 +1,26 @@
 // The floor of the start-up benchmark: the least a Qt 6 program does to put
 // one OpenGL frame in a window with a menu bar, as md2stage's window is made
-// (a main window, a menu bar, an OpenGL QWindow as its client area, the same
-// surface format): it shows the window, waits until the window is on the
-// screen (its first expose, where a Qt program draws its first frame), then
-// clears and swaps once.
+// (a main window, a menu bar, an OpenGL QWindow as its client area, the
+// layer's own surface format): it shows the window, waits until the window is
+// on the screen (its first expose, where a Qt program draws its first frame),
+// then clears and swaps once.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
 
 #include <GL/gl.h>
 
+#include "platform/qt/surface_format.h"
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
 
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    const QSurfaceFormat format = platform::FixedSurfaceFormat();
 
     QMainWindow window;
     window.setWindowTitle("MD2");

@@ -86,6 +86,26 @@ formats::MD2FileGLVertex GLVertex(const formats::MD2File& model, int index)
             index};
 }
 
+// The band of quads between ring and ring + 1, as one strip and its
+// triangles; index(ring, segment) numbers the vertices, with segment
+// `segments` closing the band at segment 0.
+template <typename VertexIndex>
+void AddBand(formats::MD2File& model, int ring, int segments, const VertexIndex& index)
+{
+    formats::MD2FileGLCommand strip{false, {}};
+    for (int segment = 0; segment <= segments; ++segment) {
+        strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
+        strip.vertices.push_back(GLVertex(model, index(ring, segment)));
+        if (segment < segments) {
+            model.triangles.push_back(
+                Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
+            model.triangles.push_back(
+                Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
+        }
+    }
+    model.glCommands.push_back(strip);
+}
+
 std::string ReadWholeFile(const std::string& path, formats::Bytes& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -125,20 +145,8 @@ formats::MD2File TorusModel(int frames, int rings, int segments)
             AddTexCoord(model, static_cast<double>(segment) / segments, static_cast<double>(ring) / rings);
     }
     auto index = [&](int ring, int segment) { return (ring % rings) * segments + segment % segments; };
-    for (int ring = 0; ring < rings; ++ring) {
-        formats::MD2FileGLCommand strip{false, {}};
-        for (int segment = 0; segment <= segments; ++segment) {
-            strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
-            strip.vertices.push_back(GLVertex(model, index(ring, segment)));
-            if (segment < segments) {
-                model.triangles.push_back(
-                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
-                model.triangles.push_back(
-                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
-            }
-        }
-        model.glCommands.push_back(strip);
-    }
+    for (int ring = 0; ring < rings; ++ring)
+        AddBand(model, ring, segments, index);
     for (int frame = 0; frame < frames; ++frame) {
         std::vector<Point> points;
         for (int ring = 0; ring < rings; ++ring) {
@@ -171,20 +179,8 @@ formats::MD2File SphereModel(int frames, int segments, int rings)
     AddTexCoord(model, 0.5, 1.0);
 
     // Bands between neighbouring rings, one strip each.
-    for (int ring = 0; ring + 1 < rings; ++ring) {
-        formats::MD2FileGLCommand strip{false, {}};
-        for (int segment = 0; segment <= segments; ++segment) {
-            strip.vertices.push_back(GLVertex(model, index(ring + 1, segment)));
-            strip.vertices.push_back(GLVertex(model, index(ring, segment)));
-            if (segment < segments) {
-                model.triangles.push_back(
-                    Triangle(index(ring, segment), index(ring + 1, segment), index(ring, segment + 1)));
-                model.triangles.push_back(
-                    Triangle(index(ring, segment + 1), index(ring + 1, segment), index(ring + 1, segment + 1)));
-            }
-        }
-        model.glCommands.push_back(strip);
-    }
+    for (int ring = 0; ring + 1 < rings; ++ring)
+        AddBand(model, ring, segments, index);
     // The caps, one fan around each pole.
     formats::MD2FileGLCommand northFan{true, {GLVertex(model, north)}};
     formats::MD2FileGLCommand southFan{true, {GLVertex(model, south)}};

@@ -33,13 +33,37 @@ struct MemoryContext {
     HGDIOBJ selected = nullptr;
 };
 
+// The live objects of one kind: the calls of one kind refuse a handle of
+// the other, rather than use or delete it as the wrong type.
+template <typename Object>
 std::set<const void*>& LiveObjects()
 {
     static std::set<const void*> objects;
     return objects;
 }
 
-bool IsLive(const void* object) { return object && LiveObjects().count(object) != 0; }
+template <typename Object>
+bool IsLive(const void* object)
+{
+    return object && LiveObjects<Object>().count(object) != 0;
+}
+
+template <typename Object>
+Object* Track(Object* object)
+{
+    LiveObjects<Object>().insert(object);
+    return object;
+}
+
+template <typename Object>
+BOOL Release(const void* handle)
+{
+    if (!IsLive<Object>(handle))
+        return FALSE;
+    LiveObjects<Object>().erase(handle);
+    delete static_cast<const Object*>(handle);
+    return TRUE;
+}
 
 // The font file fontconfig gives for the face, weight and slant.
 std::string MatchFontFile(const OffscreenFont& font)
@@ -111,21 +135,15 @@ HFONT WINAPI CreateFontA(int height, int, int, int, int weight, DWORD italic, DW
                          DWORD, LPCSTR faceName)
 {
     OffscreenFont* font =
-        new OffscreenFont{height, weight > 0 ? weight : FW_NORMAL, italic != 0, faceName ? faceName : ""};
-    LiveObjects().insert(font);
+        Track(new OffscreenFont{height, weight > 0 ? weight : FW_NORMAL, italic != 0, faceName ? faceName : ""});
     return reinterpret_cast<HFONT>(font);
 }
 
-HDC WINAPI CreateCompatibleDC(HDC)
-{
-    MemoryContext* context = new MemoryContext;
-    LiveObjects().insert(context);
-    return reinterpret_cast<HDC>(context);
-}
+HDC WINAPI CreateCompatibleDC(HDC) { return reinterpret_cast<HDC>(Track(new MemoryContext)); }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
-    if (!IsLive(dc) || (object && !IsLive(object)))
+    if (!IsLive<MemoryContext>(dc) || (object && !IsLive<OffscreenFont>(object)))
         return nullptr;
     MemoryContext* context = reinterpret_cast<MemoryContext*>(dc);
     HGDIOBJ previous = context->selected;
@@ -133,30 +151,16 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
     return previous;
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    if (!IsLive(object))
-        return FALSE;
-    LiveObjects().erase(object);
-    delete static_cast<OffscreenFont*>(object);
-    return TRUE;
-}
+BOOL WINAPI DeleteObject(HGDIOBJ object) { return Release<OffscreenFont>(object); }
 
-BOOL WINAPI DeleteDC(HDC dc)
-{
-    if (!IsLive(dc))
-        return FALSE;
-    LiveObjects().erase(dc);
-    delete reinterpret_cast<MemoryContext*>(dc);
-    return TRUE;
-}
+BOOL WINAPI DeleteDC(HDC dc) { return Release<MemoryContext>(dc); }
 
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
-    if (!IsLive(dc))
+    if (!IsLive<MemoryContext>(dc))
         return FALSE;
     const HGDIOBJ selected = reinterpret_cast<MemoryContext*>(dc)->selected;
-    if (!IsLive(selected))
+    if (!IsLive<OffscreenFont>(selected))
         return FALSE;
     const OffscreenFont& font = *static_cast<const OffscreenFont*>(selected);
     const std::string path = MatchFontFile(font);

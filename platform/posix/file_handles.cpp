@@ -42,6 +42,19 @@ Slot* SlotOf(HANDLE handle)
     return &table[index];
 }
 
+// Copies the file behind a handle and, with `release`, frees its slot.
+bool CopyFileEntry(HANDLE handle, FileEntry& file, bool release)
+{
+    std::lock_guard<std::mutex> lock(tableMutex);
+    Slot* slot = SlotOf(handle);
+    if (!slot)
+        return false;
+    file = slot->file;
+    if (release)
+        *slot = Slot();
+    return true;
+}
+
 } // namespace
 
 HANDLE AddFileEntry(const FileEntry& file)
@@ -60,26 +73,9 @@ HANDLE AddFileEntry(const FileEntry& file)
     return reinterpret_cast<HANDLE>((index + 1) * kHandleStep);
 }
 
-bool FindFileEntry(HANDLE handle, FileEntry& file)
-{
-    std::lock_guard<std::mutex> lock(tableMutex);
-    Slot* slot = SlotOf(handle);
-    if (!slot)
-        return false;
-    file = slot->file;
-    return true;
-}
+bool FindFileEntry(HANDLE handle, FileEntry& file) { return CopyFileEntry(handle, file, false); }
 
-bool RemoveFileEntry(HANDLE handle, FileEntry& file)
-{
-    std::lock_guard<std::mutex> lock(tableMutex);
-    Slot* slot = SlotOf(handle);
-    if (!slot)
-        return false;
-    file = slot->file;
-    *slot = Slot();
-    return true;
-}
+bool RemoveFileEntry(HANDLE handle, FileEntry& file) { return CopyFileEntry(handle, file, true); }
 
 bool OpensAllowDelete(dev_t device, ino_t inode)
 {

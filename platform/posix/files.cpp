@@ -64,6 +64,55 @@ HANDLE FailOpen(const char* path)
     return INVALID_HANDLE_VALUE;
 }
 
+BOOL Refuse(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+// Repeats a read or write step (given the bytes moved so far) until count
+// bytes have moved or a step moves none (the end of a file); false when a
+// step fails other than by an interruption. `total` holds the bytes moved.
+template <typename Step>
+bool Repeat(DWORD count, DWORD& total, Step step)
+{
+    while (total < count) {
+        ssize_t moved = step(total);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0)
+            return false;
+        if (moved == 0)
+            break;
+        total += static_cast<DWORD>(moved);
+    }
+    return true;
+}
+
+// ReadFile and WriteFile: a handle that names an open file, synchronous I/O,
+// a buffer for a nonzero count and the access the call needs, then
+// step(descriptor, done) repeated. `countMoved` gets the bytes moved, also
+// those moved before a failure.
+template <typename Step>
+BOOL TransferFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countMoved, LPOVERLAPPED overlapped,
+                  bool FileEntry::*access, Step step)
+{
+    if (countMoved)
+        *countMoved = 0;
+    FileEntry entry;
+    if (!platform::FindFileEntry(file, entry))
+        return Refuse(ERROR_INVALID_HANDLE);
+    if (overlapped || (buffer == NULL && count > 0))
+        return Refuse(ERROR_INVALID_PARAMETER);
+    if (!(entry.*access))
+        return Refuse(ERROR_ACCESS_DENIED);
+    DWORD total = 0;
+    bool moved = Repeat(count, total, [&](DWORD done) { return step(entry.descriptor, done); });
+    if (countMoved)
+        *countMoved = total;
+    return moved ? TRUE : FailWithErrno();
+}
+
 } // namespace
 
 HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
@@ -114,69 +163,17 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped)
 {
-    if (countRead)
-        *countRead = 0;
-    FileEntry entry;
-    if (!platform::FindFileEntry(file, entry)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (overlapped || (buffer == NULL && count > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!entry.canRead) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    DWORD total = 0;
-    while (total < count) {
-        ssize_t got = read(entry.descriptor, static_cast<char*>(buffer) + total, count - total);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return FailWithErrno();
-        if (got == 0)
-            break; // end of file: success with what was read, possibly nothing
-        total += static_cast<DWORD>(got);
-    }
-    if (countRead)
-        *countRead = total;
-    return TRUE;
+    return TransferFile(
+        file, buffer, count, countRead, overlapped, &FileEntry::canRead,
+        [&](int descriptor, DWORD done) { return read(descriptor, static_cast<char*>(buffer) + done, count - done); });
 }
 
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD countWritten, LPOVERLAPPED overlapped)
 {
-    if (countWritten)
-        *countWritten = 0;
-    FileEntry entry;
-    if (!platform::FindFileEntry(file, entry)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (overlapped || (buffer == NULL && count > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!entry.canWrite) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    DWORD total = 0;
-    while (total < count) {
-        ssize_t put = write(entry.descriptor, static_cast<const char*>(buffer) + total, count - total);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0) {
-            if (countWritten)
-                *countWritten = total;
-            return FailWithErrno();
-        }
-        total += static_cast<DWORD>(put);
-    }
-    if (countWritten)
-        *countWritten = total;
-    return TRUE;
+    return TransferFile(file, buffer, count, countWritten, overlapped, &FileEntry::canWrite,
+                        [&](int descriptor, DWORD done) {
+                            return write(descriptor, static_cast<const char*>(buffer) + done, count - done);
+                        });
 }
 
 // The distance is signed; with distanceHigh it is the 64-bit value
@@ -255,10 +252,8 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 BOOL WINAPI CloseHandle(HANDLE object)
 {
     FileEntry entry;
-    if (!platform::RemoveFileEntry(object, entry)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (!platform::RemoveFileEntry(object, entry))
+        return Refuse(ERROR_INVALID_HANDLE);
     close(entry.descriptor);
     return TRUE;
 }
@@ -267,21 +262,15 @@ BOOL WINAPI CloseHandle(HANDLE object)
 // access (FILE_SHARE_DELETE), as on Win32.
 BOOL WINAPI DeleteFileA(LPCSTR path)
 {
-    if (path == NULL || path[0] == '\0') {
-        SetLastError(path ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (path == NULL || path[0] == '\0')
+        return Refuse(path ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     struct stat info;
     if (lstat(path, &info) != 0)
         return FailWithErrno(path);
-    if (S_ISDIR(info.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!platform::OpensAllowDelete(info.st_dev, info.st_ino)) {
-        SetLastError(ERROR_SHARING_VIOLATION);
-        return FALSE;
-    }
+    if (S_ISDIR(info.st_mode))
+        return Refuse(ERROR_ACCESS_DENIED);
+    if (!platform::OpensAllowDelete(info.st_dev, info.st_ino))
+        return Refuse(ERROR_SHARING_VIOLATION);
     if (unlink(path) != 0)
         return FailWithErrno(path);
     return TRUE;

@@ -120,8 +120,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        QtHandlerScope scope;
-        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        AskDialogToClose(dialog);
     }
 };
 
@@ -289,6 +288,12 @@ HWND CreateDialogWindow(QWidget* widget, const char* title, HWND owner, WNDPROC 
     widget->setWindowTitle(FromAnsi(window->title));
     widget->setWindowModality(Qt::ApplicationModal);
     return handle;
+}
+
+void AskDialogToClose(HWND dialog)
+{
+    QtHandlerScope scope;
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
 }
 
 void SetControlText(Window& control)

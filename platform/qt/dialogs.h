@@ -32,6 +32,10 @@ HWND CreateDialogWindow(QWidget* widget, const char* title, HWND owner, WNDPROC 
 // `finished` holds. WM_QUIT ends the loop early and is posted again.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 
+// Sends WM_CLOSE to a dialog window, as its title bar's close button does;
+// the dialog's procedure decides what closing means.
+void AskDialogToClose(HWND dialog);
+
 // Shows the owner's title text of a control in its widget.
 void SetControlText(Window& control);
 

@@ -33,17 +33,22 @@ QImage ImageOf(const IconImage& source)
     return image;
 }
 
+// The images of the executable's icon group; none, with the last error set,
+// when it has no group of that name or no image that decodes.
 std::shared_ptr<Icon> IconFromGroup(LPCSTR name)
 {
     std::vector<IconImage> images;
-    if (!LoadIconGroup(name, images) || images.empty())
-        return nullptr;
     auto icon = std::make_shared<Icon>();
-    for (const IconImage& image : images)
-        if (image.width > 0 && image.height > 0 &&
-            image.rgba.size() == static_cast<size_t>(image.width * image.height * 4))
-            icon->images.push_back(ImageOf(image));
-    return icon->images.empty() ? nullptr : icon;
+    if (LoadIconGroup(name, images))
+        for (const IconImage& image : images)
+            if (image.width > 0 && image.height > 0 &&
+                image.rgba.size() == static_cast<size_t>(image.width * image.height * 4))
+                icon->images.push_back(ImageOf(image));
+    if (icon->images.empty()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return icon;
 }
 
 enum class StockKind { Icon, Cursor };
@@ -105,10 +110,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
     if (!instance)
         return IS_INTRESOURCE(name) ? StockHandle(StockKind::Icon, name) : NULL;
     std::shared_ptr<Icon> icon = IconFromGroup(name);
-    if (!icon) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    if (!icon)
         return NULL;
-    }
     icon->shared = true;
     return Icons().Add<HICON>(icon);
 }
@@ -122,10 +125,8 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
     if (!instance)
         return IS_INTRESOURCE(name) ? StockHandle(StockKind::Icon, name) : NULL;
     std::shared_ptr<Icon> group = IconFromGroup(name);
-    if (!group) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    if (!group)
         return NULL;
-    }
     // The image closest to the asked size, scaled to it (0 asks for the large size).
     int size = width ? width : (flags & LR_DEFAULTSIZE) ? 32 : 0;
     auto icon = std::make_shared<Icon>();

@@ -78,8 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Escape) {
-            QtHandlerScope scope;
-            SendMessageA(box, WM_CLOSE, 0, 0);
+            AskDialogToClose(box);
             return;
         }
         QMessageBox::keyPressEvent(event);
@@ -87,8 +86,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        QtHandlerScope scope;
-        SendMessageA(box, WM_CLOSE, 0, 0);
+        AskDialogToClose(box);
     }
 };
 

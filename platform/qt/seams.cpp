@@ -13,28 +13,29 @@ std::vector<platform_seams::MessageBoxRecord> messageBoxes;
 std::deque<FileDialogAnswer> fileDialogAnswers;
 std::vector<platform_seams::FileDialogRecord> fileDialogs;
 
+// Takes the next queued answer, if there is one, and records the question.
+template <typename Answer, typename Record>
+bool TakeAnswer(std::deque<Answer>& answers, std::vector<Record>& records, const Record& asked, Answer& answer)
+{
+    std::lock_guard<std::mutex> guard(seamLock);
+    if (answers.empty())
+        return false;
+    answer = answers.front();
+    answers.pop_front();
+    records.push_back(asked);
+    return true;
+}
+
 } // namespace
 
 bool TakeMessageBoxAnswer(const platform_seams::MessageBoxRecord& asked, int& answer)
 {
-    std::lock_guard<std::mutex> guard(seamLock);
-    if (messageBoxAnswers.empty())
-        return false;
-    answer = messageBoxAnswers.front();
-    messageBoxAnswers.pop_front();
-    messageBoxes.push_back(asked);
-    return true;
+    return TakeAnswer(messageBoxAnswers, messageBoxes, asked, answer);
 }
 
 bool TakeFileDialogAnswer(const platform_seams::FileDialogRecord& asked, FileDialogAnswer& answer)
 {
-    std::lock_guard<std::mutex> guard(seamLock);
-    if (fileDialogAnswers.empty())
-        return false;
-    answer = fileDialogAnswers.front();
-    fileDialogAnswers.pop_front();
-    fileDialogs.push_back(asked);
-    return true;
+    return TakeAnswer(fileDialogAnswers, fileDialogs, asked, answer);
 }
 
 } // namespace platform

@@ -20,22 +20,6 @@ namespace platform {
 
 const char* const windowHandleProperty = "win32Window";
 
-QSurfaceFormat FixedSurfaceFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(0);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setSwapInterval(1);
-    return format;
-}
-
 ClientSurface::ClientSurface(HWND owner) : window(owner)
 {
     setSurfaceType(QSurface::OpenGLSurface);

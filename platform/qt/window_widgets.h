@@ -9,12 +9,12 @@
 #include <QMainWindow>
 #include <QWindow>
 
+#include "surface_format.h"
+
 namespace platform {
 
 // Widget property that holds the HWND of the window a Qt top-level shows.
 extern const char* const windowHandleProperty;
-
-QSurfaceFormat FixedSurfaceFormat();
 
 class ClientSurface : public QWindow {
 public:

@@ -20,13 +20,7 @@ shot character
 character_spread=$(spread character)
 echo "spread in the middle of the character: $character_spread"
 
-click_menu_bar 0
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) || fail "MD2 opened no file dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 "$WORK/box.md2"
-import -window "$dialog" "$WORK/file-dialog.png"
-xdotool key Return
-wait_for 20 window_gone '^Open$' || fail "the file dialog stayed open"
+open_through_dialog 0 "$WORK/box.md2" file-dialog
 
 box_shown() {
     shot box

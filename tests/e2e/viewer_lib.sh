@@ -95,6 +95,24 @@ click_menu_bar() {
     xdotool mousemove --window "$WINDOW" "$x" $((CLIENT_TOP / 2)) click 1
 }
 
+# open_through_dialog <index> <path> [shot]: clicks the index-th item of the
+# menu bar and types the path into the file dialog it opens (its picture saved
+# as <shot>.png when a name is given), then Enter; fails unless the dialog
+# opens and closes again.
+open_through_dialog() {
+    click_menu_bar "$1"
+    local dialog
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) ||
+        fail "menu bar item $1 opened no file dialog"
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$2"
+    if [ -n "${3:-}" ]; then
+        import -window "$dialog" "$WORK/$3.png"
+    fi
+    xdotool key Return
+    wait_for 20 window_gone '^Open$' || fail "the file dialog stayed open"
+}
+
 width_of() { identify -format '%w' "$WORK/$1.png"; }
 height_of() { identify -format '%h' "$WORK/$1.png"; }
 

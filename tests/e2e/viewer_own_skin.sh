@@ -19,12 +19,7 @@ green_box() {
 }
 
 start_viewer "$1"
-click_menu_bar 0
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) || fail "MD2 opened no file dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 "$mesh"
-xdotool key Return
-wait_for 20 window_gone '^Open$' || fail "the file dialog stayed open"
+open_through_dialog 0 "$mesh"
 wait_for 20 green_box from-dialog || fail "the mesh opened with MD2 does not wear its own skin"
 quit_with_alt_q
 

@@ -23,13 +23,7 @@ wait_for 10 settles pcx || fail "the picture did not settle after P and A"
 
 # load_skin <path>: PCX, the path typed into the file dialog.
 load_skin() {
-    click_menu_bar 1
-    local dialog
-    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) || fail "PCX opened no file dialog"
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 20 "$1"
-    xdotool key Return
-    wait_for 20 window_gone '^Open$' || fail "the file dialog stayed open"
+    open_through_dialog 1 "$1"
     xdotool windowfocus --sync "$WINDOW"
 }
 

@@ -9,6 +9,7 @@
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/ScratchFile.h"
+#include "tests/support/Decoded.h"
 #include "tests/support/MemoryStream.h"
 #include "textures/BmpLoader.h"
 #include "textures/PcxLoader.h"
@@ -17,26 +18,8 @@
 namespace fuzz {
 namespace {
 
-struct Decoded {
-    int result = 0;
-    std::vector<BYTE> pixels;
-    std::vector<BYTE> palette;
-    ondo::ImageSize size = {-7, -7};
-    DWORD bitsPerPixel = 0;
-
-    bool operator==(const Decoded& other) const
-    {
-        return result == other.result && pixels == other.pixels && palette == other.palette &&
-               size.width == other.size.width && size.height == other.size.height && bitsPerPixel == other.bitsPerPixel;
-    }
-};
-
-Decoded DecodeFrom(ondo::TextureLoader& loader, ondo::Stream& stream)
-{
-    Decoded decoded;
-    decoded.result = loader.Decode(stream, decoded.pixels, decoded.palette, decoded.size, decoded.bitsPerPixel);
-    return decoded;
-}
+using testsupport::Decoded;
+using testsupport::DecodeFrom;
 
 Decoded DecodeMemory(ondo::TextureLoader& loader, const uint8_t* data, size_t size, int kind)
 {

@@ -1,5 +1,6 @@
-// One row per control of a parsed dialog template, and the check that a
-// template's controls are exactly the expected rows, in order.
+// The header of a parsed dialog template and one row per control, and the
+// checks that a template holds the expected header and exactly the expected
+// controls, in order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +9,30 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/resources/templates.h"
+
+// A template's styles, title, font and frame (its weight and italic flag,
+// which only DLGTEMPLATEEX holds, are checked where a test sets them).
+struct HeaderRow {
+    DWORD style;
+    DWORD exStyle;
+    const char* title;
+    WORD pointSize;
+    const char* typeface;
+    short x, y, cx, cy;
+};
+
+// Compared as one tuple, which a failure prints whole.
+inline void ExpectHeader(const platform::DialogTemplate& dialog, const HeaderRow& row)
+{
+    EXPECT_EQ(std::make_tuple(dialog.style, dialog.exStyle, dialog.title, dialog.pointSize, dialog.typeface, dialog.x,
+                              dialog.y, dialog.cx, dialog.cy),
+              std::make_tuple(row.style, row.exStyle, std::string(row.title), row.pointSize, std::string(row.typeface),
+                              row.x, row.y, row.cx, row.cy));
+}
 
 struct ControlRow {
     const char* windowClass; // compared without regard to case: windres upper-cases custom names

@@ -182,15 +182,8 @@ TEST(DialogTemplate, StandardTemplateGivesHeaderFontAndControls)
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDD_PLAIN), RT_DIALOG);
     platform::DialogTemplate dialog;
     ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
-    EXPECT_EQ(dialog.style, static_cast<DWORD>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT));
-    EXPECT_EQ(dialog.exStyle, 0u);
-    EXPECT_EQ(dialog.title, "Plain");
-    EXPECT_EQ(dialog.pointSize, 8);
-    EXPECT_EQ(dialog.typeface, "Tahoma");
-    EXPECT_EQ(dialog.x, 10);
-    EXPECT_EQ(dialog.y, 20);
-    EXPECT_EQ(dialog.cx, 200);
-    EXPECT_EQ(dialog.cy, 100);
+    ExpectHeader(dialog,
+                 {DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT, 0, "Plain", 8, "Tahoma", 10, 20, 200, 100});
 
     const DWORD shown = WS_CHILD | WS_VISIBLE;
     ExpectControls(dialog, {
@@ -208,17 +201,10 @@ TEST(DialogTemplate, ExtendedTemplateGivesExtendedStylesAndFontWeight)
     Bytes bytes = Resource(MAKEINTRESOURCEA(IDD_EXTENDED), RT_DIALOG);
     platform::DialogTemplate dialog;
     ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data(), bytes.size(), dialog));
-    EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
-    EXPECT_EQ(dialog.exStyle, static_cast<DWORD>(WS_EX_TOPMOST));
-    EXPECT_EQ(dialog.title, "Extended");
-    EXPECT_EQ(dialog.pointSize, 10);
+    ExpectHeader(dialog, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_TOPMOST, "Extended", 10, "Arial", 1, 2,
+                          300, 150});
     EXPECT_EQ(dialog.weight, 700);
     EXPECT_EQ(dialog.italic, 1);
-    EXPECT_EQ(dialog.typeface, "Arial");
-    EXPECT_EQ(dialog.x, 1);
-    EXPECT_EQ(dialog.y, 2);
-    EXPECT_EQ(dialog.cx, 300);
-    EXPECT_EQ(dialog.cy, 150);
     ExpectControls(dialog, {{"BUTTON", IDC_LABEL, 7, 8, 9, 10, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_CLIENTEDGE,
                              "Edge", 0}});
 }

@@ -159,15 +159,8 @@ TEST(ViewerResources, AboutBoxIsTheExtendedTemplateWithItsFiveControls)
 
     platform::DialogTemplate dialog;
     ASSERT_TRUE(platform::ParseDialogTemplate(bytes.data, bytes.size, dialog));
-    EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT));
-    EXPECT_EQ(dialog.exStyle, 0u);
-    EXPECT_EQ(dialog.title, "About");
-    EXPECT_EQ(dialog.pointSize, 9);
-    EXPECT_EQ(dialog.typeface, "MS Sans Serif");
-    EXPECT_EQ(dialog.x, 22);
-    EXPECT_EQ(dialog.y, 17);
-    EXPECT_EQ(dialog.cx, 229);
-    EXPECT_EQ(dialog.cy, 93);
+    ExpectHeader(dialog, {WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, "About", 9, "MS Sans Serif", 22, 17,
+                          229, 93});
 
     const DWORD shown = WS_CHILD | WS_VISIBLE;
     ExpectControls(

@@ -2,30 +2,25 @@
 // patches or follows with encoded bytes of its own.
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "tests/support/Decoded.h"
 #include "tests/support/MemoryStream.h"
 #include "textures/TextureLoader.h"
 #include "tools/formats/Formats.h"
 
 namespace texturetest {
 
-struct Decoded {
-    int result = 0;
-    std::vector<BYTE> pixels;
-    std::vector<BYTE> palette;
-    ondo::ImageSize size = {-1, -1};
-    DWORD bitsPerPixel = 0;
+struct Decoded : testsupport::Decoded {
     int reads = 0; // Read calls the decoder made
 };
 
 inline Decoded DecodeWith(ondo::TextureLoader& loader, const formats::Bytes& bytes, int kind = ondo::Stream::kindFile)
 {
     testsupport::MemoryStream stream(bytes, kind);
-    Decoded decoded;
-    decoded.result = loader.Decode(stream, decoded.pixels, decoded.palette, decoded.size, decoded.bitsPerPixel);
-    decoded.reads = stream.reads;
-    return decoded;
+    testsupport::Decoded decoded = testsupport::DecodeFrom(loader, stream);
+    return {std::move(decoded), stream.reads};
 }
 
 // The 128-byte header the PCX writer makes for image, followed by encoded.

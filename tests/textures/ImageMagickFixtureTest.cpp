@@ -92,10 +92,16 @@ TEST(ImageMagickFixtureTest, BmpFilesDecodeAsImageMagickDecodesThem)
     }
 }
 
-uint32_t InfoHeaderSize(const std::vector<unsigned char>& bmp)
+// The 32-bit little-endian field at offset in a bitmap's headers, or
+// `missing` for a file too short to hold it.
+uint32_t HeaderField(const std::vector<unsigned char>& bmp, size_t offset, uint32_t missing = 0)
 {
-    return bmp.size() < 18 ? 0 : bmp[14] | bmp[15] << 8 | bmp[16] << 16 | static_cast<uint32_t>(bmp[17]) << 24;
+    if (bmp.size() < offset + 4)
+        return missing;
+    return bmp[offset] | bmp[offset + 1] << 8 | bmp[offset + 2] << 16 | static_cast<uint32_t>(bmp[offset + 3]) << 24;
 }
+
+uint32_t InfoHeaderSize(const std::vector<unsigned char>& bmp) { return HeaderField(bmp, 14); }
 
 // One picture, 7 pixels wide (padded rows at 24 bits), behind each of the
 // three info headers ImageMagick writes; at 8 bits the palette follows the
@@ -136,10 +142,7 @@ TEST(ImageMagickFixtureTest, BmpRowsOfEveryWidthAreReadPastTheirPadding)
     }
 }
 
-uint32_t ColoursUsed(const std::vector<unsigned char>& bmp)
-{
-    return bmp.size() < 50 ? 0xFFFFFFFF : bmp[46] | bmp[47] << 8 | bmp[48] << 16 | static_cast<uint32_t>(bmp[49]) << 24;
-}
+uint32_t ColoursUsed(const std::vector<unsigned char>& bmp) { return HeaderField(bmp, 46, 0xFFFFFFFF); }
 
 // ImageMagick's 256-entry palettes with colours used set to 0, which stands
 // for the full palette of the depth: the same picture as with the count.
@@ -162,10 +165,7 @@ TEST(ImageMagickFixtureTest, BmpColoursUsedZeroReadsTheFullPalette)
     }
 }
 
-uint32_t Compression(const std::vector<unsigned char>& bmp)
-{
-    return bmp.size() < 34 ? 0 : bmp[30] | bmp[31] << 8 | bmp[32] << 16 | static_cast<uint32_t>(bmp[33]) << 24;
-}
+uint32_t Compression(const std::vector<unsigned char>& bmp) { return HeaderField(bmp, 30); }
 
 // ImageMagick's 32-bit bitmaps with alpha: bit fields whose masks place blue,
 // green, red and alpha in bytes, behind a V5 (and a V4) header, at widths

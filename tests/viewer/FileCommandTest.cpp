@@ -1,7 +1,7 @@
 // The four load commands through the file dialog, answered by the layer's
 // test seam: valid meshes and skins, refused ones that change nothing, a
 // cancelled dialog, and the floor's refit.
-#include "tests/viewer/ViewerHarness.h"
+#include "tests/viewer/SeamViewerTest.h"
 
 #include <platform_seams.h>
 
@@ -14,9 +14,8 @@
 
 namespace {
 
-class FileCommandTest : public ViewerTest {
+class FileCommandTest : public SeamViewerTest {
 protected:
-    fixtures::TempDir files;
     std::string modelPath;  // three sequences, lowest point y = -0.9
     std::string weaponPath; // one sequence of 5 frames
     std::string redSkinPath, blueSkinPath;
@@ -24,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        platform_seams::ResetSeams();
+        SeamViewerTest::SetUp();
         const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
         modelPath = files.Write("body.md2", formats::WriteMD2(fixtures::BoxModel(
                                                 body, fixtures::FrameNames({{"stand", 3}, {"run", 4}, {"jump", 2}}))));
@@ -32,17 +31,6 @@ protected:
                                  formats::WriteMD2(fixtures::BoxModel(blade, fixtures::FrameNames({{"stand", 5}}))));
         redSkinPath = files.Write("red.pcx", fixtures::FlatPcx(255, 0, 0));
         blueSkinPath = files.Write("blue.bmp", fixtures::FlatBmp(0, 0, 255));
-    }
-    void TearDown() override
-    {
-        ViewerTest::TearDown();
-        platform_seams::ResetSeams();
-    }
-
-    void Choose(WORD command, const std::string& path)
-    {
-        platform_seams::ChooseInNextFileDialog(path);
-        Command(command);
     }
 
     // After command 142 the weapon and both skins are gone, the main animator
@@ -250,12 +238,9 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     Choose(IDM_LOADMODEL, modelPath);
     Choose(IDM_LOADSKIN, redSkinPath);
     Choose(IDM_LOADSKIN, refused[0]);
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 0), 240);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 1), 20);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.red, 240);
+    EXPECT_LT(skin.green, 20);
 }
 
 TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
@@ -359,12 +344,9 @@ TEST_F(FileCommandTest, SkinIsDrawnAfterLoading)
     ASSERT_EQ(1, Start());
     Choose(IDM_LOADMODEL, modelPath);
     Choose(IDM_LOADSKIN, redSkinPath);
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 0), 240);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 1), 20);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.red, 240);
+    EXPECT_LT(skin.green, 20);
 }
 
 } // namespace

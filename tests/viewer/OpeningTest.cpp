@@ -2,7 +2,7 @@
 // layer's file-dialog seam), skins of every supported format through PCX, and
 // files dropped on the window through the layer's drop seam, with and without
 // Shift.
-#include "tests/viewer/ViewerHarness.h"
+#include "tests/viewer/SeamViewerTest.h"
 
 #include <platform_seams.h>
 
@@ -21,9 +21,8 @@ const std::vector<int> red = {220, 30, 30};
 const std::vector<int> blue = {30, 30, 220};
 const std::vector<int> none = {-1, -1, -1};
 
-class OpeningTest : public ViewerTest {
+class OpeningTest : public SeamViewerTest {
 protected:
-    fixtures::TempDir files;
     const fixtures::Box body = {{-0.2f, -0.9f, -0.2f}, {0.2f, 0.6f, 0.2f}};
     const fixtures::Box blade = {{0.25f, -0.3f, -0.05f}, {0.35f, 0.5f, 0.05f}};
     std::string gameMesh;  // game/models/things/box/tris.md2, its skin named one folder up
@@ -32,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        platform_seams::ResetSeams();
+        SeamViewerTest::SetUp();
         files.MakeDirectory("game");
         files.MakeDirectory("game/models");
         files.MakeDirectory("game/models/things");
@@ -44,17 +43,6 @@ protected:
         bladeMesh = files.Write("blade.md2", formats::WriteMD2(fixtures::BoxModel(blade, {"blade01", "blade02"})));
         files.Write("blade.bmp", fixtures::FlatBmp(30, 30, 220));
         redSkin = files.Write("red.pcx", fixtures::FlatPcx(220, 30, 30));
-    }
-    void TearDown() override
-    {
-        ViewerTest::TearDown();
-        platform_seams::ResetSeams();
-    }
-
-    void Choose(WORD command, const std::string& path)
-    {
-        platform_seams::ChooseInNextFileDialog(path);
-        Command(command);
     }
 
     bool Drop(const std::vector<std::string>& paths, DWORD keys = 0)
@@ -76,12 +64,9 @@ TEST_F(OpeningTest, ModelMeshWearsTheSkinItsFileNames)
     EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);
 
     // Drawn with it.
-    app->lighting = 0;
-    app->floorOn = 0;
-    const Pixel middle = Project(0.2f, 0.0f, 0.0f);
-    const Picture picture = RenderPicture();
-    EXPECT_GT(picture.MeanChannel(middle.x, middle.y, 2, 1), 190);
-    EXPECT_LT(picture.MeanChannel(middle.x, middle.y, 2, 0), 40);
+    const MeanColour skin = SkinAtTheMiddle();
+    EXPECT_GT(skin.green, 190);
+    EXPECT_LT(skin.red, 40);
 }
 
 TEST_F(OpeningTest, WeaponMeshWearsTheSkinBesideIt)

@@ -64,6 +64,27 @@ LoftVertices AddAxisPart(Character& c, Part part, const AxisFrame& f, const std:
     return c.mesh.AddLoft(loft);
 }
 
+// The right or the left one of a pair of bones or parts.
+template <typename T>
+T OfSide(Side side, T right, T left)
+{
+    return side == kRight ? right : left;
+}
+
+// The sign of the direction away from the body (-Y on the right).
+double Outwards(Side side) { return side == kRight ? -1 : 1; }
+
+const Vec3 kDown{0, 0, -1};
+const Vec3 kForward{1, 0, 0};
+const Vec3 kUp{0, 0, 1};
+
+// A limb's frame at the height of its bone's rest pivot, with v pointing away
+// from the body.
+AxisFrame LimbFrame(Side side, Bone bone, Vec3 axis, Vec3 u)
+{
+    return {{0, RestPivot(bone).y, 0}, axis, u, {0, Outwards(side), 0}};
+}
+
 // ---- skin layout (texels) ----
 constexpr SkinRect kHeadRect{0, 0, 128, 80};
 constexpr SkinRect kTorsoRect{128, 0, 128, 104};
@@ -118,11 +139,8 @@ void AddTorso(Character& c)
 
 void AddArm(Character& c, Side side)
 {
-    double y = RestPivot(side == kRight ? kUpperArmR : kUpperArmL).y;
-    double out = side == kRight ? -1 : 1;
-    Bone upper = side == kRight ? kUpperArmR : kUpperArmL;
+    Bone upper = OfSide(side, kUpperArmR, kUpperArmL);
     Bone fore = static_cast<Bone>(upper + 1);
-    AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
     std::vector<AxisRing> rings = {
         {-16.8, 2.45, 2.35, 0, 0, upper, upper, 0},   // deltoid
         {-12.2, 2.25, 2.1, 0, 0, upper, upper, 0},    // biceps
@@ -130,59 +148,51 @@ void AddArm(Character& c, Side side)
         {-3.6, 2.3, 2.1, 0, 0, fore, fore, 0},        // top of the bracer
         {0.3, 1.55, 1.5, 0, 0, fore, fore, 0},        // wrist
     };
-    Part part = side == kRight ? kPartArmR : kPartArmL;
-    AddAxisPart(c, part, f, rings, -18.4, 1.3, EllipseSection(6, 1, 1), kArmRect[side]);
+    AddAxisPart(c, OfSide(side, kPartArmR, kPartArmL), LimbFrame(side, upper, kDown, kForward), rings, -18.4, 1.3,
+                EllipseSection(6, 1, 1), kArmRect[side]);
 }
 
 void AddHand(Character& c, Side side)
 {
-    double y = RestPivot(side == kRight ? kHandR : kHandL).y;
-    double out = side == kRight ? -1 : 1;
-    Bone hand = side == kRight ? kHandR : kHandL;
+    Bone hand = OfSide(side, kHandR, kHandL);
     Bone fingers = static_cast<Bone>(hand + 1);
-    AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
     std::vector<AxisRing> rings = {
         {0.7, 1.45, 1.1, 0, 0, hand, hand, 0},        // cuff
         {2.3, 1.75, 1.05, 0.1, 0, hand, hand, 0},     // palm
         {3.7, 1.7, 0.95, 0.1, 0, hand, fingers, 0.5}, // knuckles
         {5.3, 1.5, 0.8, 0.1, 0, fingers, fingers, 0},
     };
-    Part part = side == kRight ? kPartHandR : kPartHandL;
-    AddAxisPart(c, part, f, rings, -0.2, 6.1, BoxSection(1, 1), kHandRect[side]);
+    AddAxisPart(c, OfSide(side, kPartHandR, kPartHandL), LimbFrame(side, hand, kDown, kForward), rings, -0.2, 6.1,
+                BoxSection(1, 1), kHandRect[side]);
 }
 
 void AddLeg(Character& c, Side side)
 {
-    double y = RestPivot(side == kRight ? kThighR : kThighL).y;
-    double out = side == kRight ? -1 : 1;
-    Bone thigh = side == kRight ? kThighR : kThighL;
+    Bone thigh = OfSide(side, kThighR, kThighL);
     Bone shin = static_cast<Bone>(thigh + 1);
-    AxisFrame f{{0, y, 0}, {0, 0, -1}, {1, 0, 0}, {0, out, 0}};
     std::vector<AxisRing> rings = {
         {-2.0, 3.1, 2.75, 0, -0.15, thigh, thigh, 0}, {3.5, 3.05, 2.7, 0, 0.1, thigh, thigh, 0},
         {10.0, 2.6, 2.45, 0.35, 0, thigh, shin, 0.5}, // knee cop
         {13.8, 2.5, 2.25, -0.2, 0, shin, shin, 0},    // calf
         {20.3, 1.75, 1.65, 0, 0, shin, shin, 0},      // ankle, inside the boot
     };
-    Part part = side == kRight ? kPartLegR : kPartLegL;
-    AddAxisPart(c, part, f, rings, -3.6, 21.3, EllipseSection(6, 1, 1), kLegRect[side]);
+    AddAxisPart(c, OfSide(side, kPartLegR, kPartLegL), LimbFrame(side, thigh, kDown, kForward), rings, -3.6, 21.3,
+                EllipseSection(6, 1, 1), kLegRect[side]);
 }
 
 void AddFoot(Character& c, Side side)
 {
-    double y = RestPivot(side == kRight ? kFootR : kFootL).y;
-    double out = side == kRight ? -1 : 1;
-    Bone foot = side == kRight ? kFootR : kFootL;
-    // Runs from heel to toe; u is up, so the section's front is the instep.
-    AxisFrame f{{0, y, 0}, {1, 0, 0}, {0, 0, 1}, {0, out, 0}};
+    Bone foot = OfSide(side, kFootR, kFootL);
     std::vector<AxisRing> rings = {
         {-2.2, 1.7, 1.6, -22.3, 0, foot, foot, 0},   // heel
         {0.4, 2.2, 1.9, -21.8, 0.05, foot, foot, 0}, // boot shaft at the ankle
         {3.0, 1.4, 1.9, -22.6, 0.1, foot, foot, 0},  // instep
         {5.3, 0.9, 1.65, -23.1, 0.1, foot, foot, 0}, // toe cap
     };
-    Part part = side == kRight ? kPartFootR : kPartFootL;
-    LoftVertices v = AddAxisPart(c, part, f, rings, -2.9, 6.4, BoxSection(1, 1), kFootRect[side]);
+    // Runs from heel to toe; u is up, so the section's front is the instep.
+    AxisFrame f = LimbFrame(side, foot, kForward, kUp);
+    LoftVertices v =
+        AddAxisPart(c, OfSide(side, kPartFootR, kPartFootL), f, rings, -2.9, 6.4, BoxSection(1, 1), kFootRect[side]);
     auto& verts = c.mesh.Vertices();
     verts[v.startCap].rest.z = -22.4;
     verts[v.endCap].rest.z = -23.4;
@@ -191,16 +201,15 @@ void AddFoot(Character& c, Side side)
 // A shoulder plate: one ring under a domed top, tilted outwards.
 void AddPad(Character& c, Side side)
 {
-    Bone upper = side == kRight ? kUpperArmR : kUpperArmL;
+    Bone upper = OfSide(side, kUpperArmR, kUpperArmL);
     Vec3 pivot = RestPivot(upper);
-    double out = side == kRight ? -1 : 1;
+    double out = Outwards(side);
     Vec3 up = Normalize(Vec3{0, out * 0.55, 1});
     Vec3 across = Cross(up, Vec3{1, 0, 0}); // in the plane of the ring
     if (Dot(across, Vec3{0, out, 0}) < 0) across = -across;
     AxisFrame f{pivot + Vec3{0, out * 0.4, 0.9}, up, {1, 0, 0}, across};
     std::vector<AxisRing> rings = {{0.0, 3.0, 2.9, 0, 0.2, upper, upper, 0}};
-    Part part = side == kRight ? kPartPadR : kPartPadL;
-    AddAxisPart(c, part, f, rings, 2.3, -0.6, EllipseSection(7, 1, 1), kPadRect[side]);
+    AddAxisPart(c, OfSide(side, kPartPadR, kPartPadL), f, rings, 2.3, -0.6, EllipseSection(7, 1, 1), kPadRect[side]);
 }
 
 } // namespace

@@ -3,28 +3,23 @@
 namespace assets {
 namespace {
 
-// Taylor series on [-pi/4, pi/4]; the terms kept reach double precision there.
-double SinPoly(double x)
+// The Taylor series of sin (first power 1) or cos (first power 0) on
+// [-pi/4, pi/4]; the terms kept reach double precision there.
+double TaylorSeries(double x, int firstPower)
 {
     double x2 = x * x;
-    double term = x, sum = x;
+    double term = firstPower == 1 ? x : 1.0, sum = term;
     for (int n = 1; n <= 10; ++n) {
-        term = -term * x2 / ((2.0 * n) * (2.0 * n + 1.0));
+        double power = 2.0 * n + firstPower;
+        term = -term * x2 / ((power - 1.0) * power);
         sum += term;
     }
     return sum;
 }
 
-double CosPoly(double x)
-{
-    double x2 = x * x;
-    double term = 1.0, sum = 1.0;
-    for (int n = 1; n <= 10; ++n) {
-        term = -term * x2 / ((2.0 * n - 1.0) * (2.0 * n));
-        sum += term;
-    }
-    return sum;
-}
+double SinPoly(double x) { return TaylorSeries(x, 1); }
+
+double CosPoly(double x) { return TaylorSeries(x, 0); }
 
 // Splits an angle into a quadrant 0..3 and a remainder within +-45 degrees.
 void Reduce(double degrees, int& quadrant, double& radians)
@@ -34,6 +29,18 @@ void Reduce(double degrees, int& quadrant, double& radians)
     long q = static_cast<long>(turns) % 4;
     quadrant = static_cast<int>(q < 0 ? q + 4 : q);
     radians = rest * (kPi / 180.0);
+}
+
+// A rotation that turns axis `from` towards axis `to`.
+Mat3 PlaneRotation(int from, int to, double degrees)
+{
+    double c = CosDeg(degrees), s = SinDeg(degrees);
+    Mat3 r;
+    r.m[from][from] = c;
+    r.m[from][to] = -s;
+    r.m[to][from] = s;
+    r.m[to][to] = c;
+    return r;
 }
 
 } // namespace
@@ -57,37 +64,10 @@ double SinDeg(double degrees)
 
 double CosDeg(double degrees) { return SinDeg(degrees + 90.0); }
 
-Mat3 RotX(double degrees)
-{
-    double c = CosDeg(degrees), s = SinDeg(degrees);
-    Mat3 r;
-    r.m[1][1] = c;
-    r.m[1][2] = -s;
-    r.m[2][1] = s;
-    r.m[2][2] = c;
-    return r;
-}
+Mat3 RotX(double degrees) { return PlaneRotation(1, 2, degrees); }
 
-Mat3 RotY(double degrees)
-{
-    double c = CosDeg(degrees), s = SinDeg(degrees);
-    Mat3 r;
-    r.m[0][0] = c;
-    r.m[0][2] = s;
-    r.m[2][0] = -s;
-    r.m[2][2] = c;
-    return r;
-}
+Mat3 RotY(double degrees) { return PlaneRotation(2, 0, degrees); }
 
-Mat3 RotZ(double degrees)
-{
-    double c = CosDeg(degrees), s = SinDeg(degrees);
-    Mat3 r;
-    r.m[0][0] = c;
-    r.m[0][1] = -s;
-    r.m[1][0] = s;
-    r.m[1][1] = c;
-    return r;
-}
+Mat3 RotZ(double degrees) { return PlaneRotation(0, 1, degrees); }
 
 } // namespace assets

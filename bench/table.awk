@@ -122,6 +122,7 @@ END {
     row("convert, default model, vs our full load", "cli/convert/model/ours", "cli/convert/model/load", "our full load", "")
     row("convert, synthetic 1000 × 2000 × 3996", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/load", "our full load", "3")
     row("convert, synthetic 1000 × 2000 × 3996, vs assimp", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/assimp", "assimp export to GLB (one frame)", "")
+    row("start to exit alone (--version)", "cli/start/ours", "", "", "")
     info = "cli/info/800/ours"
     if (info in seen)
         printf "| info of a folder of 800 models | %s | — | — | < 1 s %s |\n", shown(time[info]), time[info] < 1000000 ? "(met)" : "(not met)"

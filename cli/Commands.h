@@ -2,10 +2,12 @@
 // its --help, to the program's command line; main.cpp calls one line each.
 #pragma once
 
+#include "cli/RenderRunner.h"
+
 namespace CLI {
 class App;
 }
 
 void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
-void AddRenderCommand(CLI::App& app);
+void AddRenderCommand(CLI::App& app, const RenderRunner& run);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "cli/GltfExport.h"
 #include "cli/ModelFiles.h"
@@ -164,6 +165,10 @@ ConversionResult Convert(const ConversionRequest& request)
     } catch (const std::bad_alloc&) {
         result.converted = false;
         result.refusal = {request.model, "not enough memory to convert it here"};
+    } catch (const std::exception& error) {
+        // What the glTF and JSON libraries throw; the inputs are checked before.
+        result.converted = false;
+        result.refusal = {request.model, std::string("cannot be written as glTF: ") + error.what()};
     }
     return result;
 }

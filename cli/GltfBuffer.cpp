@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -134,45 +133,8 @@ int GltfBuffer::AddIndices(const std::vector<uint32_t>& indices, uint32_t vertex
     return static_cast<int>(model_.accessors.size() - 1);
 }
 
-namespace {
-
-// Collects the views' many small writes into large ones: a file stream
-// passes every write of a kilobyte or more to the system on its own.
-class LargeWrites : public std::streambuf {
-public:
-    explicit LargeWrites(std::ostream& target) : target_(target), buffer_(new char[kSize])
-    {
-        setp(buffer_.get(), buffer_.get() + kSize);
-    }
-    ~LargeWrites() override { sync(); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        sync();
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            sputc(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    int sync() override
-    {
-        target_.write(pbase(), pptr() - pbase());
-        setp(buffer_.get(), buffer_.get() + kSize);
-        return target_.good() ? 0 : -1;
-    }
-
-private:
-    static const std::ptrdiff_t kSize = 256 * 1024;
-    std::ostream& target_;
-    std::unique_ptr<char[]> buffer_;
-};
-
-} // namespace
-
-void GltfBuffer::Write(std::ostream& target) const
+void GltfBuffer::Write(std::ostream& out) const
 {
-    LargeWrites writes(target);
-    std::ostream out(&writes);
     uint64_t written = 0;
     for (const View& view : views_) {
         WriteZeros(out, view.offset - written);

@@ -46,7 +46,8 @@ public:
 
     uint64_t Size() const { return size_; }
 
-    // Every view at its offset, zeros between them: Size() bytes.
+    // Every view at its offset, zeros between them: Size() bytes, in many
+    // small writes (out should collect them).
     void Write(std::ostream& out) const;
 
 private:

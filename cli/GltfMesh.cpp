@@ -2,7 +2,9 @@
 #include "cli/GltfMesh.h"
 #include "cli/Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -20,27 +22,52 @@ float NormalisedTexCoord(int16_t texel, int32_t skinSize)
 
 enum class Attribute { Position, Normal };
 
-// One attribute of a frame at the mesh's vertices, less base's when given:
-// positions, or normals as glTF requires them.
-void Gather(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, Attribute attribute, const float* base,
-            std::vector<float>& out)
+// One attribute of a frame at a glTF vertex: a position, or a normal as glTF
+// requires it.
+template <Attribute attribute>
+void Value(const ondo::MD2Vertex& vertex, float out[3])
+{
+    if (attribute == Attribute::Position) {
+        out[0] = vertex.position[0];
+        out[1] = vertex.position[1];
+        out[2] = vertex.position[2];
+    } else {
+        UnitNormal(vertex.normal, out);
+    }
+}
+
+// The attribute of a frame at the mesh's vertices, less base's when given.
+template <Attribute attribute>
+void Gather(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, const float* base, std::vector<float>& out)
 {
     const size_t count = mesh.sourceVertex.size();
     out.resize(count * 3);
     float* to = out.data();
     for (size_t v = 0; v < count; ++v, to += 3) {
-        const ondo::MD2Vertex& vertex = frame.vertices[mesh.sourceVertex[v]];
-        if (attribute == Attribute::Position) {
-            to[0] = vertex.position[0];
-            to[1] = vertex.position[1];
-            to[2] = vertex.position[2];
-        } else {
-            UnitNormal(vertex.normal, to);
-        }
+        Value<attribute>(frame.vertices[mesh.sourceVertex[v]], to);
         if (base) {
             to[0] -= base[3 * v];
             to[1] -= base[3 * v + 1];
             to[2] -= base[3 * v + 2];
+        }
+    }
+}
+
+// The bounds of a frame's position differences from base, without keeping them.
+void DifferenceBounds(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, const float* base, float min[3],
+                      float max[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        min[axis] = std::numeric_limits<float>::max();
+        max[axis] = -std::numeric_limits<float>::max();
+    }
+    const size_t count = mesh.sourceVertex.size();
+    for (size_t v = 0; v < count; ++v, base += 3) {
+        const float* position = frame.vertices[mesh.sourceVertex[v]].position;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float difference = position[axis] - base[axis];
+            min[axis] = std::min(min[axis], difference);
+            max[axis] = std::max(max[axis], difference);
         }
     }
 }
@@ -128,8 +155,8 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     auto positions = std::make_shared<std::vector<float>>();
     auto normals = std::make_shared<std::vector<float>>();
     const ondo::MD2Frame* frames = model.frames;
-    Gather(frames[range.first], mesh, Attribute::Position, nullptr, *positions);
-    Gather(frames[range.first], mesh, Attribute::Normal, nullptr, *normals);
+    Gather<Attribute::Position>(frames[range.first], mesh, nullptr, *positions);
+    Gather<Attribute::Normal>(frames[range.first], mesh, nullptr, *normals);
     primitive.attributes["POSITION"] =
         buffer.AddFloats(positions->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
     primitive.attributes["NORMAL"] =
@@ -147,7 +174,10 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
         return [frames, vertices, range, attribute, base](std::ostream& out) {
             std::vector<float> values;
             for (uint32_t frame = range.first; frame <= range.last; ++frame) {
-                Gather(frames[frame], *vertices, attribute, base->data(), values);
+                if (attribute == Attribute::Position)
+                    Gather<Attribute::Position>(frames[frame], *vertices, base->data(), values);
+                else
+                    Gather<Attribute::Normal>(frames[frame], *vertices, base->data(), values);
                 out.write(reinterpret_cast<const char*>(values.data()),
                           static_cast<std::streamsize>(values.size() * sizeof(float)));
             }
@@ -159,11 +189,9 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
                                                      differences(Attribute::Position, positions), 3 * sizeof(float));
     const int normalView = buffer.AddGeneratedView(bytes, TINYGLTF_TARGET_ARRAY_BUFFER,
                                                    differences(Attribute::Normal, normals), 3 * sizeof(float));
-    std::vector<float> difference;
     for (uint32_t frame = range.first; frame <= range.last; ++frame) {
-        Gather(frames[frame], mesh, Attribute::Position, positions->data(), difference);
         float min[3], max[3];
-        FloatBounds(difference.data(), vertexCount, 3, min, max);
+        DifferenceBounds(frames[frame], mesh, positions->data(), min, max);
         const size_t offset = frameBytes * (frame - range.first);
         std::map<std::string, int> target;
         target["POSITION"] = buffer.AddFloatsInView(positionView, offset, vertexCount, 3, min, max);

@@ -1,13 +1,12 @@
 // md2stage-cli render: the viewer's scene drawn off-screen as a PNG picture,
 // a contact sheet of every sequence, or an animated picture.
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/RenderRunner.h"
 #include "render/RenderJob.h"
 
 namespace {
@@ -35,7 +34,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return width >= 1 && height >= 1 && width <= largestPictureSide && height <= largestPictureSide;
 }
 
-int RunRenderCommand(RenderOptions& options)
+int RunRenderCommand(RenderOptions& options, const RenderRunner& run)
 {
     RenderRequest& request = options.request;
     if (!options.size.empty() && !ParseSize(options.size, request.width, request.height))
@@ -56,21 +55,12 @@ int RunRenderCommand(RenderOptions& options)
     view.fog = options.fog;
     view.wireframe = options.wireframe;
 
-    std::string error;
-    std::vector<std::string> warnings;
-    const int result = RunRender(request, error, &warnings);
-    for (const std::string& warning : warnings)
-        std::cerr << "md2stage-cli: warning: " << warning << '\n';
-    if (result != 0) {
-        std::cerr << "md2stage-cli: " << error << '\n';
-        return kExitRefused;
-    }
-    return kExitDone;
+    return run(request);
 }
 
 } // namespace
 
-void AddRenderCommand(CLI::App& app)
+void AddRenderCommand(CLI::App& app, const RenderRunner& run)
 {
     auto options = std::make_shared<RenderOptions>();
     RenderRequest& request = options->request;
@@ -131,5 +121,5 @@ void AddRenderCommand(CLI::App& app)
         ->check(CLI::Range(1, 100));
     render->add_flag("--interpolate", request.interpolate,
                      "Blend between frames as the viewer interpolates, at about 50 pictures a second");
-    render->callback([options] { FinishCommand(RunRenderCommand(*options)); });
+    render->callback([options, run] { FinishCommand(RunRenderCommand(*options, run)); });
 }

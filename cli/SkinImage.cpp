@@ -48,6 +48,7 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
     skin.width = prepared.width;
     skin.height = prepared.height;
     skin.channels = static_cast<int>(prepared.bitsPerPixel / 8);
+    skin.fromPalette = decoded.bitsPerPixel == 8 && paletteEntries > 0;
     const size_t count = static_cast<size_t>(skin.width) * static_cast<size_t>(skin.height);
     const BYTE* from = prepared.pixels;
     skin.pixels.resize(count * static_cast<size_t>(skin.channels));

@@ -15,7 +15,8 @@ struct SkinImage {
     int height = 0;
     int channels = 0; // 1 grey, 3 RGB, 4 RGBA
     std::vector<uint8_t> pixels;
-    std::string name; // the file's name, for the glTF image and material
+    bool fromPalette = false; // expanded from an 8-bit image's palette
+    std::string name;         // the file's name, for the glTF image and material
 };
 
 // The image files a folder search takes: those a decoder reads.

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+// What a context is for: pictures drawn at the rasteriser's full speed, or
+// one small picture, where starting soon counts for more than drawing fast.
+enum class ContextUse { Drawing, OneSmallPicture };
+
 class OffscreenContext {
 public:
     OffscreenContext();
@@ -17,7 +21,7 @@ public:
 
     // Creates a context whose picture is width by height pixels and makes it
     // current on this thread; false when no such context can be had.
-    bool Create(int width, int height);
+    bool Create(int width, int height, ContextUse use = ContextUse::Drawing);
     // Waits for the drawing and reads the picture: 4 bytes a pixel, red,
     // green, blue, alpha, the top row first.
     void ReadPixels(std::vector<unsigned char>& rgba) const;

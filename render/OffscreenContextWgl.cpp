@@ -32,7 +32,7 @@ OffscreenContext::~OffscreenContext()
         DestroyWindow(host->window);
 }
 
-bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
+bool OffscreenContext::Create(int pictureWidth, int pictureHeight, ContextUse)
 {
     if (host || pictureWidth <= 0 || pictureHeight <= 0)
         return false;

@@ -5,6 +5,8 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
+#include <mutex>
+
 namespace {
 
 void Append(void* context, void* data, int size)
@@ -16,8 +18,15 @@ void Append(void* context, void* data, int size)
 
 } // namespace
 
-std::vector<unsigned char> EncodePngPixels(int width, int height, int channels, const unsigned char* pixels)
+std::vector<unsigned char> EncodePngPixels(int width, int height, int channels, const unsigned char* pixels,
+                                           PngRows rows)
 {
+    // stb_image_write takes the row filter from a global of its own.
+    static std::mutex filterInUse;
+    std::lock_guard<std::mutex> lock(filterInUse);
+    const int noFilter = 0;
+    const int eachRowItsBest = -1;
+    stbi_write_force_png_filter = rows == PngRows::Unfiltered ? noFilter : eachRowItsBest;
     std::vector<unsigned char> png;
     stbi_write_png_to_func(Append, &png, width, height, channels, pixels, width * channels);
     return png;

@@ -45,6 +45,8 @@ struct RenderRequest {
     bool transparent = false;
     int fps = 10;
     bool interpolate = false;
+    // A thumbnail: one still, where starting soon counts for more than drawing fast.
+    bool oneSmallPicture = false;
 };
 
 // The pictures of one request, before any file is written.

@@ -57,9 +57,9 @@ Stage::~Stage()
     ondo::DeleteTexture(floorTexture);
 }
 
-bool Stage::Open(int width, int height)
+bool Stage::Open(int width, int height, ContextUse use)
 {
-    if (!context.Create(width, height))
+    if (!context.Create(width, height, use))
         return false;
     GLint bits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &bits);

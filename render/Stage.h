@@ -43,7 +43,7 @@ public:
     // Creates the rendering context for pictures of width by height pixels and
     // sets its state as the viewer's start-up does (the floor texture from
     // resource 166 of the executable, when it has one). False without a context.
-    bool Open(int width, int height);
+    bool Open(int width, int height, ContextUse use = ContextUse::Drawing);
 
     // Loads a mesh at scale, binding its animator as the viewer does; false
     // when the file does not load (the model is then empty).

@@ -40,8 +40,13 @@ int main(int argc, char** argv)
     request.width = request.height = std::min(size, largestThumbnail);
     request.transparent = true;
     request.fit = true;
+    request.oneSmallPicture = true;
+    // The job is left for the system to take back at the exit: softpipe's
+    // context maps some hundred megabytes for its texture caches, and
+    // unmapping them would take longer than a thumbnail takes to draw.
+    static RenderJob* const job = new RenderJob(request);
     std::string error;
-    if (RunRender(request, error) != 0) {
+    if (!job->Run(error)) {
         std::fprintf(stderr, "md2stage-thumbnailer: %s\n", error.c_str());
         return 1;
     }

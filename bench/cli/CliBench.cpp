@@ -5,10 +5,6 @@
 // process (every frame decoded, normals, sequences, GL commands).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,43 +13,14 @@
 #include <vector>
 
 #include "bench/support/BenchModels.h"
+#include "bench/support/ProcessTiming.h"
 #include "bench/support/ScratchFiles.h"
 #include "md2/MD2Model.h"
-
-extern char** environ;
 
 namespace {
 
 const char* const kAssimp = "/usr/bin/assimp";
 const int kInfoModels = 800;
-
-double MonotonicSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-// Seconds from spawn to exit, or a negative number when it failed.
-double RunSeconds(std::vector<std::string> words)
-{
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const double start = MonotonicSeconds();
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1.0;
-    return MonotonicSeconds() - start;
-}
 
 // output, when given, is removed before each run, outside the time: each
 // run writes a new file, as a conversion usually does.
@@ -62,7 +29,7 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& words,
     for (auto _ : state) {
         if (!output.empty())
             std::remove(output.c_str());
-        const double seconds = RunSeconds(words);
+        const double seconds = bench::SecondsToExit(words);
         if (seconds < 0) {
             state.SkipWithError((words[0] + " failed").c_str());
             break;
@@ -98,14 +65,14 @@ void FullLoad(benchmark::State& state, const std::string& label)
 {
     const bench::BenchModel& model = bench::ModelNamed(label);
     for (auto _ : state) {
-        const double start = MonotonicSeconds();
+        const double start = bench::MonotonicSeconds();
         ondo::MD2Model loaded;
         if (!loaded.LoadFromFile(model.fileName.c_str(), 0.03f)) {
             state.SkipWithError("the model does not load");
             break;
         }
         benchmark::DoNotOptimize(loaded.frames);
-        state.SetIterationTime(MonotonicSeconds() - start);
+        state.SetIterationTime(bench::MonotonicSeconds() - start);
     }
 }
 
@@ -124,6 +91,9 @@ std::string InfoFolder()
     }();
     return folder;
 }
+
+// The process alone: what every command pays before and after its work.
+void StartOurs(benchmark::State& state) { TimeProcess(state, {MD2BENCH_CLI, "--version"}); }
 
 void InfoOurs(benchmark::State& state)
 {
@@ -157,6 +127,7 @@ BENCHMARK_CAPTURE(FullLoad, big, std::string("1000x2000"))
     ->Name("cli/convert/1000x2000/load")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartOurs)->Name("cli/start/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoOurs)->Name("cli/info/800/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -10,32 +10,18 @@
 // runs before.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchModels.h"
+#include "bench/support/ProcessTiming.h"
 #include "bench/support/ScratchFiles.h"
 
-extern char** environ;
-
 namespace {
-
-int64_t MonotonicNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 struct Conditions {
     bool display; // f3d draws through VTK's X11 window, hidden while it renders to the file
@@ -47,8 +33,7 @@ std::vector<std::string> Environment(const Conditions& conditions)
     std::vector<std::string> variables;
     if (!conditions.shaderCache)
         variables.push_back("MESA_SHADER_CACHE_DISABLE=true");
-    for (char** variable = environ; *variable; ++variable) {
-        const std::string entry = *variable;
+    for (const std::string& entry : bench::CurrentEnvironment()) {
         if (entry.rfind("MESA_SHADER_CACHE_DISABLE=", 0) == 0 ||
             (!conditions.display && entry.rfind("DISPLAY=", 0) == 0))
             continue;
@@ -62,32 +47,11 @@ std::vector<std::string> Environment(const Conditions& conditions)
 double SecondsToExit(const std::vector<std::string>& command, const std::string& output, const Conditions& conditions)
 {
     std::remove(output.c_str());
-    std::vector<std::string> variables = Environment(conditions);
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-        environment.push_back(&variable[0]);
-    environment.push_back(nullptr);
-    std::vector<std::string> words = command;
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(&word[0]);
-    arguments.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int64_t start = MonotonicNanoseconds();
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environment.data()) == 0)
-        waitpid(child, &status, 0);
-    const int64_t end = MonotonicNanoseconds();
-    posix_spawn_file_actions_destroy(&actions);
+    const double seconds = bench::SecondsToExit(command, Environment(conditions));
     struct stat written;
-    if (status != 0 || stat(output.c_str(), &written) != 0 || written.st_size == 0)
+    if (seconds < 0 || stat(output.c_str(), &written) != 0 || written.st_size == 0)
         return -1.0;
-    return static_cast<double>(end - start) / 1e9;
+    return seconds;
 }
 
 void Run(benchmark::State& state, std::vector<std::string> command, std::string output, Conditions conditions)

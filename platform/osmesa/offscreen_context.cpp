@@ -1,6 +1,6 @@
-// OffscreenContext over OSMesa: Mesa's llvmpipe drawing into a buffer of
-// ours, with no X server. The process holds no libGL: the gl* entry points
-// are OSMesa's own.
+// OffscreenContext over OSMesa: Mesa's llvmpipe (or softpipe, for one small
+// picture) drawing into a buffer of ours, with no X server. The process holds
+// no libGL: the gl* entry points are OSMesa's own.
 #include "render/OffscreenContext.h"
 
 #include <GL/osmesa.h>
@@ -15,11 +15,18 @@ namespace {
 // more to start than they save.
 const long singleThreadPixels = 256L * 256L;
 
-// llvmpipe reads its thread count when the first context makes its screen.
-void ChooseRasteriserThreads(int width, int height)
+// Mesa reads its rasteriser and llvmpipe its thread count when the first
+// context makes its screen; what the environment already says stands.
+void ChooseRasteriser(int width, int height, ContextUse use)
 {
-    if (static_cast<long>(width) * height <= singleThreadPixels)
-        setenv("LP_NUM_THREADS", "0", 0);
+    if (static_cast<long>(width) * height > singleThreadPixels)
+        return;
+    setenv("LP_NUM_THREADS", "0", 0);
+    // llvmpipe compiles the shaders of every pass before it draws them, which
+    // takes longer than softpipe's interpreting them over one small picture;
+    // the two give the same pixels to within one level.
+    if (use == ContextUse::OneSmallPicture)
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
 }
 
 } // namespace
@@ -37,7 +44,7 @@ OffscreenContext::~OffscreenContext()
         OSMesaDestroyContext(host->context);
 }
 
-bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
+bool OffscreenContext::Create(int pictureWidth, int pictureHeight, ContextUse use)
 {
     if (host || pictureWidth <= 0 || pictureHeight <= 0)
         return false;
@@ -50,7 +57,7 @@ bool OffscreenContext::Create(int pictureWidth, int pictureHeight)
                               OSMESA_PROFILE,
                               OSMESA_COMPAT_PROFILE,
                               0};
-    ChooseRasteriserThreads(pictureWidth, pictureHeight);
+    ChooseRasteriser(pictureWidth, pictureHeight, use);
     std::unique_ptr<Host> created(new Host);
     created->context = OSMesaCreateContextAttribs(attributes, nullptr);
     if (!created->context)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -463,6 +464,41 @@ TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
                 ASSERT_EQ(read.pixels[pixel * read.channels + channel], skin.pixels[pixel * skin.channels + channel])
                     << c.name << ", pixel " << pixel << ", channel " << channel;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Names stored in a model are bytes of any code page; glTF's JSON must be
+// UTF-8. Well-formed UTF-8 stays as it is; anything else is read as Latin-1.
+TEST(GltfExportTest, NamesThatAreNotUtf8AreReadAsLatin1)
+{
+    struct Case {
+        const char* stored;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                           // UTF-8 as it is
+        {"na\xefve", "na\xc3\xafve"},                             // Latin-1
+        {"\x80\xc0pain", "\xc2\x80\xc3\x80pain"},                 // no UTF-8 lead
+        {"\xe0\x80\x80x", "\xc3\xa0\xc2\x80\xc2\x80x"},           // overlong
+        {"\xed\xa0\x80x", "\xc3\xad\xc2\xa0\xc2\x80x"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xc2\x80\xc2\x80"}, // past U+10FFFF
+        {"ab\xc3", "ab\xc3\x83"},                                 // cut short
+    };
+    std::vector<std::string> frames;
+    for (const Case& c : cases)
+        frames.push_back(std::string(c.stored) + "1");
+    ondo::MD2Model model;
+    Load(model, SeamModel(frames));
+    const tinygltf::Model gltf = ReadBack(Exported(model));
+    const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
+    ASSERT_EQ(names.ArrayLen(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(names.Get(static_cast<int>(i)).Get<std::string>(), std::string(cases[i].written) + "1") << i;
+        EXPECT_EQ(gltf.animations[i + 1].name, cases[i].written) << i;
     }
 }
 

@@ -39,6 +39,15 @@ protected:
         return testsupport::CaptureFeedback([&] { animator.Draw(); });
     }
 
+    // The square model with its GL command count set to 0, drawn.
+    std::vector<FeedbackPolygon> DrawnWithoutGLCommands()
+    {
+        formats::Bytes bytes = formats::WriteMD2(md2test::SquareModel({"a"}));
+        md2test::PatchInt32(bytes, formats::kMD2NumGLCommands, 0);
+        LoadAndBind(bytes);
+        return Drawn();
+    }
+
     ondo::MD2Model model;
     ondo::MD2Animator animator;
 };
@@ -90,10 +99,7 @@ TEST_F(MD2DrawingTest, GLCommandsDrawAsStripsAndFans)
 
 TEST_F(MD2DrawingTest, WithoutGLCommandsTrianglesDrawWithTexelsOverSkinSize)
 {
-    formats::Bytes bytes = formats::WriteMD2(md2test::SquareModel({"a"}));
-    md2test::PatchInt32(bytes, formats::kMD2NumGLCommands, 0);
-    LoadAndBind(bytes);
-    const auto polygons = Drawn();
+    const auto polygons = DrawnWithoutGLCommands();
     ASSERT_EQ(polygons.size(), 2u);
     const struct {
         float x, y, s, t;
@@ -122,10 +128,7 @@ std::vector<std::array<float, 5>> Sent(const std::vector<FeedbackPolygon>& polyg
 
 TEST_F(MD2DrawingTest, UndrawableGLCommandListDrawsAsAFileWithoutCommands)
 {
-    formats::Bytes withoutCommands = formats::WriteMD2(md2test::SquareModel({"a"}));
-    md2test::PatchInt32(withoutCommands, formats::kMD2NumGLCommands, 0);
-    LoadAndBind(withoutCommands);
-    const auto triangles = Drawn();
+    const auto triangles = DrawnWithoutGLCommands();
     ASSERT_EQ(triangles.size(), 2u);
 
     for (const md2test::UndrawableList& c : md2test::UndrawableGLCommandLists()) {

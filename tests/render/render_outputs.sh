@@ -2,7 +2,8 @@
 # md2stage-cli render end to end, with no display: a still, a transparent
 # still, a contact sheet, and an animated WebP that libwebp's own tools and
 # ImageMagick decode to the right number of frames and size; a refused
-# input leaves no file behind.
+# input leaves no file behind. md2stage-cli draws through md2stage-render:
+# it loads no OpenGL library itself, and says so when the renderer is missing.
 #   render_outputs.sh <md2stage-cli> <folder of the default assets>
 set -euo pipefail
 cli=$1
@@ -48,4 +49,14 @@ grep -q "still.png: not an MD2 model that loads" "$work/message" || fail "messag
 status=0
 "$cli" render "$assets/model.md2" --size 0x5 -o "$work/refused.png" 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "a bad --size exits with $status"
-echo "PASS: still, transparent, sheet, animated WebP, refusals"
+
+! readelf -d "$cli" | grep -q "NEEDED.*OSMesa" || fail "md2stage-cli itself needs OSMesa"
+mkdir "$work/alone"
+cp "$cli" "$work/alone/"
+status=0
+"$work/alone/md2stage-cli" render "$assets/model.md2" -o "$work/alone.png" 2>"$work/message" || status=$?
+[ "$status" = 1 ] || fail "render without md2stage-render exits with $status"
+grep -q "md2stage-cli: cannot start .*md2stage-render: No such file or directory" "$work/message" ||
+    fail "message: $(cat "$work/message")"
+[ ! -e "$work/alone.png" ] || fail "render without md2stage-render left a file"
+echo "PASS: still, transparent, sheet, animated WebP, refusals, the renderer apart"

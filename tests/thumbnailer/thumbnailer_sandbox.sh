@@ -76,6 +76,15 @@ written() { ls "$work/out" | grep -vx gnome-desktop-file-to-thumbnail.md2 || tru
 thumbnail "$model" 128 || fail "size 128"
 [ "$(identify -format '%wx%h' "$png")" = 128x128 ] || fail "size 128 gave $(identify -format '%wx%h' "$png")"
 
+# A thumbnail is drawn by softpipe, which starts sooner than llvmpipe: the
+# pixels are llvmpipe's to within one level in each channel.
+"$thumbnailer" -s 256 "$model" "$work/softpipe.png"
+GALLIUM_DRIVER=llvmpipe "$thumbnailer" -s 256 "$model" "$work/llvmpipe.png"
+difference=$(compare -metric PAE "$work/softpipe.png" "$work/llvmpipe.png" null: 2>&1 || true)
+echo "softpipe against llvmpipe, largest difference: $difference"
+awk -v d="$difference" 'BEGIN { sub(/^[^(]*\(/, "", d); exit !(d + 0 <= 1.01 / 255) }' ||
+    fail "softpipe's thumbnail differs from llvmpipe's by more than one level: $difference"
+
 # Malformed inputs: refused within a second, nothing written.
 mkdir -p "$work/malformed"
 "$malformed_writer" "$work/malformed" || fail "could not write the malformed files"

@@ -276,6 +276,8 @@ TEST_F(ArrowKeyTest, HeldArrowsTurnTheCameraWhileActive)
 TEST_F(ArrowKeyTest, PitchStopsAtNinetyAndYawHasNoBounds)
 {
     ASSERT_EQ(1, Start());
+    // The X server may not have given the new window the focus yet.
+    SendMessageA(app->window, WM_ACTIVATEAPP, 1, 0);
     HoldDuringUpdates({VK_UP}, 60);
     EXPECT_EQ(90.0f, app->cameraPitch);
     HoldDuringUpdates({VK_DOWN}, 100);

@@ -120,11 +120,21 @@ std::string Hex(ULONG_PTR value)
     return text;
 }
 
+// A mouse message's lParam as the point it is; any other as a number.
+std::string LParamText(UINT message, LPARAM lParam)
+{
+    if (message < 0x0200 || message > 0x020A)
+        return Hex(static_cast<ULONG_PTR>(lParam));
+    const DWORD value = static_cast<DWORD>(lParam);
+    return "(" + std::to_string(static_cast<short>(LOWORD(value))) + ", " +
+           std::to_string(static_cast<short>(HIWORD(value))) + ")";
+}
+
 std::string HowText(unsigned how)
 {
     std::string text = (how & posted) ? "posted" : (how & sent) ? "sent" : "";
-    for (const auto& flag : {std::make_pair(wparam, "wparam"), std::make_pair(lparam, "lparam"),
-                             std::make_pair(optional, "optional")})
+    for (const auto& flag :
+         {std::make_pair(wparam, "wparam"), std::make_pair(lparam, "lparam"), std::make_pair(optional, "optional")})
         if (how & flag.first)
             text += (text.empty() ? "" : "|") + std::string(flag.second);
     return text;
@@ -136,14 +146,14 @@ std::string RowText(const ExpectedMessage& row)
     if (row.flags & (wparam | lparam))
         text += ", " + Hex(row.wParam);
     if (row.flags & lparam)
-        text += ", " + Hex(static_cast<ULONG_PTR>(row.lParam));
+        text += ", " + LParamText(row.message, row.lParam);
     return text + "}";
 }
 
 std::string RowText(const Received& row)
 {
     return "{" + MessageName(row.message) + ", " + HowText(row.how) + ", " + Hex(row.wParam) + ", " +
-           Hex(static_cast<ULONG_PTR>(row.lParam)) + "}";
+           LParamText(row.message, row.lParam) + "}";
 }
 
 bool Matches(const ExpectedMessage& expected, const Received& actual)
@@ -154,7 +164,8 @@ bool Matches(const ExpectedMessage& expected, const Received& actual)
            (!(expected.flags & lparam) || expected.lParam == actual.lParam);
 }
 
-template <typename Row> void ListRows(std::ostream& out, const std::vector<Row>& rows)
+template <typename Row>
+void ListRows(std::ostream& out, const std::vector<Row>& rows)
 {
     if (rows.empty())
         out << "    (none)\n";
@@ -221,8 +232,8 @@ std::string MessageName(UINT message)
     return text;
 }
 
-::testing::AssertionResult IsSequence(const char* expectedText, const char* actualText,
-                                      const MessageSequence& expected, const std::vector<Received>& actual)
+::testing::AssertionResult IsSequence(const char* expectedText, const char* actualText, const MessageSequence& expected,
+                                      const std::vector<Received>& actual)
 {
     size_t row = 0;
     size_t at = 0;

@@ -13,7 +13,7 @@
 
 // How a message came, and what of it a row compares.
 enum MessageFlags : unsigned {
-    sent = 0x1,     // into the procedure from inside a call: SendMessageA, CreateWindowExA, ShowWindow...
+    sent = 0x1,     // into the procedure from inside a call: SendMessageA, CreateWindowExA, a modal loop...
     posted = 0x2,   // taken from the queue by the test: posted there, or generated (WM_PAINT, WM_TIMER, input)
     wparam = 0x4,   // wParam is compared
     lparam = 0x8,   // lParam is compared
@@ -65,7 +65,7 @@ std::string MessageName(UINT message);
 
 // Whether `actual` is `expected` row by row, optional rows allowed to be
 // missing; for EXPECT_SEQUENCE.
-::testing::AssertionResult IsSequence(const char* expectedText, const char* actualText,
-                                      const MessageSequence& expected, const std::vector<Received>& actual);
+::testing::AssertionResult IsSequence(const char* expectedText, const char* actualText, const MessageSequence& expected,
+                                      const std::vector<Received>& actual);
 
 #define EXPECT_SEQUENCE(expected, actual) EXPECT_PRED_FORMAT2(IsSequence, expected, actual)

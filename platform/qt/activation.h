@@ -12,5 +12,9 @@ void WatchApplicationState(QApplication* application);
 // ShowWindow activates the application at once, as on Win32, without
 // waiting for the window system to hand over the focus.
 void ActivateApplication();
+// DestroyWindow of a shown top-level window: with no other shown one to
+// take the activation, the application becomes inactive, and its top-level
+// windows, the going one among them, get WM_ACTIVATEAPP before WM_DESTROY.
+void DeactivateWithLastWindow(HWND going);
 
 } // namespace platform

@@ -31,6 +31,8 @@ std::array<BYTE, 256>& ThreadKeyState()
 // What the keyboard itself is doing, as the key events arrive.
 std::array<std::atomic<bool>, 256> physicalDown;
 std::atomic<HWND> activeWindow{NULL};
+// Alt went down as a system key and no other system key has come since.
+bool menuKeyAlone = false;
 
 // A key made by keybd_event, carrying its exact virtual key and, as on
 // Win32, the extended-key bit its caller asked for.
@@ -126,6 +128,15 @@ void PostKeyMessage(HWND window, BYTE virtualKey, BYTE scanCode, bool extended, 
     // keybd_event keeps the physical state itself, when the key is made.
     bool wasDown = (synthetic ? false : physicalDown[virtualKey].exchange(down)) || autoRepeat;
     bool system = (alt && !control) || virtualKey == VK_F10 || (virtualKey == VK_MENU && !control);
+    // Alt's release is a system key only when no other system key came
+    // while it was held: after Alt+Q it is WM_KEYUP.
+    if (virtualKey == VK_MENU) {
+        if (!down)
+            system = system && menuKeyAlone;
+        menuKeyAlone = down && system;
+    } else if (system) {
+        menuKeyAlone = false;
+    }
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     if (!scanCode)
         scanCode = ScanCodeOfVirtualKey(virtualKey);

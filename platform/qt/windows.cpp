@@ -234,6 +234,8 @@ BOOL WINAPI DestroyWindow(HWND handle)
     if (window->destroying)
         return TRUE;
     window->destroying = true;
+    if (window->kind == WindowKind::TopLevel)
+        DeactivateWithLastWindow(handle);
     DestroyOwnedWindows(handle);
     if (window->widget && window->kind != WindowKind::Control)
         window->widget->hide();

@@ -121,7 +121,8 @@ TEST_F(DialogTest, OwnersTimerKeepsTickingInTheModalLoop)
     state.key = VK_RETURN; // pressed after 100 ms, several owner ticks later
     ShowAbout();
     KillTimer(owner, 9);
-    EXPECT_GE(Count(WM_TIMER), 2) << "the dialog's loop dispatched the owner's WM_TIMER";
+    // How many ticks fall in depends on the machine; that they come does not.
+    EXPECT_GE(recorded.Count(WM_TIMER), 2) << "the dialog's loop dispatched the owner's WM_TIMER";
 }
 
 // An owner that is no window gives 0, any other failure -1.

@@ -76,13 +76,16 @@ TEST_F(DropSeamTest, OnlyAWindowThatAcceptsFilesTakesTheDrop)
         ASSERT_TRUE(window);
         dropCase.prepare(window);
         drops.clear();
+        recorded.Clear();
         EXPECT_EQ(dropCase.accepted, platform_seams::DropFiles(window, paths, POINT{12, 34}));
         // An accepted drop has posted its message by now; a refused one nothing.
         if (dropCase.accepted)
             PumpUntil([&] { return !drops.empty(); });
         else
             PumpPending();
-        ASSERT_EQ(dropCase.accepted ? 1u : 0u, drops.size());
+        const MessageSequence accepted = {{WM_DROPFILES, posted}};
+        const MessageSequence refused = {};
+        EXPECT_SEQUENCE(dropCase.accepted ? accepted : refused, recorded.Of(window));
         DestroyWindow(window);
     }
 }

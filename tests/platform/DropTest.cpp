@@ -138,9 +138,12 @@ TEST_F(DropTest, PostedDropReachesTheWindowProcedure)
         return 0;
     });
     HDROP drop = BuildDrop(droppedNames, POINT{5, 6}, FALSE, true);
+    recorded.Clear();
     ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
     EXPECT_TRUE(PumpUntil([&] { return !names.empty(); }));
     EXPECT_EQ(droppedNames, names);
+    const MessageSequence dropped = {{WM_DROPFILES, posted | wparam | lparam, reinterpret_cast<WPARAM>(drop), 0}};
+    EXPECT_SEQUENCE(dropped, recorded.Of(window));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Keys: key messages with their virtual keys, GetKeyState following the
 // messages taken, TranslateMessage's characters, and the Alt+Q accelerator of
-// table 109 as WM_COMMAND 105.
+// table 109 as WM_COMMAND 105; what the window gets compared as sequences.
 #include "tests/platform/PlatformTest.h"
 #include "tests/platform/MessageBoxDriver.h"
 
@@ -52,7 +52,7 @@ protected:
                 bool handled = beforeDispatch && beforeDispatch(msg);
                 if (!handled) {
                     TranslateMessage(&msg);
-                    DispatchMessageA(&msg);
+                    recorded.Dispatch(msg);
                 }
                 found = wanted(msg);
             }
@@ -109,24 +109,29 @@ TEST_F(KeyboardTest, ExtendedBitComesFromTheFlagOfKeybdEvent)
 
 TEST_F(KeyboardTest, TranslateMessageMakesCharactersWithTheShiftState)
 {
+    const MessageSequence plain = {
+        {WM_KEYDOWN, posted | wparam, 'A'},
+        {WM_CHAR, posted | wparam, 'a'},
+        {WM_KEYUP, posted | wparam, 'A'},
+    };
+    const MessageSequence shifted = {
+        {WM_KEYDOWN, posted | wparam, VK_SHIFT}, {WM_KEYDOWN, posted | wparam, 'A'},    {WM_CHAR, posted | wparam, 'A'},
+        {WM_KEYUP, posted | wparam, 'A'},        {WM_KEYUP, posted | wparam, VK_SHIFT},
+    };
     const struct {
         bool shift;
-        char expected;
-    } cases[] = {{false, 'a'}, {true, 'A'}};
+        const MessageSequence& expected;
+    } cases[] = {{false, plain}, {true, shifted}};
     for (const auto& test : cases) {
-        received.clear();
+        SCOPED_TRACE(test.shift ? "with Shift" : "without Shift");
+        recorded.Clear();
         if (test.shift)
             HoldKey(VK_SHIFT);
         PressKey('A');
         if (test.shift)
             ReleaseKey(VK_SHIFT);
-        ASSERT_TRUE(PumpUntil([&] { return Count(WM_CHAR) > 0; })) << "shift " << test.shift;
-        for (const Received& entry : received) {
-            if (entry.message == WM_CHAR) {
-                EXPECT_EQ(static_cast<WPARAM>(test.expected), entry.wParam) << "shift " << test.shift;
-            }
-        }
-        PumpUntil([&] { return GetKeyState(VK_SHIFT) >= 0 && GetKeyState('A') >= 0; }, 1000);
+        ASSERT_TRUE(WaitForKeyMessage(WM_KEYUP, test.shift ? VK_SHIFT : 'A'));
+        EXPECT_SEQUENCE(test.expected, recorded.Of(window));
     }
 }
 
@@ -134,6 +139,7 @@ TEST_F(KeyboardTest, AltQTranslatesToCommand105)
 {
     HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR));
     ASSERT_TRUE(accelerators);
+    recorded.Clear();
     HoldKey(VK_MENU);
     PressKey('Q');
     ReleaseKey(VK_MENU);
@@ -154,25 +160,45 @@ TEST_F(KeyboardTest, AltQTranslatesToCommand105)
     ASSERT_EQ(1u, translated.size());
     EXPECT_EQ(static_cast<UINT>(WM_SYSKEYDOWN), translated[0].message);
     EXPECT_EQ(static_cast<WPARAM>('Q'), translated[0].wParam);
-    ASSERT_EQ(1, Count(WM_COMMAND));
-    for (const Received& entry : received) {
-        if (entry.message == WM_COMMAND) {
-            EXPECT_EQ(IDM_EXIT, LOWORD(entry.wParam));
-            EXPECT_EQ(1, HIWORD(entry.wParam)) << "marked as coming from an accelerator";
-        }
-    }
+    // The translated key goes no further; its command is sent at once,
+    // marked as coming from an accelerator (1 in the high word).
+    const MessageSequence altQ = {
+        {WM_SYSKEYDOWN, posted | wparam, VK_MENU},
+        {WM_COMMAND, sent | wparam | lparam, MAKEWPARAM(IDM_EXIT, 1), 0},
+        {WM_SYSKEYUP, posted | wparam, 'Q'},
+        {WM_KEYUP, posted | wparam, VK_MENU},
+    };
+    EXPECT_SEQUENCE(altQ, recorded.Of(window));
     DestroyAcceleratorTable(accelerators);
+}
+
+// Alt's release is WM_SYSKEYUP only when it was pressed alone; after Alt+Q
+// above it is WM_KEYUP.
+TEST_F(KeyboardTest, AltPressedAloneIsASystemKeyBothWays)
+{
+    // DefWindowProcA would take Alt alone into the window's menu.
+    On(WM_SYSKEYUP, [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; });
+    recorded.Clear();
+    HoldKey(VK_MENU);
+    ReleaseKey(VK_MENU);
+    ASSERT_TRUE(WaitForKeyMessage(WM_SYSKEYUP, VK_MENU));
+    const MessageSequence altAlone = {{WM_SYSKEYDOWN, posted | wparam, VK_MENU},
+                                      {WM_SYSKEYUP, posted | wparam, VK_MENU}};
+    EXPECT_SEQUENCE(altAlone, recorded.Of(window));
 }
 
 TEST_F(KeyboardTest, QWithoutAltIsNoAccelerator)
 {
     HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDM_BAR));
     ASSERT_TRUE(accelerators);
+    recorded.Clear();
     PressKey('Q');
     MSG down = {};
     ASSERT_TRUE(WaitForKeyMessage(WM_KEYDOWN, 'Q', &down));
     EXPECT_EQ(0, TranslateAcceleratorA(window, accelerators, &down));
-    EXPECT_EQ(0, Count(WM_COMMAND));
+    // TranslateMessage's WM_CHAR is still queued; nothing came of the table.
+    const MessageSequence keyDownAlone = {{WM_KEYDOWN, posted | wparam, 'Q'}};
+    EXPECT_SEQUENCE(keyDownAlone, recorded.Of(window));
     DestroyAcceleratorTable(accelerators);
 }
 

@@ -1,5 +1,6 @@
 // The message queue: synchronous, re-entrant SendMessageA; PeekMessageA with
-// and without PM_REMOVE; filters; GetMessageA and WM_QUIT.
+// and without PM_REMOVE; filters; GetMessageA and WM_QUIT. Orders are
+// compared whole, as sequences of the messages received or taken.
 #include "tests/platform/PlatformTest.h"
 
 #include <string>
@@ -15,6 +16,7 @@ TEST_F(MessageQueueTest, SendMessageRunsTheProcedureAtOnceAndReentrantly)
 {
     HWND window = CreateTestWindow();
     ASSERT_TRUE(window);
+    recorded.Clear();
     std::vector<std::string> trace;
     On(outerMessage, [&](HWND hwnd, WPARAM wParam, LPARAM) -> LRESULT {
         trace.push_back("outer begins");
@@ -29,6 +31,8 @@ TEST_F(MessageQueueTest, SendMessageRunsTheProcedureAtOnceAndReentrantly)
 
     EXPECT_EQ(80, SendMessageA(window, outerMessage, 7, 0)) << "the inner result reaches the outer caller";
     EXPECT_EQ((std::vector<std::string>{"outer begins", "inner", "outer ends"}), trace);
+    const MessageSequence sentInTurn = {{outerMessage, sent | wparam, 7}, {innerMessage, sent | wparam, 8}};
+    EXPECT_SEQUENCE(sentInTurn, recorded.Of(window));
 
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, window, outerMessage, innerMessage, PM_NOREMOVE)) << "nothing was queued";
@@ -37,6 +41,7 @@ TEST_F(MessageQueueTest, SendMessageRunsTheProcedureAtOnceAndReentrantly)
 TEST_F(MessageQueueTest, PeekWithoutRemoveLeavesTheMessageQueued)
 {
     HWND window = CreateTestWindow();
+    recorded.Clear();
     ASSERT_TRUE(PostMessageA(window, outerMessage, 11, 22));
 
     MSG msg = {};
@@ -49,40 +54,45 @@ TEST_F(MessageQueueTest, PeekWithoutRemoveLeavesTheMessageQueued)
     ASSERT_TRUE(PeekMessageA(&msg, window, outerMessage, outerMessage, PM_REMOVE));
     EXPECT_EQ(11u, msg.wParam);
     EXPECT_FALSE(PeekMessageA(&msg, window, outerMessage, outerMessage, PM_REMOVE)) << "removed once, gone";
-    EXPECT_EQ(0, Count(outerMessage)) << "peeking dispatches nothing";
+    const MessageSequence nothing = {};
+    EXPECT_SEQUENCE(nothing, recorded.All()) << "peeking dispatches nothing";
 }
 
 TEST_F(MessageQueueTest, FiltersTakeTheFirstMatchingMessageAndLeaveTheOthers)
 {
     HWND window = CreateTestWindow();
     HWND other = CreateTestWindow();
+    // WM_APP + 1 goes to `window`, + 2 and + 3 to `other`, + 4 to the thread.
+    const ExpectedMessage first = {WM_APP + 1, posted}, second = {WM_APP + 2, posted}, third = {WM_APP + 3, posted},
+                          fourth = {WM_APP + 4, posted};
     const struct {
         HWND filterWindow;
         UINT first;
         UINT last;
-        UINT expected;
         HWND expectedWindow;
+        // The filtered message, then what a peek for everything takes after it.
+        MessageSequence taken;
     } cases[] = {
-        {NULL, 0, 0, WM_APP + 1, window},                     // everything: the oldest
-        {NULL, WM_APP + 2, WM_APP + 3, WM_APP + 2, other},    // by range
-        {window, 0, 0, WM_APP + 1, window},                   // by window
-        {other, WM_APP + 3, WM_APP + 3, WM_APP + 3, other},   // by both
-        {reinterpret_cast<HWND>(-1), 0, 0, WM_APP + 4, NULL}, // thread messages only
+        {NULL, 0, 0, window, {first, second, third, fourth}},                     // everything: the oldest
+        {NULL, WM_APP + 2, WM_APP + 3, other, {second, first, third, fourth}},    // by range
+        {window, 0, 0, window, {first, second, third, fourth}},                   // by window
+        {other, WM_APP + 3, WM_APP + 3, other, {third, first, second, fourth}},   // by both
+        {reinterpret_cast<HWND>(-1), 0, 0, NULL, {fourth, first, second, third}}, // thread messages only
     };
     for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << test.first << ".." << test.last);
         PostMessageA(window, WM_APP + 1, 0, 0);
         PostMessageA(other, WM_APP + 2, 0, 0);
         PostMessageA(other, WM_APP + 3, 0, 0);
         PostMessageA(NULL, WM_APP + 4, 0, 0);
+        recorded.Clear();
         MSG msg = {};
-        ASSERT_TRUE(PeekMessageA(&msg, test.filterWindow, test.first, test.last, PM_REMOVE))
-            << "filter " << test.first << ".." << test.last;
-        EXPECT_EQ(test.expected, msg.message) << "filter " << test.first << ".." << test.last;
+        ASSERT_TRUE(PeekMessageA(&msg, test.filterWindow, test.first, test.last, PM_REMOVE));
         EXPECT_EQ(test.expectedWindow, msg.hwnd);
-        int left = 0;
+        recorded.Taken(msg);
         while (PeekMessageA(&msg, NULL, WM_APP + 1, WM_APP + 4, PM_REMOVE))
-            ++left;
-        EXPECT_EQ(3, left) << "the other three stay queued";
+            recorded.Taken(msg);
+        EXPECT_SEQUENCE(test.taken, recorded.All()) << "the other three stay queued, in order";
     }
 }
 
@@ -92,12 +102,14 @@ TEST_F(MessageQueueTest, GetMessageReturnsZeroForQuitAfterThePostedMessages)
     PostQuitMessage(3);
     PostMessageA(window, outerMessage, 0, 0);
 
+    recorded.Clear();
     MSG msg = {};
     EXPECT_EQ(TRUE, GetMessageA(&msg, NULL, 0, 0));
-    EXPECT_EQ(outerMessage, msg.message) << "posted messages come before WM_QUIT";
+    recorded.Taken(msg);
     EXPECT_EQ(FALSE, GetMessageA(&msg, NULL, 0, 0));
-    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
-    EXPECT_EQ(3u, msg.wParam);
+    recorded.Taken(msg);
+    const MessageSequence postedThenQuit = {{outerMessage, posted}, {WM_QUIT, posted | wparam, 3}};
+    EXPECT_SEQUENCE(postedThenQuit, recorded.All()) << "posted messages come before WM_QUIT";
     EXPECT_FALSE(PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT comes once";
 }
 
@@ -121,10 +133,12 @@ TEST_F(MessageQueueTest, DispatchCallsTheProcedureOfTheMessagesWindow)
     HWND window = CreateTestWindow();
     On(outerMessage, [](HWND, WPARAM wParam, LPARAM) -> LRESULT { return static_cast<LRESULT>(wParam * 2); });
     PostMessageA(window, outerMessage, 21, 0);
+    recorded.Clear();
     MSG msg = {};
     ASSERT_TRUE(PeekMessageA(&msg, window, outerMessage, outerMessage, PM_REMOVE));
-    EXPECT_EQ(42, DispatchMessageA(&msg));
-    EXPECT_EQ(1, Count(outerMessage));
+    EXPECT_EQ(42, recorded.Dispatch(msg)) << "DispatchMessageA returns what the procedure does";
+    const MessageSequence dispatched = {{outerMessage, posted | wparam, 21}};
+    EXPECT_SEQUENCE(dispatched, recorded.Of(window));
 }
 
 TEST_F(MessageQueueTest, PostingToADestroyedWindowFails)

@@ -3,46 +3,17 @@
 // messages from outside the client area unless the window holds the
 // capture; double clicks only for classes with CS_DBLCLKS; the capture calls
 // with WM_CAPTURECHANGED; the buttons in GetKeyState.
-#include "tests/platform/PlatformTest.h"
+#include "tests/platform/MouseFixture.h"
 
 #include <windowsx.h>
 
-#include <ostream>
 #include <vector>
 
 namespace {
 
-const char* const doubleClickClassName = "LayerTestDoubleClicks";
-
-// A mouse message as a window got it. WM_MOUSEWHEEL's screen coordinates
-// are turned into client coordinates, so that every case reads alike.
-struct Seen {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-
-    bool operator==(const Seen& other) const
-    {
-        return message == other.message && wParam == other.wParam && lParam == other.lParam;
-    }
-};
-
-void PrintTo(const Seen& seen, std::ostream* out)
-{
-    *out << "{0x" << std::hex << seen.message << ", wParam 0x" << seen.wParam << std::dec;
-    if (seen.message == WM_CAPTURECHANGED)
-        *out << ", lParam " << seen.lParam << "}";
-    else
-        *out << ", (" << GET_X_LPARAM(seen.lParam) << ", " << GET_Y_LPARAM(seen.lParam) << ")}";
-}
-
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-Seen Message(UINT message, WPARAM keys, int x, int y) { return Seen{message, keys, At(x, y)}; }
-
-Seen Wheel(WPARAM keys, int delta, int x, int y) { return Seen{WM_MOUSEWHEEL, MAKEWPARAM(keys, delta), At(x, y)}; }
-
-const Seen captureReleased = {WM_CAPTURECHANGED, 0, 0};
+const ExpectedMessage captureReleased = {WM_CAPTURECHANGED, sent | wparam | lparam, 0, 0};
 
 // What a step does, each in one SendInput call.
 enum class Act {
@@ -71,7 +42,7 @@ struct MouseCase {
     bool doubleClicks;      // the window's class has CS_DBLCLKS
     bool capturesWhileHeld; // SetCapture in WM_LBUTTONDOWN, ReleaseCapture in WM_LBUTTONUP
     std::vector<Step> steps;
-    std::vector<Seen> expected;
+    MessageSequence expected;
 };
 
 INPUT MouseInput(DWORD flags, DWORD data = 0)
@@ -95,32 +66,11 @@ void SendMouse(std::vector<INPUT> inputs)
     ASSERT_EQ(inputs.size(), SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)));
 }
 
-class MouseTest : public PlatformTest {
+class MouseTest : public MouseFixture {
 protected:
-    bool capturesWhileHeld = false;
-    std::vector<HWND> doubleClickWindows;
-
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_OWNDC | CS_DBLCLKS;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleA(NULL);
-        windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
-        windowClass.lpszClassName = doubleClickClassName;
-        ASSERT_NE(0, RegisterClassExA(&windowClass));
-        On(WM_LBUTTONDOWN, [this](HWND window, WPARAM, LPARAM) -> LRESULT {
-            if (capturesWhileHeld)
-                SetCapture(window);
-            return 0;
-        });
-        On(WM_LBUTTONUP, [this](HWND, WPARAM, LPARAM) -> LRESULT {
-            if (capturesWhileHeld)
-                ReleaseCapture();
-            return 0;
-        });
+        MouseFixture::SetUp();
         Park();
     }
 
@@ -129,12 +79,7 @@ protected:
         ReleaseCapture();
         if (GetKeyState(VK_SHIFT) < 0)
             ReleaseKey(VK_SHIFT);
-        for (HWND window : doubleClickWindows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        PumpPending();
-        EXPECT_TRUE(UnregisterClassA(doubleClickClassName, GetModuleHandleA(NULL)));
-        PlatformTest::TearDown();
+        MouseFixture::TearDown();
     }
 
     HWND CreateMouseWindow(bool doubleClicks, int x = 40)
@@ -142,8 +87,6 @@ protected:
         const char* windowClass = doubleClicks ? doubleClickClassName : className;
         HWND window = CreateWindowExA(0, windowClass, "Mouse test", WS_OVERLAPPEDWINDOW, x, 40, 240, 180, NULL, NULL,
                                       GetModuleHandleA(NULL), NULL);
-        if (doubleClicks)
-            doubleClickWindows.push_back(window);
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);
         SetForegroundWindow(window);
@@ -216,32 +159,10 @@ protected:
     int KeyUps(WPARAM key) const
     {
         int count = 0;
-        for (const Received& entry : received)
+        for (const Received& entry : recorded.All())
             if (entry.message == WM_KEYUP && entry.wParam == key)
                 ++count;
         return count;
-    }
-
-    // The window's mouse messages and WM_CAPTURECHANGED, in order; a move
-    // repeated at the same place with the same keys counts once.
-    std::vector<Seen> MouseMessagesOf(HWND window) const
-    {
-        std::vector<Seen> seen;
-        for (const Received& entry : received) {
-            bool mouse = entry.message >= WM_MOUSEFIRST && entry.message <= WM_MOUSEWHEEL;
-            if (entry.window != window || (!mouse && entry.message != WM_CAPTURECHANGED))
-                continue;
-            Seen message = {entry.message, entry.wParam, entry.lParam};
-            if (entry.message == WM_MOUSEWHEEL) {
-                POINT point = {GET_X_LPARAM(entry.lParam), GET_Y_LPARAM(entry.lParam)};
-                ScreenToClient(window, &point);
-                message.lParam = At(point.x, point.y);
-            }
-            if (entry.message == WM_MOUSEMOVE && !seen.empty() && seen.back() == message)
-                continue;
-            seen.push_back(message);
-        }
-        return seen;
     }
 };
 
@@ -250,86 +171,86 @@ const MouseCase mouseCases[] = {
      false,
      false,
      {MoveTo(10, 20), {Act::Press}, {Act::Release}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20)}},
     {"a drag inside the client area",
      false,
      false,
      {MoveTo(10, 20), {Act::Press}, MoveTo(40, 30), {Act::Release}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_MOUSEMOVE, MK_LBUTTON, 40, 30), Message(WM_LBUTTONUP, 0, 40, 30)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
+      Mouse(WM_MOUSEMOVE, MK_LBUTTON, 40, 30), Mouse(WM_LBUTTONUP, 0, 40, 30)}},
     {"a drag out of the client area, without capture",
      false,
      false,
      {MoveTo(10, 20), {Act::Press}, MoveTo(-15, 30), {Act::Release}, MoveTo(12, 22)},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_MOUSEMOVE, 0, 12, 22)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_MOUSEMOVE, 0, 12, 22)}},
     {"a drag out of the client area, with capture",
      false,
      true,
      {MoveTo(10, 20), {Act::Press}, MoveTo(-15, 30), {Act::Release}, MoveTo(12, 22)},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_MOUSEMOVE, MK_LBUTTON, -15, 30), Message(WM_LBUTTONUP, 0, -15, 30), captureReleased,
-      Message(WM_MOUSEMOVE, 0, 12, 22)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
+      Mouse(WM_MOUSEMOVE, MK_LBUTTON, -15, 30), Mouse(WM_LBUTTONUP, 0, -15, 30), captureReleased,
+      Mouse(WM_MOUSEMOVE, 0, 12, 22)}},
     {"a double click, class without CS_DBLCLKS",
      false,
      false,
      {MoveTo(10, 20), {Act::DoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20)}},
     {"a double click, class with CS_DBLCLKS",
      true,
      false,
      {MoveTo(10, 20), {Act::DoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20)}},
     {"a third click after a double click",
      true,
      false,
      {MoveTo(10, 20), {Act::DoubleClick}, {Act::Click}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20)}},
     {"two clicks apart",
      true,
      false,
      {MoveTo(10, 20), {Act::Click}, MoveTo(30, 20), {Act::Click}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_MOUSEMOVE, 0, 30, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20), Message(WM_LBUTTONUP, 0, 30, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_MOUSEMOVE, 0, 30, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20), Mouse(WM_LBUTTONUP, 0, 30, 20)}},
     {"a right double click",
      true,
      false,
      {MoveTo(10, 20), {Act::RightDoubleClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20),
-      Message(WM_RBUTTONDBLCLK, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Mouse(WM_RBUTTONUP, 0, 10, 20),
+      Mouse(WM_RBUTTONDBLCLK, MK_RBUTTON, 10, 20), Mouse(WM_RBUTTONUP, 0, 10, 20)}},
     {"a left click and a right click",
      true,
      false,
      {MoveTo(10, 20), {Act::Click}, {Act::RightClick}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20),
-      Message(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Mouse(WM_LBUTTONUP, 0, 10, 20),
+      Mouse(WM_RBUTTONDOWN, MK_RBUTTON, 10, 20), Mouse(WM_RBUTTONUP, 0, 10, 20)}},
     {"a right click with the left button held",
      false,
      false,
      {MoveTo(10, 20), {Act::Press}, {Act::RightClick}, {Act::Release}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Message(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 10, 20), Message(WM_RBUTTONUP, MK_LBUTTON, 10, 20),
-      Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
+      Mouse(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 10, 20), Mouse(WM_RBUTTONUP, MK_LBUTTON, 10, 20),
+      Mouse(WM_LBUTTONUP, 0, 10, 20)}},
     {"a click with Shift held",
      false,
      false,
      {{Act::HoldShift}, MoveTo(10, 20), {Act::Click}, {Act::LetGoShift}},
-     {Message(WM_MOUSEMOVE, MK_SHIFT, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 10, 20),
-      Message(WM_LBUTTONUP, MK_SHIFT, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, MK_SHIFT, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 10, 20),
+      Mouse(WM_LBUTTONUP, MK_SHIFT, 10, 20)}},
     {"the wheel",
      false,
      false,
      {MoveTo(10, 20), {Act::Wheel, WHEEL_DELTA}, {Act::Wheel, -2 * WHEEL_DELTA}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Wheel(0, WHEEL_DELTA, 10, 20), Wheel(0, -2 * WHEEL_DELTA, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Wheel(0, WHEEL_DELTA, 10, 20), Wheel(0, -2 * WHEEL_DELTA, 10, 20)}},
     {"the wheel with the left button held",
      false,
      false,
      {MoveTo(10, 20), {Act::Press}, {Act::Wheel, WHEEL_DELTA}, {Act::Release}},
-     {Message(WM_MOUSEMOVE, 0, 10, 20), Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-      Wheel(MK_LBUTTON, WHEEL_DELTA, 10, 20), Message(WM_LBUTTONUP, 0, 10, 20)}},
+     {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20), Wheel(MK_LBUTTON, WHEEL_DELTA, 10, 20),
+      Mouse(WM_LBUTTONUP, 0, 10, 20)}},
 };
 
 // Each case works at its own place, so that its first click cannot make a
@@ -343,11 +264,11 @@ Step Shifted(Step step, POINT origin)
     return step;
 }
 
-Seen Shifted(Seen seen, POINT origin)
+ExpectedMessage Shifted(ExpectedMessage row, POINT origin)
 {
-    if (seen.message != WM_CAPTURECHANGED)
-        seen.lParam = At(GET_X_LPARAM(seen.lParam) + origin.x, GET_Y_LPARAM(seen.lParam) + origin.y);
-    return seen;
+    if (row.message != WM_CAPTURECHANGED)
+        row.lParam = At(GET_X_LPARAM(row.lParam) + origin.x, GET_Y_LPARAM(row.lParam) + origin.y);
+    return row;
 }
 
 TEST_F(MouseTest, InputMakesTheMouseMessagesOfWin32)
@@ -366,13 +287,13 @@ TEST_F(MouseTest, InputMakesTheMouseMessagesOfWin32)
         // from the X server, where keybd_event's Shift is not down.
         SetForegroundWindow(window);
         PumpPending();
-        received.clear();
+        recorded.Clear();
         for (const Step& step : mouseCase.steps)
             Perform(window, Shifted(step, origin));
-        std::vector<Seen> expected;
-        for (const Seen& seen : mouseCase.expected)
-            expected.push_back(Shifted(seen, origin));
-        EXPECT_EQ(expected, MouseMessagesOf(window));
+        MessageSequence expected;
+        for (const ExpectedMessage& row : mouseCase.expected)
+            expected.push_back(Shifted(row, origin));
+        EXPECT_SEQUENCE(expected, MouseMessagesOf(window));
         EXPECT_EQ(NULL, GetCapture());
         Park();
     }
@@ -386,16 +307,15 @@ TEST_F(MouseTest, CaptureTakesTheClicksOverAnotherWindow)
     POINT inLeft = {10, 20};
     ClientToScreen(right, &inLeft);
     ScreenToClient(left, &inLeft);
-    const std::vector<Seen> clickAt1020 = {Message(WM_MOUSEMOVE, 0, 10, 20),
-                                           Message(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
-                                           Message(WM_LBUTTONUP, 0, 10, 20)};
-    const std::vector<Seen> clickInLeft = {Message(WM_MOUSEMOVE, 0, inLeft.x, inLeft.y),
-                                           Message(WM_LBUTTONDOWN, MK_LBUTTON, inLeft.x, inLeft.y),
-                                           Message(WM_LBUTTONUP, 0, inLeft.x, inLeft.y)};
+    const MessageSequence clickAt1020 = {Mouse(WM_MOUSEMOVE, 0, 10, 20), Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20),
+                                         Mouse(WM_LBUTTONUP, 0, 10, 20)};
+    const MessageSequence clickInLeft = {Mouse(WM_MOUSEMOVE, 0, inLeft.x, inLeft.y),
+                                         Mouse(WM_LBUTTONDOWN, MK_LBUTTON, inLeft.x, inLeft.y),
+                                         Mouse(WM_LBUTTONUP, 0, inLeft.x, inLeft.y)};
     const struct {
         HWND capture;
-        std::vector<Seen> left;
-        std::vector<Seen> right;
+        MessageSequence left;
+        MessageSequence right;
     } cases[] = {
         {NULL, {}, clickAt1020},
         {left, clickInLeft, {}},
@@ -404,11 +324,11 @@ TEST_F(MouseTest, CaptureTakesTheClicksOverAnotherWindow)
         SCOPED_TRACE(captureCase.capture ? "left window holds the capture" : "no capture");
         if (captureCase.capture)
             SetCapture(captureCase.capture);
-        received.clear();
+        recorded.Clear();
         Perform(right, MoveTo(10, 20));
         Perform(right, {Act::Click});
-        EXPECT_EQ(captureCase.left, MouseMessagesOf(left));
-        EXPECT_EQ(captureCase.right, MouseMessagesOf(right));
+        EXPECT_SEQUENCE(captureCase.left, MouseMessagesOf(left));
+        EXPECT_SEQUENCE(captureCase.right, MouseMessagesOf(right));
         ReleaseCapture();
         Park();
     }
@@ -419,15 +339,15 @@ TEST_F(MouseTest, CaptureCallsAndCaptureChanged)
     HWND first = CreateMouseWindow(false, 40);
     HWND second = CreateMouseWindow(false, 340);
     ASSERT_TRUE(first && second);
-    const Seen toFirst = {WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(first)};
-    const Seen toSecond = {WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(second)};
+    const ExpectedMessage toFirst = {WM_CAPTURECHANGED, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(first)};
+    const ExpectedMessage toSecond = {WM_CAPTURECHANGED, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(second)};
     const struct {
         const char* name;
         HWND set; // SetCapture on it, or ReleaseCapture when null
         HWND returned;
         HWND captureAfter;
-        std::vector<Seen> first;
-        std::vector<Seen> second;
+        MessageSequence first;
+        MessageSequence second;
     } cases[] = {
         {"capture by the first window", first, NULL, first, {}, {}},
         {"the first window takes it again", first, first, first, {toFirst}, {}},
@@ -437,14 +357,14 @@ TEST_F(MouseTest, CaptureCallsAndCaptureChanged)
     };
     for (const auto& captureCase : cases) {
         SCOPED_TRACE(captureCase.name);
-        received.clear();
+        recorded.Clear();
         if (captureCase.set)
             EXPECT_EQ(captureCase.returned, SetCapture(captureCase.set));
         else
             EXPECT_TRUE(ReleaseCapture());
         EXPECT_EQ(captureCase.captureAfter, GetCapture());
-        EXPECT_EQ(captureCase.first, MouseMessagesOf(first));
-        EXPECT_EQ(captureCase.second, MouseMessagesOf(second));
+        EXPECT_SEQUENCE(captureCase.first, MouseMessagesOf(first));
+        EXPECT_SEQUENCE(captureCase.second, MouseMessagesOf(second));
     }
 }
 

@@ -1,26 +1,24 @@
 // WM_PAINT: generated only when nothing is posted and the window is invalid,
-// validated by BeginPaint/EndPaint, sent at once by UpdateWindow.
+// validated by BeginPaint/EndPaint, sent at once by UpdateWindow; the
+// messages around it compared as sequences.
 #include "tests/platform/PlatformTest.h"
 
 namespace {
 
 class PaintTest : public PlatformTest {
 protected:
-    // Dispatches until a WM_PAINT went by; the messages seen, in order.
-    std::vector<UINT> MessagesUntilPaint(HWND window)
+    // Dispatches the window's messages until a WM_PAINT went by.
+    bool PumpUntilPaint(HWND window)
     {
-        std::vector<UINT> seen;
-        PumpUntil([&] {
+        return PumpUntil([&] {
             MSG msg;
             while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
-                seen.push_back(msg.message);
-                DispatchMessageA(&msg);
+                recorded.Dispatch(msg);
                 if (msg.message == WM_PAINT)
                     return true;
             }
             return false;
         });
-        return seen;
     }
 };
 
@@ -30,12 +28,11 @@ TEST_F(PaintTest, PaintComesAfterThePostedMessagesAndBeginPaintValidates)
     InvalidateRect(window, NULL, FALSE);
     PostMessageA(window, WM_APP, 0, 0);
     PostMessageA(window, WM_APP + 1, 0, 0);
+    recorded.Clear();
 
-    std::vector<UINT> seen = MessagesUntilPaint(window);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(static_cast<UINT>(WM_APP), seen[0]);
-    EXPECT_EQ(static_cast<UINT>(WM_APP + 1), seen[1]);
-    EXPECT_EQ(static_cast<UINT>(WM_PAINT), seen.back());
+    ASSERT_TRUE(PumpUntilPaint(window));
+    const MessageSequence postedThenPaint = {{WM_APP, posted}, {WM_APP + 1, posted}, {WM_PAINT, posted}};
+    EXPECT_SEQUENCE(postedThenPaint, recorded.Of(window));
 
     EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "DefWindowProcA validated with BeginPaint/EndPaint";
     MSG msg;
@@ -47,14 +44,17 @@ TEST_F(PaintTest, PaintRepeatsUntilTheWindowIsValidated)
     HWND window = CreateShownWindow();
     On(WM_PAINT, [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; }); // neither BeginPaint nor ValidateRect
     InvalidateRect(window, NULL, FALSE);
+    recorded.Clear();
 
     MSG msg;
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(PeekMessageA(&msg, window, WM_PAINT, WM_PAINT, PM_REMOVE)) << "round " << round;
-        DispatchMessageA(&msg);
+        recorded.Dispatch(msg);
     }
     ValidateRect(window, NULL);
     EXPECT_FALSE(PeekMessageA(&msg, window, WM_PAINT, WM_PAINT, PM_REMOVE));
+    const MessageSequence threePaints = {{WM_PAINT, posted}, {WM_PAINT, posted}, {WM_PAINT, posted}};
+    EXPECT_SEQUENCE(threePaints, recorded.Of(window));
 }
 
 TEST_F(PaintTest, BeginPaintReportsTheInvalidRectangle)
@@ -78,13 +78,15 @@ TEST_F(PaintTest, BeginPaintReportsTheInvalidRectangle)
 TEST_F(PaintTest, UpdateWindowSendsPaintOnlyWhenInvalid)
 {
     HWND window = CreateShownWindow();
-    int before = Count(WM_PAINT);
+    recorded.Clear();
     UpdateWindow(window);
-    EXPECT_EQ(before, Count(WM_PAINT)) << "a valid window gets nothing";
+    const MessageSequence nothing = {};
+    EXPECT_SEQUENCE(nothing, recorded.Of(window)) << "a valid window gets nothing";
 
     InvalidateRect(window, NULL, FALSE);
     UpdateWindow(window);
-    EXPECT_EQ(before + 1, Count(WM_PAINT)) << "sent straight to the procedure, without a loop";
+    const MessageSequence paintSent = {{WM_PAINT, sent}};
+    EXPECT_SEQUENCE(paintSent, recorded.Of(window)) << "sent straight to the procedure, without a loop";
     EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
 }
 

@@ -1,4 +1,4 @@
-// The recording window procedure and the pumps of the layer's tests.
+// The recording window classes and the pumps of the layer's tests.
 #include "tests/platform/PlatformTest.h"
 
 const char* const PlatformTest::className = "LayerTestWindow";
@@ -7,14 +7,20 @@ PlatformTest* PlatformTest::current = nullptr;
 void PlatformTest::SetUp()
 {
     current = this;
+    RegisterRecordingClass(className, CS_OWNDC | CS_HREDRAW | CS_VREDRAW);
+}
+
+void PlatformTest::RegisterRecordingClass(const char* name, UINT style)
+{
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.style = style;
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = GetModuleHandleA(NULL);
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
-    windowClass.lpszClassName = className;
-    ASSERT_NE(0, RegisterClassExA(&windowClass));
+    windowClass.lpszClassName = name;
+    ASSERT_NE(0, RegisterClassExA(&windowClass)) << name;
+    classes.push_back(name);
 }
 
 void PlatformTest::TearDown()
@@ -22,18 +28,22 @@ void PlatformTest::TearDown()
     for (HWND window : windows)
         if (IsWindow(window))
             DestroyWindow(window);
-    // Those a test made by itself as well: while a window of the class lives,
+    // Those a test made by itself as well: while a window of a class lives,
     // the class stays registered, and every later test of the process (all of
     // them, under Wine) would fail to register it.
-    for (int left = 0; left < 100; ++left) {
-        HWND window = FindWindowA(className, NULL);
-        if (!window)
-            break;
-        DestroyWindow(window);
+    for (const std::string& name : classes) {
+        for (int left = 0; left < 100; ++left) {
+            HWND window = FindWindowA(name.c_str(), NULL);
+            if (!window)
+                break;
+            DestroyWindow(window);
+        }
     }
     PumpPending();
     handlers.clear();
-    EXPECT_TRUE(UnregisterClassA(className, GetModuleHandleA(NULL))) << "the test class is still in use";
+    for (const std::string& name : classes)
+        EXPECT_TRUE(UnregisterClassA(name.c_str(), GetModuleHandleA(NULL))) << name << " is still in use";
+    classes.clear();
     current = nullptr;
 }
 
@@ -61,29 +71,11 @@ void PlatformTest::On(UINT message, std::function<LRESULT(HWND, WPARAM, LPARAM)>
     handlers[message] = std::move(handler);
 }
 
-int PlatformTest::Count(UINT message) const
-{
-    int count = 0;
-    for (const Received& entry : received)
-        if (entry.message == message)
-            ++count;
-    return count;
-}
-
-std::vector<UINT> PlatformTest::MessagesOf(HWND window) const
-{
-    std::vector<UINT> messages;
-    for (const Received& entry : received)
-        if (entry.window == window)
-            messages.push_back(entry.message);
-    return messages;
-}
-
 LRESULT CALLBACK PlatformTest::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!current)
         return DefWindowProcA(window, message, wParam, lParam);
-    current->received.push_back(Received{window, message, wParam, lParam});
+    current->recorded.Record(window, message, wParam, lParam);
     auto handler = current->handlers.find(message);
     if (handler != current->handlers.end())
         return handler->second(window, wParam, lParam);
@@ -107,7 +99,7 @@ bool PlatformTest::PumpUntil(const std::function<bool()>& done, DWORD millisecon
             break;
         if (!(msg.message == WM_TIMER && msg.hwnd == NULL && msg.wParam == deadline)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            recorded.Dispatch(msg);
         }
         finished = done();
     }
@@ -122,7 +114,7 @@ void PlatformTest::PumpPending()
         if (msg.message == WM_QUIT)
             continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        recorded.Dispatch(msg);
     }
 }
 

@@ -1,4 +1,4 @@
-// The fixture of the layer's conformance tests: a window class whose
+// The fixture of the layer's conformance tests: window classes whose
 // procedure records every message and lets a test answer chosen ones, and
 // bounded message pumps to wait with. Win32 calls only, so that the same
 // tests run against real Win32.
@@ -10,14 +10,10 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
-struct Received {
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+#include "tests/platform/MessageLog.h"
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -34,15 +30,17 @@ protected:
     // `message` goes to `handler` instead of DefWindowProcA.
     void On(UINT message, std::function<LRESULT(HWND, WPARAM, LPARAM)> handler);
 
-    int Count(UINT message) const;
-    std::vector<UINT> MessagesOf(HWND window) const;
+    // A class of the recording procedure besides the test class; its windows
+    // go and it is unregistered when the test ends.
+    void RegisterRecordingClass(const char* name, UINT style);
 
     // Dispatches messages until `done` holds; false when `milliseconds` pass first.
     bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
     // Dispatches the messages there are now.
     void PumpPending();
 
-    std::vector<Received> received;
+    // What the windows of the recording procedure received.
+    MessageLog recorded;
 
     // The recording procedure, for a test's own window classes.
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -51,6 +49,7 @@ private:
     static PlatformTest* current;
     std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> handlers;
     std::vector<HWND> windows;
+    std::vector<std::string> classes;
 };
 
 // Presses and releases keys as a user would: through keybd_event, with the

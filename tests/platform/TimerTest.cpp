@@ -1,5 +1,6 @@
 // SetTimer and KillTimer: WM_TIMER with the timer's identifier (also all bits
-// set), generated when due and never ahead of posted messages, one at a time.
+// set), generated when due and never ahead of posted messages, one at a time;
+// the messages compared as whole sequences.
 #include "tests/platform/PlatformTest.h"
 
 namespace {
@@ -11,20 +12,12 @@ TEST_F(TimerTest, TimerPostsTimerMessagesWithItsIdentifier)
     HWND window = CreateTestWindow();
     const UINT_PTR identifiers[] = {1, 77, ~static_cast<UINT_PTR>(0)};
     for (UINT_PTR id : identifiers) {
-        received.clear();
+        recorded.Clear();
         EXPECT_NE(0u, SetTimer(window, id, 10, NULL)) << "id " << id;
-        bool fired = PumpUntil([&] {
-            for (const Received& entry : received)
-                if (entry.message == WM_TIMER)
-                    return true;
-            return false;
-        });
-        ASSERT_TRUE(fired) << "id " << id;
-        for (const Received& entry : received) {
-            if (entry.message == WM_TIMER) {
-                EXPECT_EQ(id, entry.wParam) << "id " << id;
-            }
-        }
+        ASSERT_TRUE(PumpUntil([&] { return recorded.Count(WM_TIMER) > 0; })) << "id " << id;
+        // The message of a timer without a procedure: lParam is null.
+        const MessageSequence tick = {{WM_TIMER, posted | wparam | lparam, id, 0}};
+        EXPECT_SEQUENCE(tick, recorded.Of(window)) << "id " << id;
         EXPECT_TRUE(KillTimer(window, id)) << "id " << id;
         EXPECT_FALSE(KillTimer(window, id)) << "killed already";
     }
@@ -41,11 +34,13 @@ TEST_F(TimerTest, DueTimerWaitsBehindPostedMessagesAndDoesNotPileUp)
         PeekMessageA(&msg, window, WM_TIMER, WM_TIMER, PM_NOREMOVE);
     PostMessageA(window, WM_APP, 0, 0);
 
-    ASSERT_TRUE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
-    EXPECT_EQ(static_cast<UINT>(WM_APP), msg.message) << "posted before generated";
-    ASSERT_TRUE(PeekMessageA(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE));
-    EXPECT_EQ(5u, msg.wParam);
+    recorded.Clear();
+    // Taken as they come, with no period of the timer in between.
+    for (int take = 0; take < 2 && PeekMessageA(&msg, window, 0, 0, PM_REMOVE); ++take)
+        recorded.Taken(msg);
     EXPECT_FALSE(PeekMessageA(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) << "one WM_TIMER, not one per period";
+    const MessageSequence postedThenTimer = {{WM_APP, posted}, {WM_TIMER, posted | wparam, 5}};
+    EXPECT_SEQUENCE(postedThenTimer, recorded.All()) << "posted before generated";
     KillTimer(window, 5);
 }
 

@@ -1,7 +1,7 @@
 // Window classes and windows: WM_CREATE before CreateWindowExA returns (and
 // a refusal there freeing the window), the first WM_SIZE with the first
 // ShowWindow, WM_DESTROY while the handle is valid, DefWindowProcA's
-// WM_CLOSE, sizes and lookups.
+// WM_CLOSE, each as a whole sequence; sizes and lookups.
 #include "tests/platform/PlatformTest.h"
 
 #include <string>
@@ -9,6 +9,35 @@
 #include "tests/platform/rc/platform_resource.h"
 
 namespace {
+
+// What Win32 asks of a window for its title bar, its palette and the input
+// method: which of these it asks, and when, differs between its versions;
+// the layer asks none, and no case here turns on them.
+const std::vector<UINT> queries = {WM_GETTEXT, WM_GETICON, WM_QUERYNEWPALETTE, WM_IME_SETCONTEXT, WM_IME_NOTIFY};
+
+// In the tables, the optional rows are what Win32 sends for its frame, for
+// window positions, activation and focus, which the layer does not model
+// and the program does not use; where they come, they come there.
+
+// An overlapped window, not yet visible.
+const MessageSequence overlappedCreation = {
+    {WM_GETMINMAXINFO, sent | optional},
+    {WM_NCCREATE, sent},
+    {WM_NCCALCSIZE, sent | wparam | optional, FALSE},
+    {WM_CREATE, sent},
+};
+
+// The only shown window, the active one, of an active application.
+const MessageSequence destruction = {
+    {WM_WINDOWPOSCHANGING, sent | optional},
+    {WM_WINDOWPOSCHANGED, sent | optional},
+    {WM_NCACTIVATE, sent | wparam | optional, FALSE},
+    {WM_ACTIVATE, sent | wparam | optional, 0},
+    {WM_ACTIVATEAPP, sent | wparam, FALSE},
+    {WM_KILLFOCUS, sent | optional},
+    {WM_DESTROY, sent},
+    {WM_NCDESTROY, sent},
+};
 
 class WindowTest : public PlatformTest { };
 
@@ -26,33 +55,35 @@ TEST_F(WindowTest, CreateSendsCreateBeforeReturning)
     ASSERT_TRUE(window);
     EXPECT_EQ(window, seenInCreate);
     EXPECT_EQ(&creationData, seenParam);
-
-    std::vector<UINT> messages = MessagesOf(window);
-    auto create = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_CREATE));
-    auto nonClientCreate = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_NCCREATE));
-    ASSERT_NE(messages.end(), create);
-    ASSERT_NE(messages.end(), nonClientCreate);
-    EXPECT_LT(nonClientCreate, create) << "WM_NCCREATE first";
+    EXPECT_SEQUENCE(overlappedCreation, recorded.Of(window));
 }
 
 TEST_F(WindowTest, OverlappedWindowGetsItsFirstSizeWithItsFirstShowing)
 {
     HWND window = CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 300, 200);
     ASSERT_TRUE(window);
-    EXPECT_EQ(0, Count(WM_SIZE)) << "no WM_SIZE from CreateWindowExA";
+    EXPECT_SEQUENCE(overlappedCreation, recorded.Of(window)) << "no WM_SIZE from CreateWindowExA";
     EXPECT_FALSE(IsWindowVisible(window));
 
+    recorded.Clear();
     ShowWindow(window, SW_SHOWNORMAL);
-    ASSERT_GE(Count(WM_SIZE), 1) << "sent during ShowWindow";
     RECT client = {};
     GetClientRect(window, &client);
-    const Received* size = nullptr;
-    for (const Received& entry : received)
-        if (entry.message == WM_SIZE)
-            size = &entry;
-    EXPECT_EQ(static_cast<WPARAM>(SIZE_RESTORED), size->wParam);
-    EXPECT_EQ(client.right, LOWORD(size->lParam));
-    EXPECT_EQ(client.bottom, HIWORD(size->lParam));
+    // The application had no window before: showing this one activates it.
+    const MessageSequence firstShowing = {
+        {WM_SHOWWINDOW, sent | wparam, TRUE},
+        {WM_WINDOWPOSCHANGING, sent | optional},
+        {WM_ACTIVATEAPP, sent | wparam, TRUE},
+        {WM_NCACTIVATE, sent | wparam | optional, TRUE},
+        {WM_ACTIVATE, sent | optional},
+        {WM_SETFOCUS, sent | optional},
+        {WM_NCPAINT, sent | optional},
+        {WM_ERASEBKGND, sent | optional},
+        {WM_WINDOWPOSCHANGED, sent | optional},
+        {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
+        {WM_MOVE, sent},
+    };
+    EXPECT_SEQUENCE(firstShowing, recorded.Of(window, queries)) << "sent during ShowWindow";
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
@@ -60,16 +91,20 @@ TEST_F(WindowTest, CreateFailsWhenCreateSaysSo)
 {
     On(WM_CREATE, [](HWND, WPARAM, LPARAM) -> LRESULT { return -1; });
     EXPECT_EQ(static_cast<HWND>(NULL), CreateTestWindow());
-    ASSERT_FALSE(received.empty());
-    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), received.back().message) << "the half-made window is freed";
-    EXPECT_FALSE(IsWindow(received.back().window));
-    EXPECT_EQ(1, Count(WM_NCDESTROY));
-    EXPECT_EQ(0, Count(WM_DESTROY)) << "a window that never was gets no WM_DESTROY";
+    ASSERT_FALSE(recorded.All().empty());
+    HWND refused = recorded.All().front().window;
+    EXPECT_FALSE(IsWindow(refused)) << "the half-made window is freed";
+    // A window that never was gets no WM_DESTROY.
+    MessageSequence createRefused = overlappedCreation;
+    createRefused.push_back({WM_NCDESTROY, sent});
+    EXPECT_SEQUENCE(createRefused, recorded.Of(refused));
+    EXPECT_EQ(recorded.All().size(), recorded.Of(refused).size()) << "no other window took part";
 }
 
 TEST_F(WindowTest, DestroySendsDestroyWhileTheHandleIsValid)
 {
     HWND window = CreateShownWindow();
+    recorded.Clear();
     BOOL validInDestroy = FALSE;
     char titleInDestroy[32] = {};
     On(WM_DESTROY, [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
@@ -81,21 +116,19 @@ TEST_F(WindowTest, DestroySendsDestroyWhileTheHandleIsValid)
     EXPECT_TRUE(validInDestroy);
     EXPECT_STREQ("Layer test", titleInDestroy);
     EXPECT_FALSE(IsWindow(window));
-
-    std::vector<UINT> messages = MessagesOf(window);
-    auto destroy = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_DESTROY));
-    auto nonClientDestroy = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_NCDESTROY));
-    ASSERT_NE(messages.end(), nonClientDestroy);
-    EXPECT_LT(destroy, nonClientDestroy) << "WM_NCDESTROY last";
+    EXPECT_SEQUENCE(destruction, recorded.Of(window, queries)) << "WM_NCDESTROY last";
     EXPECT_FALSE(DestroyWindow(window)) << "a second time the handle is gone";
 }
 
 TEST_F(WindowTest, DefaultProcedureTurnsCloseIntoDestroy)
 {
     HWND window = CreateShownWindow();
+    recorded.Clear();
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(1, Count(WM_DESTROY));
+    MessageSequence closing = {{WM_CLOSE, sent}};
+    closing.insert(closing.end(), destruction.begin(), destruction.end());
+    EXPECT_SEQUENCE(closing, recorded.Of(window, queries));
 }
 
 TEST_F(WindowTest, OuterSizeIsTheCreationSizeAndTheClientAreaLiesInside)

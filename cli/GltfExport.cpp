@@ -161,11 +161,54 @@ bool GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
     return true;
 }
 
+// The GLB's header and JSON chunk, and the BIN chunk's header.
+void WriteGlbHead(const std::string& json, uint64_t bufferBytes, std::ostream& out)
+{
+    const uint64_t binary = (bufferBytes + 3) / 4 * 4;
+    out.write("glTF", 4);
+    WriteUint32(out, 2);
+    WriteUint32(out, static_cast<uint32_t>(12 + 8 + json.size() + 8 + binary));
+    WriteUint32(out, static_cast<uint32_t>(json.size()));
+    out.write("JSON", 4);
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    WriteUint32(out, static_cast<uint32_t>(binary));
+    out.write("BIN\0", 4);
+}
+
+// The JSON of the GLB, padded with spaces to a multiple of 4 bytes.
+bool PaddedGlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
+{
+    if (!GlbJson(gltf, bufferBytes, json))
+        return false;
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    return true;
+}
+
+void WriteBinPadding(uint64_t bufferBytes, std::ostream& out)
+{
+    out.write("\0\0\0", static_cast<std::streamsize>((4 - bufferBytes % 4) % 4));
+}
+
+// Below this size a buffer is written on the calling thread after the JSON:
+// handing it over costs more than making it alongside saves.
+const uint64_t kOverlappedBuffer = 16u << 20;
+
 // GLB: the JSON, then the buffer as the BIN chunk straight from its views,
-// without a copy of it in memory. Its bytes are made on a second thread
-// while the JSON is serialised and while the chunks before them are written.
+// without a copy of it in memory. A large buffer's bytes are made on a
+// second thread while the JSON is serialised and while the chunks before
+// them are written.
 bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
+    std::string json;
+    if (buffer.Size() < kOverlappedBuffer) {
+        if (!PaddedGlbJson(gltf, buffer.Size(), json))
+            return false;
+        WriteGlbHead(json, buffer.Size(), out);
+        buffer.Write(out);
+        WriteBinPadding(buffer.Size(), out);
+        return true;
+    }
+
     ChunkPipe pipe(1 << 20, 8);
     std::thread maker([&buffer, &pipe] {
         try {
@@ -176,27 +219,15 @@ bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& 
             pipe.Fail();
         }
     });
-
-    std::string content;
-    const bool serialised = GlbJson(gltf, buffer.Size(), content);
-    if (!serialised) {
+    if (!PaddedGlbJson(gltf, buffer.Size(), json)) {
         pipe.Abandon();
         maker.join();
         return false;
     }
-    content.resize((content.size() + 3) / 4 * 4, ' ');
-    const uint64_t binary = (buffer.Size() + 3) / 4 * 4;
-    out.write("glTF", 4);
-    WriteUint32(out, 2);
-    WriteUint32(out, static_cast<uint32_t>(12 + 8 + content.size() + 8 + binary));
-    WriteUint32(out, static_cast<uint32_t>(content.size()));
-    out.write("JSON", 4);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    WriteUint32(out, static_cast<uint32_t>(binary));
-    out.write("BIN\0", 4);
+    WriteGlbHead(json, buffer.Size(), out);
     const bool drained = pipe.Drain(out);
     maker.join();
-    out.write("\0\0\0", static_cast<std::streamsize>(binary - buffer.Size()));
+    WriteBinPadding(buffer.Size(), out);
     return drained;
 }
 

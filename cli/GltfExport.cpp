@@ -3,7 +3,6 @@
 #include "cli/Utf8Text.h"
 
 #include <algorithm>
-#include <future>
 #include <new>
 #include <sstream>
 #include <thread>
@@ -23,22 +22,14 @@ const char* const kGenerator = "md2stage-cli";
 // memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
-// A skin's PNG, compressed on a thread of its own while the meshes are built;
-// none for a model without a skin.
-std::future<std::vector<uint8_t>> EncodeWhileMeshesAreBuilt(const SkinImage* skin)
-{
-    if (!skin)
-        return {};
-    return std::async(std::launch::async, [skin] { return EncodePng(*skin); });
-}
-
 // A skin's PNG as an image in the buffer, sampled as the viewer's texture is.
-int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const std::string& name, const std::vector<uint8_t>& png)
+int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
+    const std::vector<uint8_t> png = EncodePng(skin);
     if (png.empty())
         throw std::bad_alloc(); // stb_image_write fails only for want of memory
     tinygltf::Image image;
-    image.name = Utf8Text(name);
+    image.name = Utf8Text(skin.name);
     image.mimeType = "image/png";
     image.bufferView = buffer.AddView(png.data(), png.size(), 0);
     gltf.images.push_back(image);
@@ -58,34 +49,24 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const std::string& nam
     return static_cast<int>(gltf.textures.size() - 1);
 }
 
-// A matte material, seen from both sides as the viewer draws the models; its
-// texture comes with AddSkin.
-int AddMaterial(tinygltf::Model& gltf, const ExportedModel& exported)
+// A matte material, seen from both sides as the viewer draws the models.
+int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported)
 {
     tinygltf::Material material;
     material.name = Utf8Text(exported.name);
     material.doubleSided = true;
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 1.0;
+    if (exported.skin)
+        material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(gltf, buffer, *exported.skin);
     gltf.materials.push_back(material);
     return static_cast<int>(gltf.materials.size() - 1);
-}
-
-// The skin's PNG, once compressed, as the texture of the node's material.
-void AddSkin(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported, const MorphNode& node,
-             std::future<std::vector<uint8_t>>& png)
-{
-    if (!exported.skin)
-        return;
-    const int material = gltf.meshes[gltf.nodes[node.node].mesh].primitives[0].material;
-    gltf.materials[material].pbrMetallicRoughness.baseColorTexture.index =
-        AddTexture(gltf, buffer, exported.skin->name, png.get());
 }
 
 MorphNode AddModelNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported,
                        const UnweldedMesh& mesh, FrameRange frames)
 {
-    const int material = AddMaterial(gltf, exported);
+    const int material = AddMaterial(gltf, buffer, exported);
     tinygltf::Node node;
     node.name = Utf8Text(exported.name);
     node.mesh = AddMorphMesh(gltf, buffer, *exported.model, mesh, frames, material, exported.name);
@@ -287,7 +268,6 @@ GltfContainer ContainerForPath(const std::string& path)
 
 bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& out, std::string& error)
 {
-    std::future<std::vector<uint8_t>> modelPng = EncodeWhileMeshesAreBuilt(scene.model.skin);
     const UnweldedMesh modelMesh = Unweld(*scene.model.model);
     FrameRange weaponFrames;
     const bool withWeapon = scene.weapon.model && WeaponFrames(*scene.weapon.model, scene.frames, weaponFrames);
@@ -310,14 +290,10 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     gltf.accessors.reserve(16 + 2 * targets + 4 * scene.animations.size());
     gltf.bufferViews.reserve(16 + 4 * scene.animations.size());
 
-    std::future<std::vector<uint8_t>> weaponPng = EncodeWhileMeshesAreBuilt(withWeapon ? scene.weapon.skin : nullptr);
     const MorphNode model = AddModelNode(gltf, buffer, scene.model, modelMesh, scene.frames);
     MorphNode weapon;
     if (withWeapon)
         weapon = AddModelNode(gltf, buffer, scene.weapon, weaponMesh, weaponFrames);
-    AddSkin(gltf, buffer, scene.model, model, modelPng);
-    if (withWeapon)
-        AddSkin(gltf, buffer, scene.weapon, weapon, weaponPng);
 
     AnimationBuilder animations(gltf, buffer, scene.fps);
     for (const AnimationRange& range : scene.animations)

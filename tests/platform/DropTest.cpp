@@ -3,10 +3,9 @@
 // 8-bit and with UTF-16 names; DragAcceptFiles as the window's
 // WS_EX_ACCEPTFILES; such a block posted as WM_DROPFILES reaches the window.
 #include "tests/platform/PlatformTest.h"
+#include "tests/support/DropBlock.h"
 
 #include <shellapi.h>
-#include <shlobj.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,34 +13,6 @@
 namespace {
 
 // Names of ASCII characters, so that they read the same in both encodings.
-HDROP BuildDrop(const std::vector<std::string>& names, POINT point, BOOL outsideClientArea, bool wide)
-{
-    const size_t unit = wide ? 2 : 1;
-    size_t size = sizeof(DROPFILES) + unit;
-    for (const std::string& name : names)
-        size += (name.size() + 1) * unit;
-    HGLOBAL memory = GlobalAlloc(GHND, size);
-    unsigned char* bytes = static_cast<unsigned char*>(GlobalLock(memory));
-    if (!bytes)
-        return NULL;
-    DROPFILES header = {};
-    header.pFiles = sizeof(DROPFILES);
-    header.pt = point;
-    header.fNC = outsideClientArea;
-    header.fWide = wide ? TRUE : FALSE;
-    std::memcpy(bytes, &header, sizeof(header));
-    size_t at = sizeof(DROPFILES);
-    for (const std::string& name : names) {
-        for (char c : name) {
-            bytes[at] = static_cast<unsigned char>(c);
-            at += unit;
-        }
-        at += unit; // the terminator, zero from GHND
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 const std::vector<std::string> droppedNames = {"C:\\models\\tris.md2", "skin.pcx"};
 
 class DropTest : public PlatformTest { };
@@ -69,7 +40,7 @@ TEST_F(DropTest, DragQueryFileGivesCountLengthsAndNames)
         {2, true, 64, 0, nullptr},
     };
     for (bool wide : {false, true}) {
-        HDROP drop = BuildDrop(droppedNames, POINT{0, 0}, FALSE, wide);
+        HDROP drop = testsupport::BuildDropBlock(droppedNames, POINT{0, 0}, FALSE, wide);
         ASSERT_TRUE(drop);
         for (const auto& query : cases) {
             char buffer[64];
@@ -97,7 +68,7 @@ TEST_F(DropTest, DragQueryPointGivesThePointAndWhetherItIsInTheClientArea)
         {{-5, 3}, TRUE, FALSE},
     };
     for (const auto& query : cases) {
-        HDROP drop = BuildDrop(droppedNames, query.point, query.outsideClientArea, false);
+        HDROP drop = testsupport::BuildDropBlock(droppedNames, query.point, query.outsideClientArea, false);
         POINT point = {999, 999};
         EXPECT_EQ(query.result, DragQueryPoint(drop, &point));
         EXPECT_EQ(query.point.x, point.x);
@@ -137,7 +108,7 @@ TEST_F(DropTest, PostedDropReachesTheWindowProcedure)
         DragFinish(drop);
         return 0;
     });
-    HDROP drop = BuildDrop(droppedNames, POINT{5, 6}, FALSE, true);
+    HDROP drop = testsupport::BuildDropBlock(droppedNames, POINT{5, 6}, FALSE, true);
     recorded.Clear();
     ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
     EXPECT_TRUE(PumpUntil([&] { return !names.empty(); }));

@@ -5,12 +5,11 @@
 #include "tests/viewer/ViewerHarness.h"
 
 #include <shellapi.h>
-#include <shlobj.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/support/DropBlock.h"
 #include "tests/viewer/Fixtures.h"
 #include "viewer/resources/resource.h"
 
@@ -18,25 +17,7 @@ namespace {
 
 HDROP BuildDrop(const std::vector<std::string>& names)
 {
-    size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names)
-        size += name.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, size);
-    unsigned char* bytes = static_cast<unsigned char*>(GlobalLock(memory));
-    if (!bytes)
-        return NULL;
-    DROPFILES header = {};
-    header.pFiles = sizeof(DROPFILES);
-    header.pt.x = 100;
-    header.pt.y = 100;
-    std::memcpy(bytes, &header, sizeof(header));
-    size_t at = sizeof(DROPFILES);
-    for (const std::string& name : names) {
-        std::memcpy(bytes + at, name.c_str(), name.size() + 1);
-        at += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
+    return testsupport::BuildDropBlock(names, {100, 100}, FALSE, false);
 }
 
 class DropBlockTest : public ViewerTest {

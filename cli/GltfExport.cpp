@@ -3,7 +3,6 @@
 #include "cli/Utf8Text.h"
 
 #include <algorithm>
-#include <future>
 #include <new>
 #include <sstream>
 #include <thread>
@@ -23,22 +22,14 @@ const char* const kGenerator = "md2stage-cli";
 // memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
-// A skin's PNG, compressed on a thread of its own while the meshes are built;
-// none for a model without a skin.
-std::future<std::vector<uint8_t>> EncodeWhileMeshesAreBuilt(const SkinImage* skin)
-{
-    if (!skin)
-        return {};
-    return std::async(std::launch::async, [skin] { return EncodePng(*skin); });
-}
-
 // A skin's PNG as an image in the buffer, sampled as the viewer's texture is.
-int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const std::string& name, const std::vector<uint8_t>& png)
+int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
+    const std::vector<uint8_t> png = EncodePng(skin);
     if (png.empty())
         throw std::bad_alloc(); // stb_image_write fails only for want of memory
     tinygltf::Image image;
-    image.name = Utf8Text(name);
+    image.name = Utf8Text(skin.name);
     image.mimeType = "image/png";
     image.bufferView = buffer.AddView(png.data(), png.size(), 0);
     gltf.images.push_back(image);
@@ -58,34 +49,24 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const std::string& nam
     return static_cast<int>(gltf.textures.size() - 1);
 }
 
-// A matte material, seen from both sides as the viewer draws the models; its
-// texture comes with AddSkin.
-int AddMaterial(tinygltf::Model& gltf, const ExportedModel& exported)
+// A matte material, seen from both sides as the viewer draws the models.
+int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported)
 {
     tinygltf::Material material;
     material.name = Utf8Text(exported.name);
     material.doubleSided = true;
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 1.0;
+    if (exported.skin)
+        material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(gltf, buffer, *exported.skin);
     gltf.materials.push_back(material);
     return static_cast<int>(gltf.materials.size() - 1);
-}
-
-// The skin's PNG, once compressed, as the texture of the node's material.
-void AddSkin(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported, const MorphNode& node,
-             std::future<std::vector<uint8_t>>& png)
-{
-    if (!exported.skin)
-        return;
-    const int material = gltf.meshes[gltf.nodes[node.node].mesh].primitives[0].material;
-    gltf.materials[material].pbrMetallicRoughness.baseColorTexture.index =
-        AddTexture(gltf, buffer, exported.skin->name, png.get());
 }
 
 MorphNode AddModelNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported,
                        const UnweldedMesh& mesh, FrameRange frames)
 {
-    const int material = AddMaterial(gltf, exported);
+    const int material = AddMaterial(gltf, buffer, exported);
     tinygltf::Node node;
     node.name = Utf8Text(exported.name);
     node.mesh = AddMorphMesh(gltf, buffer, *exported.model, mesh, frames, material, exported.name);
@@ -161,11 +142,54 @@ bool GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
     return true;
 }
 
+// The GLB's header and JSON chunk, and the BIN chunk's header.
+void WriteGlbHead(const std::string& json, uint64_t bufferBytes, std::ostream& out)
+{
+    const uint64_t binary = (bufferBytes + 3) / 4 * 4;
+    out.write("glTF", 4);
+    WriteUint32(out, 2);
+    WriteUint32(out, static_cast<uint32_t>(12 + 8 + json.size() + 8 + binary));
+    WriteUint32(out, static_cast<uint32_t>(json.size()));
+    out.write("JSON", 4);
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    WriteUint32(out, static_cast<uint32_t>(binary));
+    out.write("BIN\0", 4);
+}
+
+// The JSON of the GLB, padded with spaces to a multiple of 4 bytes.
+bool PaddedGlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
+{
+    if (!GlbJson(gltf, bufferBytes, json))
+        return false;
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    return true;
+}
+
+void WriteBinPadding(uint64_t bufferBytes, std::ostream& out)
+{
+    out.write("\0\0\0", static_cast<std::streamsize>((4 - bufferBytes % 4) % 4));
+}
+
+// Below this size a buffer is written on the calling thread after the JSON:
+// handing it over costs more than making it alongside saves.
+const uint64_t kOverlappedBuffer = 16u << 20;
+
 // GLB: the JSON, then the buffer as the BIN chunk straight from its views,
-// without a copy of it in memory. Its bytes are made on a second thread
-// while the JSON is serialised and while the chunks before them are written.
+// without a copy of it in memory. A large buffer's bytes are made on a
+// second thread while the JSON is serialised and while the chunks before
+// them are written.
 bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
+    std::string json;
+    if (buffer.Size() < kOverlappedBuffer) {
+        if (!PaddedGlbJson(gltf, buffer.Size(), json))
+            return false;
+        WriteGlbHead(json, buffer.Size(), out);
+        buffer.Write(out);
+        WriteBinPadding(buffer.Size(), out);
+        return true;
+    }
+
     ChunkPipe pipe(1 << 20, 8);
     std::thread maker([&buffer, &pipe] {
         try {
@@ -176,27 +200,15 @@ bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& 
             pipe.Fail();
         }
     });
-
-    std::string content;
-    const bool serialised = GlbJson(gltf, buffer.Size(), content);
-    if (!serialised) {
+    if (!PaddedGlbJson(gltf, buffer.Size(), json)) {
         pipe.Abandon();
         maker.join();
         return false;
     }
-    content.resize((content.size() + 3) / 4 * 4, ' ');
-    const uint64_t binary = (buffer.Size() + 3) / 4 * 4;
-    out.write("glTF", 4);
-    WriteUint32(out, 2);
-    WriteUint32(out, static_cast<uint32_t>(12 + 8 + content.size() + 8 + binary));
-    WriteUint32(out, static_cast<uint32_t>(content.size()));
-    out.write("JSON", 4);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    WriteUint32(out, static_cast<uint32_t>(binary));
-    out.write("BIN\0", 4);
+    WriteGlbHead(json, buffer.Size(), out);
     const bool drained = pipe.Drain(out);
     maker.join();
-    out.write("\0\0\0", static_cast<std::streamsize>(binary - buffer.Size()));
+    WriteBinPadding(buffer.Size(), out);
     return drained;
 }
 
@@ -256,7 +268,6 @@ GltfContainer ContainerForPath(const std::string& path)
 
 bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& out, std::string& error)
 {
-    std::future<std::vector<uint8_t>> modelPng = EncodeWhileMeshesAreBuilt(scene.model.skin);
     const UnweldedMesh modelMesh = Unweld(*scene.model.model);
     FrameRange weaponFrames;
     const bool withWeapon = scene.weapon.model && WeaponFrames(*scene.weapon.model, scene.frames, weaponFrames);
@@ -279,14 +290,10 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     gltf.accessors.reserve(16 + 2 * targets + 4 * scene.animations.size());
     gltf.bufferViews.reserve(16 + 4 * scene.animations.size());
 
-    std::future<std::vector<uint8_t>> weaponPng = EncodeWhileMeshesAreBuilt(withWeapon ? scene.weapon.skin : nullptr);
     const MorphNode model = AddModelNode(gltf, buffer, scene.model, modelMesh, scene.frames);
     MorphNode weapon;
     if (withWeapon)
         weapon = AddModelNode(gltf, buffer, scene.weapon, weaponMesh, weaponFrames);
-    AddSkin(gltf, buffer, scene.model, model, modelPng);
-    if (withWeapon)
-        AddSkin(gltf, buffer, scene.weapon, weapon, weaponPng);
 
     AnimationBuilder animations(gltf, buffer, scene.fps);
     for (const AnimationRange& range : scene.animations)

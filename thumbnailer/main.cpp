@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     request.oneSmallPicture = true;
     // The job is left for the system to take back at the exit: softpipe's
     // context maps some hundred megabytes for its texture caches, and
-    // unmapping them would take longer than a thumbnail takes to draw.
+    // unmapping them one by one took a sixth of a thumbnail's time.
     static RenderJob* const job = new RenderJob(request);
     std::string error;
     if (!job->Run(error)) {

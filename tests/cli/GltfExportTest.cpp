@@ -354,6 +354,31 @@ TEST(GltfExportTest, TextEmbedsTheBufferAndHoldsWhatBinaryHolds)
     EXPECT_EQ(fromText.accessors.size(), fromBinary.accessors.size());
 }
 
+// A buffer past 16 MiB is made on a second thread while the JSON is written:
+// 250 frames of 3000 glTF vertices (1000 triangles, each corner its own
+// texture coordinate) take 18 MB.
+TEST(GltfExportTest, ALargeBufferMadeAlongsideHoldsWhatTheTextHolds)
+{
+    formats::MD2File fixture;
+    fixture.numVertices = 3;
+    for (int16_t i = 0; i < 3000; ++i)
+        fixture.texCoords.push_back({{i, static_cast<int16_t>(i / 2)}});
+    for (int16_t i = 0; i < 1000; ++i)
+        fixture.triangles.push_back(
+            {{0, 1, 2},
+             {static_cast<int16_t>(3 * i), static_cast<int16_t>(3 * i + 1), static_cast<int16_t>(3 * i + 2)}});
+    for (uint8_t f = 0; f < 250; ++f)
+        fixture.frames.push_back({{1, 1, 1}, {0, 0, 0}, "f", {{{f, 0, 0, 0}}, {{0, f, 0, 0}}, {{0, 0, 1, 0}}}});
+    ondo::MD2Model model;
+    Load(model, fixture);
+
+    const tinygltf::Model fromBinary = ReadBack(Exported(model));
+    const tinygltf::Model fromText = ReadBack(Exported(model, {10.0f, GltfContainer::Text}));
+    ASSERT_EQ(fromBinary.buffers.size(), 1u);
+    ASSERT_GT(fromBinary.buffers[0].data.size(), 16u << 20);
+    EXPECT_EQ(fromBinary.buffers[0].data, fromText.buffers[0].data);
+}
+
 TEST(GltfExportTest, TheSameSceneGivesTheSameBytes)
 {
     ondo::MD2Model model;

@@ -54,7 +54,7 @@ bool RenderJob::Prepare(std::string& error)
 
 bool RenderJob::OpenStage(int width, int height, std::string& error)
 {
-    if (!stage.Open(width, height, request.oneSmallPicture ? ContextUse::OneSmallPicture : ContextUse::Drawing)) {
+    if (!stage.Open(width, height, request.contextUse)) {
         error = "no off-screen OpenGL context of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels could be made";
         return false;

@@ -45,8 +45,9 @@ struct RenderRequest {
     bool transparent = false;
     int fps = 10;
     bool interpolate = false;
-    // A thumbnail: one still, where starting soon counts for more than drawing fast.
-    bool oneSmallPicture = false;
+    // ContextUse::OneSmallPicture for a thumbnail: one still, where starting
+    // soon counts for more than drawing fast.
+    ContextUse contextUse = ContextUse::Drawing;
 };
 
 // The pictures of one request, before any file is written.

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     request.width = request.height = std::min(size, largestThumbnail);
     request.transparent = true;
     request.fit = true;
-    request.oneSmallPicture = true;
+    request.contextUse = ContextUse::OneSmallPicture;
     // The job is left for the system to take back at the exit: softpipe's
     // context maps some hundred megabytes for its texture caches, and
     // unmapping them one by one took a sixth of a thumbnail's time.

@@ -44,7 +44,8 @@ std::vector<std::string> Environment(const Conditions& conditions)
 
 // Runs the command to its end with its output to /dev/null; the seconds it
 // took, or a negative number when it failed or left no file at output.
-double SecondsToExit(const std::vector<std::string>& command, const std::string& output, const Conditions& conditions)
+double SecondsToPicture(const std::vector<std::string>& command, const std::string& output,
+                        const Conditions& conditions)
 {
     std::remove(output.c_str());
     const double seconds = bench::SecondsToExit(command, Environment(conditions));
@@ -57,7 +58,7 @@ double SecondsToExit(const std::vector<std::string>& command, const std::string&
 void Run(benchmark::State& state, std::vector<std::string> command, std::string output, Conditions conditions)
 {
     for (auto _ : state) {
-        const double seconds = SecondsToExit(command, output, conditions);
+        const double seconds = SecondsToPicture(command, output, conditions);
         if (seconds < 0) {
             state.SkipWithError(("the run failed: " + command[0]).c_str());
             break;

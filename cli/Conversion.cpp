@@ -10,7 +10,7 @@
 #include "cli/GltfExport.h"
 #include "cli/ModelFiles.h"
 #include "cli/OutputFile.h"
-#include "skins/SkinLookup.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace fs = std::filesystem;
 

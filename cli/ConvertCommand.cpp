@@ -11,7 +11,7 @@
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
 #include "cli/Terminal.h"
-#include "skins/SkinLookup.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace fs = std::filesystem;
 

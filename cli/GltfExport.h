@@ -11,7 +11,7 @@
 #include "cli/GltfAnimation.h"
 #include "cli/GltfMesh.h"
 #include "cli/SkinImage.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 struct ExportedModel {
     const ondo::MD2Model* model = nullptr; // null: none (for the weapon)

@@ -12,7 +12,7 @@
 #include <tiny_gltf.h>
 
 #include "cli/GltfBuffer.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 struct UnweldedMesh {
     std::vector<uint32_t> sourceVertex; // the model's vertex of each glTF vertex

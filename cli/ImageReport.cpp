@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "cli/SkinImage.h"
-#include "streams/FileStream.h"
-#include "textures/ImageFiles.h"
-#include "textures/UploadPreparation.h"
+#include "ondo/streams/FileStream.h"
+#include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/UploadPreparation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "skins/SkinLookup.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace {
 

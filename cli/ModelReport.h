@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 struct SkinRow {
     std::string stored; // the name as the file stores it

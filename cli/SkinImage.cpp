@@ -6,10 +6,10 @@
 #include <new>
 
 #include "cli/ModelFiles.h"
-#include "streams/FileStream.h"
-#include "textures/ImageFiles.h"
-#include "textures/StbImageLoader.h"
-#include "textures/UploadPreparation.h"
+#include "ondo/streams/FileStream.h"
+#include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/StbImageLoader.h"
+#include "ondo/textures/UploadPreparation.h"
 
 bool IsImagePath(const std::string& path)
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textures/TextureLoader.h"
+#include "ondo/textures/TextureLoader.h"
 
 struct SkinImage {
     int width = 0;

@@ -2,7 +2,8 @@
 #   Runtime      bin/md2stage, md2stage-cli and md2stage-thumbnailer; off
 #                Windows also the desktop integration: menu entry, MIME type,
 #                thumbnailer entry, icons, AppStream data, man pages, copyright
-#   Development  the ondo library: headers in include/ondo, the static
+#   Development  the ondo library: headers in include/ondo (the layer's
+#                in include/ondo/platform), the static
 #                archives, and the CMake package md2stage (md2stage::ondo)
 # cmake/MD2Package.cmake makes Debian packages of the two.
 include(CMakePackageConfigHelpers)
@@ -67,13 +68,13 @@ foreach(archive ondo platform platform_base)
   endif()
 endforeach()
 
-# The library's headers keep their folders (#include "md2/MD2Model.h").
+# The library's headers keep their folders (#include "ondo/md2/MD2Model.h").
 get_target_property(ondo_sources ondo SOURCES)
 foreach(source IN LISTS ondo_sources)
   if(source MATCHES "\\.h$")
     file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${source})
     get_filename_component(folder ${header} DIRECTORY)
-    install(FILES ${source} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ondo/${folder} COMPONENT Development)
+    install(FILES ${source} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT Development)
   endif()
 endforeach()
 if(NOT WIN32)

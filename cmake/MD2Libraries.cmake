@@ -2,7 +2,7 @@
 # brings only its own include folder, so that the cross build, which must
 # never see all of /usr/include, can use it as well:
 #   stb_image - stb_image.h of libstb-dev (the implementation is compiled in
-#               textures/StbImageLoader.cpp)
+#               ondo/textures/StbImageLoader.cpp)
 
 find_path(MD2_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT MD2_STB_INCLUDE_DIR)

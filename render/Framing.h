@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 struct Bounds {
     float min[3] = {0.0f, 0.0f, 0.0f};

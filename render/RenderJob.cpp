@@ -8,7 +8,7 @@
 #include "render/AnimationFile.h"
 #include "render/OutputFile.h"
 #include "render/PngEncoding.h"
-#include "skins/SkinLookup.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace {
 

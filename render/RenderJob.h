@@ -12,7 +12,7 @@
 #include "render/Framing.h"
 #include "render/Picture.h"
 #include "render/Stage.h"
-#include "text/FontBmp.h"
+#include "ondo/text/FontBmp.h"
 
 // The size of the viewer's picture at start-up: the client area of its
 // 350 by 500 window on the Linux layer, less the menu bar and the sunken edge.

@@ -5,9 +5,9 @@
 #include <GL/glu.h>
 
 #include "scene/Scene.h"
-#include "textures/ImageFiles.h"
-#include "textures/PcxLoader.h"
-#include "textures/TextureLoader.h"
+#include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/TextureLoader.h"
 
 namespace {
 

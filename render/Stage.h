@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "md2/MD2Animator.h"
-#include "md2/MD2Model.h"
-#include "render/OffscreenContext.h"
+#include "ondo/md2/MD2Animator.h"
+#include "ondo/md2/MD2Model.h"
+#include "offscreen/OffscreenContext.h"
 #include "render/Picture.h"
 #include "scene/Plane.h"
 #include "scene/SceneSetup.h"

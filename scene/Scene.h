@@ -8,7 +8,7 @@
 
 #include <GL/gl.h>
 
-#include "md2/MD2Animator.h"
+#include "ondo/md2/MD2Animator.h"
 #include "scene/Plane.h"
 
 struct SceneView {

@@ -4,8 +4,8 @@
 // only when none is current.
 #include "viewer/MD2App.h"
 
-#include "textures/ImageFiles.h"
-#include "textures/TextureLoader.h"
+#include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/TextureLoader.h"
 #include "viewer/ContextScope.h"
 
 namespace {

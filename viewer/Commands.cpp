@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "textures/ImageFiles.h"
+#include "ondo/textures/ImageFiles.h"
 #include "viewer/ContextScope.h"
 #include "viewer/resources/resource.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "scene/SceneSetup.h"
-#include "textures/PcxLoader.h"
-#include "textures/TextureLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/TextureLoader.h"
 #include "viewer/resources/resource.h"
 
 namespace {

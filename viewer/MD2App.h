@@ -17,9 +17,9 @@
 #include <cstdint>
 
 #include "app/App.h"
-#include "md2/MD2Animator.h"
-#include "md2/MD2Model.h"
-#include "text/FontBmp.h"
+#include "ondo/md2/MD2Animator.h"
+#include "ondo/md2/MD2Model.h"
+#include "ondo/text/FontBmp.h"
 #include "scene/Plane.h"
 
 class MD2App : public App {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "skins/SkinLookup.h"
-#include "textures/ImageFiles.h"
+#include "ondo/skins/SkinLookup.h"
+#include "ondo/textures/ImageFiles.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "bench/support/BenchModels.h"
 #include "bench/support/ProcessTiming.h"
 #include "bench/support/ScratchFiles.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 namespace {
 

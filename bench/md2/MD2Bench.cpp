@@ -11,10 +11,10 @@
 
 #include "bench/md2/Peers.h"
 #include "bench/support/BenchModels.h"
-#include "md2/MD2Animator.h"
-#include "md2/MD2Model.h"
-#include "md2/MD2Normals.h"
-#include "md2/MD2Sequences.h"
+#include "ondo/md2/MD2Animator.h"
+#include "ondo/md2/MD2Model.h"
+#include "ondo/md2/MD2Normals.h"
+#include "ondo/md2/MD2Sequences.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <GL/gl.h>
 
-#include "platform/qt/surface_format.h"
+#include "platform_surface_format.h"
 
 int main(int argc, char** argv)
 {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "glwindow/HiddenGLWindow.h"
+#include "offscreen/HiddenGLWindow.h"
 #include "bench/support/ScratchFiles.h"
-#include "text/FontBmp.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
-#include "textures/TextureLoader.h"
+#include "ondo/text/FontBmp.h"
+#include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/TextureLoader.h"
 #include "tools/formats/Formats.h"
 
 namespace {
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    glwindow::HiddenGLWindow window;
+    offscreen::HiddenGLWindow window;
     if (!window.Create(64, 64)) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;

@@ -50,7 +50,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/seams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/seams.h
   ${CMAKE_CURRENT_LIST_DIR}/send_input.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/surface_format.h
+  ${PROJECT_SOURCE_DIR}/platform/include/platform_surface_format.h
   ${CMAKE_CURRENT_LIST_DIR}/swap_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/swap_control.h
   ${CMAKE_CURRENT_LIST_DIR}/timers.cpp

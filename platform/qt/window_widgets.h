@@ -9,7 +9,7 @@
 #include <QMainWindow>
 #include <QWindow>
 
-#include "surface_format.h"
+#include "platform_surface_format.h"
 
 namespace platform {
 

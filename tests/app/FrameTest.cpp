@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "glwindow/WindowContext.h"
+#include "offscreen/WindowContext.h"
 
 #include <string>
 #include <vector>
@@ -121,8 +121,8 @@ struct OwnContext {
         RegisterClassExA(&windowClass);
         window = CreateWindowExA(0, "FrameTestContext", "context", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, NULL, NULL,
                                  windowClass.hInstance, NULL);
-        glwindow::WindowContext made;
-        glwindow::CreateContext(window, made);
+        offscreen::WindowContext made;
+        offscreen::CreateContext(window, made);
         dc = made.deviceContext;
         context = made.renderContext;
     }

@@ -7,7 +7,7 @@
 #include <assimp/scene.h>
 
 #include "cli/Conversion.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <sstream>
 #include <tuple>
 
-#include "md2/MD2Model.h"
-#include "streams/FileStream.h"
+#include "ondo/md2/MD2Model.h"
+#include "ondo/streams/FileStream.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/GltfReadBack.h"
 #include "tests/cli/MalformedInputs.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
-#include "textures/UploadPreparation.h"
+#include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/UploadPreparation.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
 
 } // namespace clitest
 
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 namespace clitest {
 

@@ -12,12 +12,12 @@
 
 #include "cli/GltfExport.h"
 #include "cli/GltfMesh.h"
-#include "md2/MD2Animator.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Animator.h"
+#include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/GltfReadBack.h"
 #include "tests/support/MemoryStream.h"
-#include "textures/StbImageLoader.h"
+#include "ondo/textures/StbImageLoader.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "cli/Conversion.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 
 namespace {

@@ -26,10 +26,10 @@ layer_include=()
 [ -d "$include_dir/platform" ] && layer_include=(-I "$include_dir/platform")
 count=0
 while IFS= read -r header; do
-    relative=${header#"$include_dir"/}
-    case $relative in platform/*) continue ;; esac
+    relative=${header#"$prefix/include"/}
+    case $relative in ondo/platform/*) continue ;; esac
     echo "#include \"$relative\"" | "${CXX:-c++}" -std=c++17 -fsyntax-only ${CXXFLAGS:-} \
-        -I "$include_dir" "${layer_include[@]}" -x c++ - || fail "the installed $relative does not compile on its own"
+        -I "$prefix/include" "${layer_include[@]}" -x c++ - || fail "the installed $relative does not compile on its own"
     count=$((count + 1))
 done < <(find "$include_dir" -name '*.h' | sort)
 [ "$count" -gt 0 ] || fail "no headers installed in $include_dir"

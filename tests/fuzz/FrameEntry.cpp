@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 #include "render/Framing.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"

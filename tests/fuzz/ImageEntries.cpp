@@ -5,15 +5,15 @@
 // can take as it stands.
 #include <vector>
 
-#include "streams/FileStream.h"
+#include "ondo/streams/FileStream.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/ScratchFile.h"
 #include "tests/support/Decoded.h"
 #include "tests/support/MemoryStream.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
-#include "textures/StbImageLoader.h"
+#include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/StbImageLoader.h"
 
 namespace fuzz {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "md2/MD2Animator.h"
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Animator.h"
+#include "ondo/md2/MD2Model.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/ScratchFile.h"

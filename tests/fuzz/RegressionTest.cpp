@@ -10,16 +10,16 @@
 #include <ostream>
 #include <string>
 
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/RegressionInputs.h"
 #include "tests/fuzz/Seeds.h"
 #include "tests/support/MemoryStream.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
-#include "textures/StbImageLoader.h"
-#include "textures/UploadPreparation.h"
+#include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/StbImageLoader.h"
+#include "ondo/textures/UploadPreparation.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 // tools/formats: small well-formed files of every kind the decoders know, and
 // a few on the edges the loaders check. PNG, TGA and JPEG have no writer of
 // ours: their seeds are the files ImageMagick wrote for the decoder's tests
-// (tests/images/data), compiled in.
+// (tests/ondo/textures/stb/data), compiled in.
 #include "tests/fuzz/Seeds.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/support/MemoryStream.h"
-#include "textures/BmpLoader.h"
-#include "textures/PcxLoader.h"
-#include "textures/StbImageLoader.h"
-#include "textures/UploadPreparation.h"
+#include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/PcxLoader.h"
+#include "ondo/textures/StbImageLoader.h"
+#include "ondo/textures/UploadPreparation.h"
 
 namespace fuzz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "glwindow/WindowContext.h"
+#include "offscreen/WindowContext.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ protected:
     {
         PlatformTest::SetUp();
         window = CreateTestWindow(WS_POPUP, 0, width, height);
-        glwindow::WindowContext made;
-        ASSERT_TRUE(glwindow::CreateContext(window, made));
+        offscreen::WindowContext made;
+        ASSERT_TRUE(offscreen::CreateContext(window, made));
         dc = made.deviceContext;
         context = made.renderContext;
         ASSERT_TRUE(wglMakeCurrent(dc, context));

@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "glwindow/WindowContext.h"
+#include "offscreen/WindowContext.h"
 
 #include <chrono>
 
@@ -24,8 +24,8 @@ protected:
     {
         window = shown ? CreateShownWindow(WS_OVERLAPPEDWINDOW, 160, 120)
                        : CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 160, 120);
-        glwindow::WindowContext made;
-        const bool created = glwindow::CreateContext(window, made);
+        offscreen::WindowContext made;
+        const bool created = offscreen::CreateContext(window, made);
         dc = made.deviceContext;
         context = made.renderContext;
         ASSERT_TRUE(created);

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "render/Stage.h"
-#include "text/FontBmp.h"
+#include "ondo/text/FontBmp.h"
 
 namespace {
 

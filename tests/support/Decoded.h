@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "streams/Stream.h"
-#include "textures/TextureLoader.h"
+#include "ondo/streams/Stream.h"
+#include "ondo/textures/TextureLoader.h"
 
 namespace testsupport {
 

@@ -2,11 +2,11 @@
 #include "tests/support/GLContext.h"
 
 namespace testsupport {
-glwindow::HiddenGLWindow* GLContextTest::glWindow = nullptr;
+offscreen::HiddenGLWindow* GLContextTest::glWindow = nullptr;
 
 void GLContextTest::SetUpTestSuite()
 {
-    glWindow = new glwindow::HiddenGLWindow;
+    glWindow = new offscreen::HiddenGLWindow;
     if (!glWindow->Create(256, 256)) {
         delete glWindow;
         glWindow = nullptr;

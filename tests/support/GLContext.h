@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "glwindow/HiddenGLWindow.h"
+#include "offscreen/HiddenGLWindow.h"
 
 namespace testsupport {
 
@@ -23,7 +23,7 @@ public:
 protected:
     void SetUp() override;
 
-    static glwindow::HiddenGLWindow* glWindow;
+    static offscreen::HiddenGLWindow* glWindow;
 };
 
 // The primitives OpenGL's feedback mode reports for what draw() sends, as

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "streams/Stream.h"
+#include "ondo/streams/Stream.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 // Loads the embedded model through the installed or the embedded ondo
 // library and prints what it holds; exits 0 when the model loaded.
-#include "md2/MD2Model.h"
+#include "ondo/md2/MD2Model.h"
 
 #include <cstddef>
 #include <cstdio>

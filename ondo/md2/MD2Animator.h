@@ -1,0 +1,49 @@
+// MD2Animator: plays the frames of one MD2Model: a position in frames within
+// a range (one sequence or all frames), wrapping at its end, and the blend of
+// the current and next frame that is drawn while interpolation is on.
+#pragma once
+
+#include <cstdint>
+
+#include "ondo/md2/MD2Model.h"
+
+namespace ondo {
+
+class MD2Animator {
+public:
+    MD2Animator();
+    ~MD2Animator();
+    MD2Animator(const MD2Animator&) = delete;
+    MD2Animator& operator=(const MD2Animator&) = delete;
+
+    // Binds a loaded model (or none) and plays all its frames from frame 0.
+    // Bind again after every load of the model.
+    void Bind(MD2Model* model);
+    // -1, or any index not below the model's sequence count, selects all frames.
+    int SetSequence(int32_t index);
+    int32_t GetSequenceIndex() const;
+    void Advance(float step);
+    // Blends frames a and b with weight t of b; 0 when either is not a frame.
+    int Interpolate(uint32_t a, uint32_t b, float t);
+    uint32_t GetCurrentFrame() const;
+    uint32_t GetNextFrame() const;
+    void GetFrameAndFraction(uint32_t& frame, float& fraction) const;
+    void SetPlaying(uint32_t flag);
+    uint32_t IsPlaying() const;
+    void SetInterpolate(uint32_t flag);
+    uint32_t IsInterpolating() const;
+    MD2Model* GetModel() const;
+    // Draws the current frame (the blend while interpolating) of the bound model.
+    void Draw() const;
+
+    float framePosition;
+    uint32_t interpolate;
+    uint32_t playing;
+    uint32_t firstFrame;
+    uint32_t lastFrame;
+    int32_t sequenceIndex;
+    MD2Frame blendFrame;
+    MD2Model* boundModel;
+};
+
+} // namespace ondo

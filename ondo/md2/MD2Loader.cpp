@@ -1,0 +1,355 @@
+// Loading a model from a file, a resource or memory. The file is read into a
+// staging model and checked before anything of it is used: counts not
+// negative, every block inside the source, every triangle index inside its
+// array. Only a model that passes replaces the current content, so a rejected
+// file leaves the previous model in place, as a file that cannot be opened
+// does. A GL command list that cannot be drawn rejects nothing: the model is
+// then drawn through its triangles, as a file without the list is.
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "ondo/md2/MD2GLCommandList.h"
+#include "ondo/md2/MD2LoadChecks.h"
+#include "ondo/md2/MD2Model.h"
+#include "ondo/md2/MD2Normals.h"
+#include "ondo/md2/Xyz.h"
+#include "ondo/streams/ModuleResource.h"
+
+namespace ondo {
+namespace {
+
+static_assert(sizeof(MD2Header) == 68, "MD2Header is the 68-byte file header");
+static_assert(sizeof(MD2Triangle) == 12, "MD2Triangle is the 12-byte file record");
+static_assert(sizeof(MD2TexCoord) == 4, "MD2TexCoord is the 4-byte file record");
+
+const uint32_t kSkinNameSize = 64;
+const uint32_t kFrameHeaderSize = 40;
+const uint32_t kPackedVertexSize = 4;
+// How much of a file's frames one read fetches, rounded down to whole frames.
+const uint32_t kFileReadBytes = 256 * 1024;
+
+// Scene coordinates of the 256 values of one packed byte on one file axis:
+// byte x fileScale + fileTranslate, times scale, rounded to single precision
+// once. The scene's Y is the file's Z and its Z the file's negative Y.
+struct AxisTable {
+    float coordinate[256];
+    bool allFinite;
+};
+
+#ifdef ONDO_SSE2
+// Two byte values at a time, with the same double-precision steps.
+void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, double scale)
+{
+    const __m128d fileScales = _mm_set1_pd(fileScale);
+    const __m128d fileTranslates = _mm_set1_pd(fileTranslate);
+    const __m128d scales = _mm_set1_pd(scale);
+    const __m128d two = _mm_set1_pd(2.0);
+    __m128d bytes = _mm_set_pd(1.0, 0.0);
+    for (int byte = 0; byte < 256; byte += 2, bytes = _mm_add_pd(bytes, two)) {
+        const __m128d file = _mm_add_pd(_mm_mul_pd(bytes, fileScales), fileTranslates);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&table.coordinate[byte]), _mm_cvtpd_ps(_mm_mul_pd(scales, file)));
+    }
+    // x - x is 0 exactly when x is finite.
+    __m128 finite = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int byte = 0; byte < 256; byte += 4) {
+        const __m128 coordinates = _mm_loadu_ps(&table.coordinate[byte]);
+        finite = _mm_and_ps(finite, _mm_cmpeq_ps(_mm_sub_ps(coordinates, coordinates), _mm_setzero_ps()));
+    }
+    table.allFinite = _mm_movemask_ps(finite) == 15;
+}
+#else
+void FillAxisTable(AxisTable& table, double fileScale, double fileTranslate, double scale)
+{
+    table.allFinite = true;
+    for (int byte = 0; byte < 256; ++byte) {
+        table.coordinate[byte] = static_cast<float>(scale * (byte * fileScale + fileTranslate));
+        table.allFinite &= static_cast<bool>(std::isfinite(table.coordinate[byte]));
+    }
+}
+#endif
+
+bool PositionFinite(const float* position)
+{
+    return std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]);
+}
+
+// Below this many vertices a frame is decoded vertex by vertex; from it on,
+// one table per axis of the 256 byte values costs less.
+const uint32_t kTableDecodeVertices = 256;
+
+// The first of the vertices whose position is not finite, or vertexCount.
+uint32_t FirstNonFinite(const MD2Vertex* vertices, uint32_t vertexCount)
+{
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        if (!PositionFinite(vertices[v].position))
+            return v;
+    }
+    return vertexCount;
+}
+
+// Positions of a frame's packed vertices in the scene. Returns the first
+// vertex whose position is not finite, or vertexCount when all are.
+uint32_t DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
+{
+    MD2Vertex* vertices = frame.vertices;
+    if (vertexCount < kTableDecodeVertices) {
+        const double fileScale[3] = {frame.scale[0], frame.scale[1], frame.scale[2]};
+        const double fileTranslate[3] = {frame.translate[0], frame.translate[1], frame.translate[2]};
+        for (uint32_t v = 0; v < vertexCount; ++v, packed += kPackedVertexSize) {
+            const double x = packed[0] * fileScale[0] + fileTranslate[0];
+            const double y = packed[1] * fileScale[1] + fileTranslate[1];
+            const double z = packed[2] * fileScale[2] + fileTranslate[2];
+            float* position = vertices[v].position;
+            position[0] = static_cast<float>(scale * x);
+            position[1] = static_cast<float>(scale * z);
+            position[2] = static_cast<float>(-scale * y);
+            if (!PositionFinite(position))
+                return v;
+        }
+        return vertexCount;
+    }
+
+    AxisTable sceneX, sceneY, sceneZ;
+    FillAxisTable(sceneX, frame.scale[0], frame.translate[0], scale);
+    FillAxisTable(sceneY, frame.scale[2], frame.translate[2], scale);
+    FillAxisTable(sceneZ, frame.scale[1], frame.translate[1], -scale);
+    for (uint32_t v = 0; v < vertexCount; ++v, packed += kPackedVertexSize) {
+        float* position = vertices[v].position;
+        position[0] = sceneX.coordinate[packed[0]];
+        position[1] = sceneY.coordinate[packed[2]];
+        position[2] = sceneZ.coordinate[packed[1]];
+    }
+    if (sceneX.allFinite && sceneY.allFinite && sceneZ.allFinite)
+        return vertexCount;
+    // A value that is not finite rejects the frame only where a vertex uses it.
+    return FirstNonFinite(vertices, vertexCount);
+}
+
+} // namespace
+
+// The path is opened as given: a bare name names a file of the current
+// folder, and a path may be as long as CreateFileA takes.
+int MD2Model::LoadFromFile(const char* path, float scale)
+{
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        WriteOpenFailure(loadFailure, GetLastError());
+        return 0;
+    }
+    fileHandle = file;
+    int result = Load(scale);
+    CloseHandle(file);
+    fileHandle = nullptr;
+    return result;
+}
+
+int MD2Model::LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float scale)
+{
+    DWORD size = 0;
+    const BYTE* locked = LockModuleResource(module, name, type, size);
+    if (!locked) {
+        WriteReason(loadFailure, "the resource cannot be found, loaded or locked");
+        return 0;
+    }
+    return LoadFromMemory(locked, size, scale);
+}
+
+int MD2Model::LoadFromMemory(const void* bytes, uint32_t byteCount, float scale)
+{
+    memoryBlock = static_cast<const BYTE*>(bytes);
+    memorySize = byteCount;
+    memoryPosition = 0;
+    int result = Load(scale);
+    memoryBlock = nullptr;
+    memoryPosition = 0;
+    memorySize = 0;
+    return result;
+}
+
+int MD2Model::Load(float scale)
+{
+    try {
+        MD2Model staged;
+        staged.fileHandle = fileHandle;
+        staged.memoryBlock = memoryBlock;
+        staged.memoryPosition = memoryPosition;
+        staged.memorySize = memorySize;
+        const int result = staged.ReadBlocks(scale);
+        staged.fileHandle = nullptr;
+        staged.memoryBlock = nullptr;
+        if (!result) {
+            std::memcpy(loadFailure, staged.loadFailure, sizeof loadFailure);
+            return 0;
+        }
+        Clear();
+        TakeContentOf(staged);
+        loadFailure[0] = '\0';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        WriteReason(loadFailure, "the model does not fit in memory");
+        return 0;
+    } catch (const std::length_error&) {
+        // More than a vector can hold, as a huge file may ask of a 32-bit process.
+        WriteReason(loadFailure, "the model does not fit in memory");
+        return 0;
+    }
+}
+
+// Refuses the file for the reason in loadFailure, naming first an ident or
+// version that is not MD2's, the likelier cause.
+int MD2Model::Refuse()
+{
+    PrefixFormatNote(loadFailure, header);
+    return 0;
+}
+
+int MD2Model::ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset)
+{
+    if (memoryBlock) {
+        if (offset >= 0)
+            memoryPosition = static_cast<uint32_t>(offset);
+        const uint32_t available = memoryPosition < memorySize ? memorySize - memoryPosition : 0;
+        const uint32_t copied = count < available ? count : available;
+        if (copied > 0)
+            std::memcpy(buffer, memoryBlock + memoryPosition, copied);
+        memoryPosition += copied;
+        *bytesRead = copied;
+        return 1;
+    }
+    if (offset >= 0)
+        SetFilePointer(fileHandle, offset, nullptr, FILE_BEGIN);
+    return ReadFile(fileHandle, buffer, count, bytesRead, nullptr);
+}
+
+uint32_t MD2Model::SourceSize() const
+{
+    if (memoryBlock)
+        return memorySize;
+    const DWORD size = GetFileSize(fileHandle, nullptr);
+    return size == INVALID_FILE_SIZE ? 0 : size;
+}
+
+int MD2Model::ReadBlocks(float scale)
+{
+    DWORD bytesRead = 0;
+    ReadSource(&header, sizeof header, &bytesRead, -1);
+    if (bytesRead != sizeof header) {
+        WriteShortHeader(loadFailure, bytesRead);
+        return 0;
+    }
+    if (!HeaderFits(header, SourceSize(), loadFailure))
+        return Refuse();
+
+    if (header.numSkins != 0) {
+        skins = new char[header.numSkins][65]();
+        for (int32_t i = 0; i < header.numSkins; ++i) {
+            ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
+            skins[i][bytesRead] = '\0';
+        }
+    }
+
+    // The triangles come before the frames so that each frame's normals are
+    // computed right after its positions, while they are still in the cache.
+    triangles = new MD2Triangle[header.numTriangles]();
+    ReadSource(triangles, sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
+    texCoords = new MD2TexCoord[header.numTexCoords]();
+    ReadSource(texCoords, sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
+    if (!TrianglesInside(triangles, header, loadFailure))
+        return Refuse();
+
+    if (!ReadFrames(scale))
+        return Refuse();
+    BuildSequences();
+
+    ReadGLCommands();
+    return 1;
+}
+
+// A memory source is decoded where it lies; a file is read a run of whole
+// frames at a time into one buffer. HeaderFits has checked that every frame
+// lies inside the source.
+int MD2Model::ReadFrames(float scale)
+{
+    const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
+    const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
+    const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
+    frames = new MD2Frame[frameCount]();
+    FrameNormals normals(triangles, static_cast<uint32_t>(header.numTriangles), vertexCount);
+
+    uint32_t framesPerRead = kFileReadBytes / frameBytes;
+    if (framesPerRead == 0)
+        framesPerRead = 1;
+    if (framesPerRead > frameCount)
+        framesPerRead = frameCount;
+    std::vector<BYTE> buffer(memoryBlock ? 0 : static_cast<size_t>(framesPerRead) * frameBytes);
+
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        const BYTE* stored;
+        if (memoryBlock) {
+            stored = memoryBlock + static_cast<uint32_t>(header.offsetFrames) + static_cast<size_t>(i) * frameBytes;
+        } else {
+            const uint32_t slot = i % framesPerRead;
+            if (slot == 0) {
+                const uint32_t run = frameCount - i < framesPerRead ? frameCount - i : framesPerRead;
+                DWORD bytesRead = 0;
+                ReadSource(buffer.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
+            }
+            stored = buffer.data() + static_cast<size_t>(slot) * frameBytes;
+        }
+
+        MD2Frame& frame = frames[i];
+        std::memcpy(frame.scale, stored, sizeof frame.scale);
+        std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
+        std::memcpy(frame.name, stored + 24, sizeof frame.name);
+        // Every field is written below: the positions here, the normals next.
+        frame.vertices = new MD2Vertex[vertexCount];
+        const uint32_t nonFinite = DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale);
+        if (nonFinite != vertexCount) {
+            WriteNonFinitePosition(loadFailure, i, nonFinite);
+            return 0;
+        }
+        normals.Compute(frame.vertices);
+    }
+    return 1;
+}
+
+// A list that cannot be drawn leaves no commands and names why in
+// glCommandFallback. The list is read where a memory source holds it; a
+// file's rest is read in one go.
+void MD2Model::ReadGLCommands()
+{
+    GLCommandListPlace place;
+    if (!PlaceGLCommandList(header, SourceSize(), place, glCommandFallback))
+        return;
+    bool read;
+    if (memoryBlock) {
+        read = ReadGLCommandList(memoryBlock + place.offset, place.size, header.numVertices, glCommands,
+                                 glCommandFallback);
+    } else {
+        std::vector<BYTE> rest(place.size);
+        DWORD bytesRead = 0;
+        ReadSource(rest.data(), place.size, &bytesRead, header.offsetGLCommands);
+        read = ReadGLCommandList(rest.data(), bytesRead, header.numVertices, glCommands, glCommandFallback);
+    }
+    if (read)
+        glCommandFallback[0] = '\0';
+}
+
+void MD2Model::TakeContentOf(MD2Model& other)
+{
+    std::swap(header, other.header);
+    std::swap(triangles, other.triangles);
+    std::swap(frames, other.frames);
+    std::swap(texCoords, other.texCoords);
+    std::swap(skins, other.skins);
+    glCommands.swap(other.glCommands);
+    std::swap(sequences, other.sequences);
+    std::swap(sequenceCount, other.sequenceCount);
+    std::swap(glCommandFallback, other.glCommandFallback);
+}
+
+} // namespace ondo

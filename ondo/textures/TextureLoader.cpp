@@ -1,0 +1,23 @@
+// TextureLoader::DecodeImage: a decoder's result, checked to cover its size.
+// Makes no OpenGL call (the uploads are in TextureUpload.cpp).
+#include "ondo/textures/TextureLoader.h"
+
+#include <cstdint>
+
+namespace ondo {
+
+int TextureLoader::DecodeImage(Stream& stream, DecodedImage& image)
+{
+    if (!Decode(stream, image.pixels, image.palette, image.size, image.bitsPerPixel))
+        return 0;
+    if (image.size.width <= 0 || image.size.height <= 0)
+        return 0;
+    // Widths and heights up to 2^31 and depths up to 2^16 bits could pass 64
+    // bits when multiplied together, so the depth is checked by division.
+    const uint64_t pixelCount = static_cast<uint64_t>(image.size.width) * static_cast<uint64_t>(image.size.height);
+    if (image.bitsPerPixel != 0 && pixelCount > UINT64_MAX / image.bitsPerPixel)
+        return 0;
+    return image.pixels.size() >= pixelCount * image.bitsPerPixel / 8;
+}
+
+} // namespace ondo

@@ -1,0 +1,287 @@
+// StbImageLoader against files written by ImageMagick (data/regenerate.sh):
+// the decoded pixels must be what ImageMagick itself decodes (within a few
+// levels for JPEG, which decoders may round differently), alpha left out;
+// and files that are cut short or claim more pixels than they can hold are
+// refused before anything is decoded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "tests/ondo/textures/DecodeHelpers.h"
+#include "ondo/textures/StbImageLoader.h"
+
+const std::vector<unsigned char>& EmbeddedFile(const char* name);
+
+namespace {
+
+using texturetest::Decoded;
+
+struct Fixture {
+    const char* file;
+    DWORD bitsPerPixel;
+    int width, height;
+    int tolerance; // largest difference from ImageMagick's decoding, per channel
+};
+
+// Stored as: PNG grey, grey with alpha, palette, 24-bit, 32-bit, 48-bit,
+// interlaced 24-bit; TGA 24-bit, run-length 32-bit, grey, colour-mapped; JPEG
+// colour with 2 × 2 chroma subsampling, grey, progressive. ImageMagick brings
+// 16-bit channels to 8 bits by rounding, stb_image by dropping the low byte.
+const Fixture kFixtures[] = {
+    {"grey.png", 8, 14, 7, 0},        {"grey-alpha.png", 8, 14, 7, 0},    {"palette.png", 24, 14, 7, 0},
+    {"truecolor.png", 24, 14, 7, 0},  {"alpha.png", 24, 14, 7, 0},        {"deep.png", 24, 14, 7, 1},
+    {"interlaced.png", 24, 14, 7, 0}, {"truecolor.tga", 24, 14, 7, 0},    {"alpha-rle.tga", 24, 14, 7, 0},
+    {"grey.tga", 8, 14, 7, 0},        {"palette.tga", 24, 14, 7, 0},      {"truecolor.jpg", 24, 32, 16, 3},
+    {"grey.jpg", 8, 32, 16, 3},       {"progressive.jpg", 24, 32, 16, 3},
+};
+
+const std::vector<unsigned char>& File(const std::string& name)
+{
+    const std::vector<unsigned char>& bytes = EmbeddedFile(name.c_str());
+    EXPECT_FALSE(bytes.empty()) << "no fixture " << name;
+    return bytes;
+}
+
+Decoded Decode(const formats::Bytes& bytes, int kind = ondo::Stream::kindFile, std::string* reason = nullptr)
+{
+    ondo::StbImageLoader loader;
+    Decoded decoded = texturetest::DecodeWith(loader, bytes, kind);
+    if (reason)
+        *reason = loader.FailureReason();
+    return decoded;
+}
+
+// The largest difference between the decoded pixels, as red, green, blue,
+// and ImageMagick's; -1 when the sizes differ.
+int LargestDifference(const Decoded& decoded, const std::vector<unsigned char>& rgb)
+{
+    const size_t pixels = static_cast<size_t>(decoded.size.width) * decoded.size.height;
+    const size_t channels = decoded.bitsPerPixel / 8;
+    if (rgb.size() != 3 * pixels || decoded.pixels.size() != channels * pixels)
+        return -1;
+    int largest = 0;
+    for (size_t p = 0; p < pixels; ++p) {
+        for (size_t c = 0; c < 3; ++c) {
+            // Grey is one byte for all three; blue, green, red otherwise.
+            const BYTE ours = channels == 1 ? decoded.pixels[p] : decoded.pixels[3 * p + 2 - c];
+            largest = std::max(largest, std::abs(ours - static_cast<int>(rgb[3 * p + c])));
+        }
+    }
+    return largest;
+}
+
+TEST(StbImageLoaderTest, FilesDecodeAsImageMagickDecodesThem)
+{
+    for (const Fixture& fixture : kFixtures) {
+        for (int kind : {ondo::Stream::kindFile, ondo::Stream::kindResource}) {
+            SCOPED_TRACE(std::string(fixture.file) + ", stream kind " + std::to_string(kind));
+            const Decoded decoded = Decode(File(fixture.file), kind);
+            ASSERT_EQ(decoded.result, 1);
+            EXPECT_EQ(decoded.bitsPerPixel, fixture.bitsPerPixel);
+            EXPECT_EQ(decoded.size.width, fixture.width);
+            EXPECT_EQ(decoded.size.height, fixture.height);
+            EXPECT_TRUE(decoded.palette.empty());
+            const int difference = LargestDifference(decoded, File(std::string(fixture.file) + ".rgb"));
+            EXPECT_GE(difference, 0);
+            EXPECT_LE(difference, fixture.tolerance);
+        }
+    }
+}
+
+// A failure leaves the outputs as they were and says why.
+void ExpectRefused(const formats::Bytes& bytes, const std::string& reasonPart)
+{
+    std::string reason;
+    const Decoded decoded = Decode(bytes, ondo::Stream::kindFile, &reason);
+    EXPECT_EQ(decoded.result, 0);
+    EXPECT_TRUE(decoded.pixels.empty());
+    EXPECT_EQ(decoded.size.width, -1);
+    EXPECT_EQ(decoded.bitsPerPixel, 0u);
+    EXPECT_NE(reason.find(reasonPart), std::string::npos) << reason;
+}
+
+TEST(StbImageLoaderTest, FilesCutShortAreRefused)
+{
+    const struct {
+        const char* file;
+        size_t keep; // bytes kept from the start
+        const char* reasonPart;
+    } cases[] = {
+        {"truecolor.png", 200, "image data chunk runs past the end"}, // inside the compressed data
+        {"grey.png", 20, "PNG header is cut short"},                  // inside the header chunk
+        {"truecolor.tga", 311, "needs at least 312 bytes"},           // the last pixel byte missing
+        {"alpha-rle.tga", 40, "file ends before the TGA data does"},  // inside the runs
+        {"truecolor.jpg", 100, "JPEG header is cut short"},           // inside the tables
+        {"truecolor.jpg", 300, "JPEG data cannot be decoded"},        // inside the scan
+        {"progressive.jpg", 500, "JPEG data cannot be decoded"},      // inside the later scans
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " cut to " + std::to_string(c.keep) + " bytes");
+        const std::vector<unsigned char>& whole = File(c.file);
+        ASSERT_LT(c.keep, whole.size());
+        ExpectRefused(formats::Bytes(whole.begin(), whole.begin() + static_cast<long>(c.keep)), c.reasonPart);
+    }
+}
+
+// Offsets of the sizes: the PNG header chunk's width and height (big-endian
+// 32 bits), the TGA header's (little-endian 16 bits), the JPEG frame
+// header's height and width (big-endian 16 bits after the marker 0xFFC0 or
+// 0xFFC2, its length and the sample precision).
+size_t JpegFrameSizeOffset(const formats::Bytes& bytes)
+{
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2))
+            return i + 5;
+    }
+    ADD_FAILURE() << "no frame header";
+    return 0;
+}
+
+void PatchBigEndian(formats::Bytes& bytes, size_t at, uint32_t value, int byteCount)
+{
+    for (int i = 0; i < byteCount; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * (byteCount - 1 - i)));
+}
+
+TEST(StbImageLoaderTest, HeadersClaimingMorePixelsThanTheFileCanHoldAreRefused)
+{
+    formats::Bytes png = File("grey.png");
+    PatchBigEndian(png, 16, 30000, 4); // 900 million grey pixels, within stb_image's own limits
+    PatchBigEndian(png, 20, 30000, 4);
+    ExpectRefused(png, "needs at least");
+
+    // 1032 pixels a byte is deflate's best: a 232-byte grey PNG may hold
+    // 239424 pixels, so 600 × 400 cannot be in it.
+    png = File("grey.png");
+    PatchBigEndian(png, 16, 600, 4);
+    PatchBigEndian(png, 20, 400, 4);
+    ExpectRefused(png, "needs at least 233 bytes");
+
+    formats::Bytes tga = File("alpha-rle.tga");
+    texturetest::PatchWord(tga, 12, 65535);
+    texturetest::PatchWord(tga, 14, 65535);
+    ExpectRefused(tga, "needs at least");
+
+    for (const char* file : {"truecolor.jpg", "progressive.jpg"}) {
+        formats::Bytes jpeg = File(file);
+        const size_t at = JpegFrameSizeOffset(jpeg);
+        PatchBigEndian(jpeg, at, 65500, 2);
+        PatchBigEndian(jpeg, at + 2, 65500, 2);
+        SCOPED_TRACE(file);
+        ExpectRefused(jpeg, "needs at least");
+    }
+}
+
+// stb_image writes past its Huffman tables when a table's 16 counts sum to
+// more than the 256 codes they can hold; such a JPEG is refused before it
+// sees it, wherever the table comes (here, between two later scans).
+TEST(StbImageLoaderTest, HuffmanTablesOfMoreThan256CodesAreRefused)
+{
+    formats::Bytes jpeg = File("progressive.jpg");
+    size_t table = 0;
+    for (int found = 0; found < 8; ++table) {
+        ASSERT_LT(table + 1, jpeg.size());
+        found += jpeg[table] == 0xFF && jpeg[table + 1] == 0xC4;
+    }
+    --table;
+    const size_t lastCount = table + 5 + 15;
+    jpeg[lastCount - 1] = 255;
+    jpeg[lastCount] = 255;
+    ExpectRefused(jpeg, "Huffman table holds more than 256 codes");
+}
+
+// Where a PNG chunk starts: its length field; npos when there is none.
+size_t PngChunk(const formats::Bytes& png, const char* type)
+{
+    for (size_t at = 8; at + 8 <= png.size();) {
+        if (std::equal(type, type + 4, png.begin() + static_cast<long>(at) + 4))
+            return at;
+        at += 12 + (static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+    }
+    return std::string::npos;
+}
+
+// An empty image data chunk adds nothing to the image data (stb_image would
+// copy its 0 bytes to a null buffer, were it the first).
+TEST(StbImageLoaderTest, EmptyImageDataChunksChangeNothing)
+{
+    const formats::Bytes& whole = File("truecolor.png");
+    formats::Bytes png = whole;
+    const size_t data = PngChunk(png, "IDAT");
+    ASSERT_NE(data, std::string::npos);
+    const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    png.insert(png.begin() + static_cast<long>(data), empty, empty + sizeof empty);
+    png.insert(png.begin() + static_cast<long>(data), empty, empty + sizeof empty);
+    const Decoded decoded = Decode(png);
+    ASSERT_EQ(decoded.result, 1);
+    EXPECT_EQ(decoded.pixels, Decode(whole).pixels);
+}
+
+// Pixels whose index lies beyond a palette that is too short come out
+// black, as the upload makes them for PCX and BMP (stb_image would take
+// whatever its memory held).
+TEST(StbImageLoaderTest, IndicesBeyondAShortPaletteComeOutBlack)
+{
+    const formats::Bytes& whole = File("palette.png");
+    const size_t palette = PngChunk(whole, "PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    const size_t entries = (static_cast<size_t>(whole[palette + 2]) << 8 | whole[palette + 3]) / 3;
+    const size_t kept = entries / 2;
+    ASSERT_GT(kept, 1u);
+    formats::Bytes png = whole;
+    png.erase(png.begin() + static_cast<long>(palette + 8 + 3 * kept),
+              png.begin() + static_cast<long>(palette + 8 + 3 * entries));
+    PatchBigEndian(png, palette, static_cast<uint32_t>(3 * kept), 4);
+
+    const Decoded full = Decode(whole);
+    const Decoded shortened = Decode(png);
+    ASSERT_EQ(full.result, 1);
+    ASSERT_EQ(shortened.result, 1);
+    ASSERT_EQ(shortened.pixels.size(), full.pixels.size());
+    int black = 0;
+    for (size_t p = 0; p < full.pixels.size(); p += 3) {
+        // A colour among the kept entries stays; any other turns black.
+        bool keptColour = false;
+        for (size_t e = 0; e < kept; ++e) {
+            const BYTE* rgb = &whole[palette + 8 + 3 * e];
+            keptColour |= full.pixels[p] == rgb[2] && full.pixels[p + 1] == rgb[1] && full.pixels[p + 2] == rgb[0];
+        }
+        const formats::Bytes got(shortened.pixels.begin() + static_cast<long>(p),
+                                 shortened.pixels.begin() + static_cast<long>(p) + 3);
+        const formats::Bytes expected = keptColour ? formats::Bytes(full.pixels.begin() + static_cast<long>(p),
+                                                                    full.pixels.begin() + static_cast<long>(p) + 3)
+                                                   : formats::Bytes{0, 0, 0};
+        EXPECT_EQ(got, expected) << "pixel " << p / 3;
+        black += !keptColour;
+    }
+    EXPECT_GT(black, 0);
+}
+
+TEST(StbImageLoaderTest, OtherFilesAreRefused)
+{
+    formats::PcxImage pcx;
+    pcx.width = 4;
+    pcx.height = 2;
+    pcx.planes = 3;
+    pcx.pixels.assign(4 * 2 * 3, 7);
+    ExpectRefused(formats::WritePcx(pcx), "not a PNG, TGA or JPEG");
+    ExpectRefused({}, "not a PNG, TGA or JPEG");
+}
+
+TEST(StbImageLoaderTest, DecodingStartsAtTheStreamsPosition)
+{
+    formats::Bytes bytes = {1, 2, 3};
+    const std::vector<unsigned char>& png = File("palette.png");
+    bytes.insert(bytes.end(), png.begin(), png.end());
+    testsupport::MemoryStream stream(bytes);
+    ASSERT_TRUE(stream.Seek(3, 1));
+    ondo::StbImageLoader loader;
+    ondo::DecodedImage image;
+    EXPECT_EQ(loader.DecodeImage(stream, image), 1) << loader.FailureReason();
+    EXPECT_EQ(image.size.width, 14);
+    EXPECT_TRUE(loader.FailureReason().empty());
+}
+
+} // namespace

@@ -109,13 +109,13 @@ END {
     }
     row("font build (ARIAL 14, 255 glyphs)", "font/build/ours", "", "", "")
 
-    header("Frame of the default scene, 350 × 500, swap interval 0 (time per frame)", "floor")
-    row("Update + Render + swap", "render/scene/ours", "render/scene/clear-and-swap", "clear and swap", "1.5")
-    split("overlay reflection shadow floor lighting textures", passes, " ")
-    for (i = 1; i <= 6; ++i)
-        row("the same without " passes[i], "render/scene-without-" passes[i] "/ours", "render/scene/clear-and-swap", "clear and swap", "")
+    header("Frame of the default scene, off-screen at 346 × 477 (time per frame)", "floor")
+    row("animation step + scene", "render/scene/ours", "render/scene/clear", "clear", "1.5")
+    split("reflection shadow floor lighting textures", passes, " ")
+    for (i = 1; i <= 5; ++i)
+        row("the same without " passes[i], "render/scene-without-" passes[i] "/ours", "render/scene/clear", "clear", "")
     if ("render/scene/ours" in seen)
-        printf "\nFrames per second: ours %.0f, clear and swap %.0f. Allocations (operator new) in Update and Render: %.0f per frame.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear-and-swap", "fps"], counter["render/scene/ours", "allocations"]
+        printf "\nFrames per second: ours %.0f, clear %.0f. Allocations (operator new) per frame: %.0f.\n", counter["render/scene/ours", "fps"], counter["render/scene/clear", "fps"], counter["render/scene/ours", "allocations"]
 
     header("md2stage-cli, process start to exit", "peer")
     row("convert, default model (164 × 318)", "cli/convert/model/ours", "cli/convert/model/assimp", "assimp export to GLB (one frame)", "1.0")

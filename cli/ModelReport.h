@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ondo/md2/MD2Model.h"
+#include "scene/SceneSetup.h"
 
 struct SkinRow {
     std::string stored; // the name as the file stores it
@@ -65,7 +66,7 @@ struct ModelReport {
 };
 
 // Scale of the viewer (scene units per file unit).
-const float kViewerScale = 0.03f;
+const float kViewerScale = sceneModelScale;
 
 ModelReport DescribeModel(const std::string& path, float scale = kViewerScale);
 

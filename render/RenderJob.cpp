@@ -90,12 +90,12 @@ bool RenderJob::LoadSkins(std::string& error)
     }
     ondo::SkinLookup lookup;
     if (request.skin.empty()) {
-        foundSkin = lookup.Find(request.model.c_str(), stage.model);
+        const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
             warnings.push_back(foundSkin + ": the model's skin was found but does not load");
     }
     if (!request.weapon.empty() && request.weaponSkin.empty()) {
-        foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
+        const std::string foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
         if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
             warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
     }

@@ -70,13 +70,8 @@ public:
     // Prepare, draw and write the output file(s).
     bool Run(std::string& error);
 
-    const RenderRequest& Request() const { return request; }
-    Stage& GetStage() { return stage; }
     const std::vector<FrameRun>& Runs() const { return runs; }
-    // The skins the lookup found (empty when given or none), and what was
-    // found but could not be used.
-    const std::string& FoundSkin() const { return foundSkin; }
-    const std::string& FoundWeaponSkin() const { return foundWeaponSkin; }
+    // What was used with a caveat, such as a skin found that does not load.
     const std::vector<std::string>& Warnings() const { return warnings; }
 
 private:
@@ -99,8 +94,6 @@ private:
     int pictureHeight = 0;
     std::vector<FrameRun> runs;
     StageView view;
-    std::string foundSkin;
-    std::string foundWeaponSkin;
     std::vector<std::string> warnings;
 };
 

@@ -1,8 +1,7 @@
-// Stage: the viewer's scene drawn off-screen. It holds what the viewer holds
-// for a frame (a main model and a weapon with their animators and skins, the
-// floor texture, floor plane and shadow matrix), sets up its rendering
-// context as the viewer's start-up does, and draws a pose of the models with
-// the scene's own passes (scene/) into a Picture.
+// Stage: the viewer's scene drawn off-screen. It is the stage's state, as the
+// viewer is (scene/StageState.h), sets up its rendering context as the
+// viewer's start-up does, and draws a pose of the models with the scene's own
+// passes (scene/) into a Picture.
 #pragma once
 
 #include <windows.h>
@@ -11,31 +10,13 @@
 
 #include <cstdint>
 
-#include "ondo/md2/MD2Animator.h"
-#include "ondo/md2/MD2Model.h"
 #include "offscreen/OffscreenContext.h"
 #include "render/Picture.h"
-#include "scene/Plane.h"
-#include "scene/SceneSetup.h"
+#include "scene/StageState.h"
 
-// The Options menu's switches and the camera, as the viewer has them at start-up.
-struct StageView {
-    int wireframe = 0;
-    int textures = 1;
-    int lighting = 1;
-    int fog = 0;
-    int floorOn = 1;
-    int shadow = 1;
-    int reflection = 1;
-    float cameraYaw = sceneStartYaw;
-    float cameraPitch = sceneStartPitch;
-    float cameraDistance = sceneStartDistance;
-    float cameraTarget[3] = {0.0f, 0.0f, 0.0f};
-};
-
-class Stage {
+class Stage : public StageState {
 public:
-    Stage();
+    Stage() = default;
     ~Stage();
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
@@ -57,15 +38,13 @@ public:
     // that much larger a scale would, without reading the files again; the
     // normals stay, since a uniform scale keeps their directions.
     void ScaleModels(float factor);
-    // The floor at height y (a plane y = height), with the shadow matrix rebuilt.
-    void SetFloorHeight(float height);
     // Poses both models at frame a blended toward b by t, as the viewer's
     // update does: a weapon without those frames keeps its pose and is not drawn.
     void Pose(uint32_t a, uint32_t b, float t);
 
-    // Draws the scene as the viewer's frame does, without the overlay, and
-    // reads it back. The labelled variant leaves labelHeight pixel rows below
-    // the scene for labels drawn by the caller before ReadBack.
+    // Draws the scene with the view as the viewer's frame does, without the
+    // overlay, and reads it back. The labelled variant leaves labelHeight pixel
+    // rows below the scene for labels drawn by the caller before ReadBack.
     void Draw(const StageView& view, Picture& picture);
     void DrawScene(const StageView& view, int labelHeight);
     void ReadBack(Picture& picture) const;
@@ -73,19 +52,7 @@ public:
     // pixel format under some drivers has none).
     bool HasAlpha() const { return alphaBits > 0; }
 
-    ondo::MD2Model model;
-    ondo::MD2Animator modelAnim;
-    GLuint modelSkin;
-    ondo::MD2Model weapon;
-    ondo::MD2Animator weaponAnim;
-    GLuint weaponSkin;
-    GLuint floorTexture;
-    Plane floorPlane;
-    float shadowMatrix[16];
-    float lightPosition[4];
-
 private:
-    void SetUpState();
     void SetProjection(int width, int height, int bottom);
 
     OffscreenContext context;

@@ -22,9 +22,9 @@ void SetCapability(GLenum capability, int on)
         glDisable(capability);
 }
 
-bool HasTarget(const SceneView& view)
+bool HasTarget(const StageState& stage)
 {
-    return view.cameraTarget[0] != 0.0f || view.cameraTarget[1] != 0.0f || view.cameraTarget[2] != 0.0f;
+    return stage.cameraTarget[0] != 0.0f || stage.cameraTarget[1] != 0.0f || stage.cameraTarget[2] != 0.0f;
 }
 
 } // namespace
@@ -48,68 +48,68 @@ void BeginStencilTest(int reference)
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void DrawScene(const SceneView& view)
+void DrawScene(const StageState& stage)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -view.cameraDistance);
-    glRotatef(view.cameraPitch, 1.0f, 0.0f, 0.0f);
-    glRotatef(view.cameraYaw, 0.0f, 1.0f, 0.0f);
-    if (HasTarget(view))
-        glTranslatef(-view.cameraTarget[0], -view.cameraTarget[1], -view.cameraTarget[2]);
+    glTranslatef(0.0f, 0.0f, -stage.cameraDistance);
+    glRotatef(stage.cameraPitch, 1.0f, 0.0f, 0.0f);
+    glRotatef(stage.cameraYaw, 0.0f, 1.0f, 0.0f);
+    if (HasTarget(stage))
+        glTranslatef(-stage.cameraTarget[0], -stage.cameraTarget[1], -stage.cameraTarget[2]);
 
-    glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
-    SetCapability(GL_TEXTURE_2D, view.textures);
-    SetCapability(GL_LIGHTING, view.lighting);
-    SetCapability(GL_FOG, view.fog);
+    glPolygonMode(GL_FRONT_AND_BACK, stage.wireframe ? GL_LINE : GL_FILL);
+    SetCapability(GL_TEXTURE_2D, stage.textures);
+    SetCapability(GL_LIGHTING, stage.lighting);
+    SetCapability(GL_FOG, stage.fog);
 
-    if (view.floorOn) {
-        if (view.shadow || view.reflection) {
+    if (stage.floorOn) {
+        if (stage.shadow || stage.reflection) {
             BeginStencilMask(stencilReference);
-            DrawSceneFloor(view, 1);
+            DrawSceneFloor(stage, 1);
             BeginStencilTest(stencilReference);
-            if (view.reflection)
-                DrawSceneModels(view, 1);
+            if (stage.reflection)
+                DrawSceneModels(stage, 1);
         }
-        DrawSceneFloor(view, 0);
-        if (view.shadow)
-            DrawSceneShadow(view);
+        DrawSceneFloor(stage, 0);
+        if (stage.shadow)
+            DrawSceneShadow(stage);
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_BLEND);
     }
 
-    DrawSceneModels(view, 0);
+    DrawSceneModels(stage, 0);
 }
 
-void DrawSceneModels(const SceneView& view, int mirrored)
+void DrawSceneModels(const StageState& stage, int mirrored)
 {
     glPushMatrix();
     if (mirrored)
-        view.floorPlane.ApplyReflection();
+        stage.floorPlane.ApplyReflection();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // A weapon whose frame lags behind (its own frames ran out) is left out.
-    if (view.modelAnim->GetCurrentFrame() == view.weaponAnim->GetCurrentFrame()) {
-        glBindTexture(GL_TEXTURE_2D, view.weaponSkin);
-        view.weaponAnim->Draw();
+    if (stage.modelAnim.GetCurrentFrame() == stage.weaponAnim.GetCurrentFrame()) {
+        glBindTexture(GL_TEXTURE_2D, stage.weaponSkin);
+        stage.weaponAnim.Draw();
     }
-    glBindTexture(GL_TEXTURE_2D, view.modelSkin);
-    view.modelAnim->Draw();
+    glBindTexture(GL_TEXTURE_2D, stage.modelSkin);
+    stage.modelAnim.Draw();
     glPopMatrix();
 }
 
-void DrawSceneFloor(const SceneView& view, int maskOnly)
+void DrawSceneFloor(const StageState& stage, int maskOnly)
 {
     glPushAttrib(GL_ENABLE_BIT);
     if (!maskOnly) {
         glColor4f(10.0f, 10.0f, 10.0f, 0.4f);
-        glBindTexture(GL_TEXTURE_2D, view.floorTexture);
+        glBindTexture(GL_TEXTURE_2D, stage.floorTexture);
         glEnable(GL_BLEND);
     }
     // The quad runs counter-clockwise seen from above: from below it is culled.
     glEnable(GL_CULL_FACE);
 
-    const float y = view.floorPlane.d;
+    const float y = stage.floorPlane.d;
     const float h = floorHalfSize;
     const float r = floorTextureRepeat;
     glNormal3f(0.0f, 1.0f, 0.0f);
@@ -126,7 +126,7 @@ void DrawSceneFloor(const SceneView& view, int maskOnly)
     glPopAttrib();
 }
 
-void DrawSceneShadow(const SceneView& view)
+void DrawSceneShadow(const StageState& stage)
 {
     glPushAttrib(GL_ENABLE_BIT);
     glPushMatrix();
@@ -137,8 +137,8 @@ void DrawSceneShadow(const SceneView& view)
     // Each marked pixel is darkened once: drawing it clears its mark.
     glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
     glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
-    glMultMatrixf(view.shadowMatrix);
-    view.modelAnim->Draw();
+    glMultMatrixf(stage.shadowMatrix);
+    stage.modelAnim.Draw();
     glPopMatrix();
     glPopAttrib();
 }

@@ -24,7 +24,7 @@ const char pcxAndBmpFilters[] = "*.pcx\0*.pcx\0*.bmp\0*.bmp\0";
 // for PCX and BMP.
 const char* SkinFilter()
 {
-    static const std::string filter = std::string(ondo::kImageFilePattern) + '\0' + ondo::kImageFilePattern + '\0' +
+    static const std::string filter = ondo::ImageFilePattern() + '\0' + ondo::ImageFilePattern() + '\0' +
                                       std::string(pcxAndBmpFilters, sizeof pcxAndBmpFilters);
     return filter.c_str();
 }
@@ -32,9 +32,6 @@ const char* SkinFilter()
 const DWORD pathBufferSize = 1024;
 
 const float zoomStep = 0.5f;
-const float resetDistance = 4.5f;
-const float resetPitch = 0.0f;
-const float resetYaw = -90.0f;
 const int highestSwapInterval = 3;
 
 typedef BOOL(WINAPI* SwapIntervalSetter)(int interval);
@@ -93,7 +90,7 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_LIGHTING:       ToggleLighting(); break;
     case IDM_ZOOMOUT:        Zoom(zoomStep); break;
     case IDM_ZOOMIN:         Zoom(-zoomStep); break;
-    case IDM_RESETVIEW:      ResetView(); break;
+    case IDM_RESETVIEW:      ResetCamera(); break;
     case IDM_FLOOR:          Toggle(floorOn); break;
     case IDM_FOG:            Toggle(fog); break;
     case IDM_VSYNC:          CycleSwapInterval(); break;
@@ -189,13 +186,6 @@ void MD2App::Zoom(float distanceChange)
     cameraDistance = distance;
 }
 
-void MD2App::ResetView()
-{
-    cameraDistance = resetDistance;
-    cameraPitch = resetPitch;
-    cameraYaw = resetYaw;
-}
-
 // The interval cycles 0, 1, 2, 3, 0.
 void MD2App::CycleSwapInterval()
 {
@@ -250,6 +240,5 @@ void MD2App::FitFloorToModel()
     // A frame without vertices reports the bounds' start values, min above max.
     if (lowest[1] > highest[1])
         lowest[1] = 0.0f;
-    floorPlane = Plane(0.0f, 1.0f, 0.0f, lowest[1]);
-    floorPlane.BuildShadowMatrix(lightPosition, shadowMatrix);
+    SetFloorHeight(lowest[1]);
 }

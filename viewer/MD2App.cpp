@@ -41,24 +41,8 @@ bool IsSoftwareOpenGL(const char* vendor)
 }
 
 MD2App::MD2App()
-    : cameraYaw(-90.0f),
-      cameraPitch(0.0f),
-      cameraDistance(0.0f),
-      floorPlane(),
-      shadowMatrix(),
-      lightPosition(),
-      wireframe(0),
-      textures(1),
-      shadow(1),
-      lighting(1),
-      floorOn(1),
-      fog(0),
-      animInfo(1),
-      reflection(1),
+    : animInfo(1),
       active(1),
-      modelSkin(0),
-      weaponSkin(0),
-      floorTexture(0),
       frameRate(0.0f),
       clientWidth(0),
       clientHeight(0),
@@ -68,7 +52,14 @@ MD2App::MD2App()
       dragX(0),
       dragY(0),
       wheelTurn(0)
-{ }
+{
+    // The camera has no distance until Init resets the view.
+    cameraDistance = 0.0f;
+    // The frame's projection is the stage's.
+    fieldOfView = sceneFieldOfView;
+    nearPlane = sceneNearPlane;
+    farPlane = sceneFarPlane;
+}
 
 // The members go in reverse order of construction; no OpenGL here, Shutdown
 // released the textures while the context existed.
@@ -114,27 +105,8 @@ int MD2App::Init()
 
     SetSwapInterval(1);
 
-    glEnable(GL_DEPTH_TEST);
-
-    SetSceneMaterial();
-
-    floorTexture = ondo::PcxLoader().LoadFromResource(IDR_FLOOR, "PCX", GetModuleHandleA(NULL));
-
-    // A directional light from above the front right, and a warm one from behind.
-    for (int i = 0; i < 4; ++i)
-        lightPosition[i] = sceneLightPosition[i];
-    SetSceneLights(lightPosition);
-
-    floorPlane = Plane(0.0f, 1.0f, 0.0f, sceneFloorHeight);
-    floorPlane.BuildShadowMatrix(lightPosition, shadowMatrix);
-
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_LIGHTING);
-    // The visible floor blends with this function too, which otherwise only the
-    // stencil mask pass sets: a frame drawn with both reflection and shadow off
-    // before any other would show an opaque floor.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Depth test, material, floor texture, lights, floor and shadow matrix.
+    SetUpRendering(GetModuleHandleA(NULL));
 
     SendMessageA(window, WM_COMMAND, IDM_RESETVIEW, 0);
 
@@ -171,12 +143,7 @@ void MD2App::LoadStartupAssets()
         OpenModelMesh(__argv[1]);
 }
 
-void MD2App::Shutdown()
-{
-    ondo::DeleteTexture(modelSkin);
-    ondo::DeleteTexture(weaponSkin);
-    ondo::DeleteTexture(floorTexture);
-}
+void MD2App::Shutdown() { ReleaseTextures(); }
 
 void MD2App::UpdateMenuChecks()
 {

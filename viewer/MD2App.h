@@ -20,9 +20,12 @@
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
 #include "ondo/text/FontBmp.h"
-#include "scene/Plane.h"
+#include "scene/StageState.h"
 
-class MD2App : public App {
+// The stage's state (the camera, the switches, the floor, the light, the
+// models, their animators and skins) is the StageState base, shared with the
+// off-screen pictures; the viewer adds its window's own.
+class MD2App : public App, public StageState {
 public:
     MD2App();
 
@@ -57,10 +60,7 @@ public:
     // the weapon with Shift held.
     void OpenDroppedFiles(HDROP drop);
 
-    // Scene passes, drawn by scene/ from the viewer's state.
-    void DrawModels(int mirrored);
-    void DrawFloor(int maskOnly);
-    void DrawShadow();
+    // The text overlay, drawn over the stage's scene.
     void DrawOverlay();
 
     // File chooser and the swap interval behind V-Sync.
@@ -69,29 +69,9 @@ public:
     void SetSwapInterval(int interval);
     void FitFloorToModel();
 
-    float cameraYaw;
-    float cameraPitch;
-    float cameraDistance;
-    Plane floorPlane;
-    float shadowMatrix[16];
-    float lightPosition[4];
-    int wireframe;
-    int textures;
-    int shadow;
-    int lighting;
-    int floorOn;
-    int fog;
     int animInfo;
-    int reflection;
     int active;
     ondo::FontBmp font;
-    ondo::MD2Model model;
-    ondo::MD2Animator modelAnim;
-    GLuint modelSkin;
-    ondo::MD2Model weapon;
-    ondo::MD2Animator weaponAnim;
-    GLuint weaponSkin;
-    GLuint floorTexture;
     float frameRate;
     int clientWidth;
     int clientHeight;
@@ -125,7 +105,6 @@ private:
     void ClearWeapon();
     void ToggleLighting();
     void Zoom(float distanceChange);
-    void ResetView();
     void CycleSwapInterval();
 
     void SendShortcutCommand(WPARAM virtualKey);

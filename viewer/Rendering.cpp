@@ -16,49 +16,19 @@ const int animationBaseline = 29;
 const int frameNameBaseline = 41;
 const int frameNumberBaseline = 53;
 
-// What the scene shows of the viewer's state.
-SceneView ViewOf(const MD2App& app)
-{
-    SceneView view = {};
-    view.cameraYaw = app.cameraYaw;
-    view.cameraPitch = app.cameraPitch;
-    view.cameraDistance = app.cameraDistance;
-    view.wireframe = app.wireframe;
-    view.textures = app.textures;
-    view.lighting = app.lighting;
-    view.fog = app.fog;
-    view.floorOn = app.floorOn;
-    view.shadow = app.shadow;
-    view.reflection = app.reflection;
-    view.floorPlane = app.floorPlane;
-    view.shadowMatrix = app.shadowMatrix;
-    view.modelAnim = &app.modelAnim;
-    view.weaponAnim = &app.weaponAnim;
-    view.modelSkin = app.modelSkin;
-    view.weaponSkin = app.weaponSkin;
-    view.floorTexture = app.floorTexture;
-    return view;
-}
-
 } // namespace
 
 char MD2App::overlayText[256];
 
 void MD2App::Render()
 {
-    DrawScene(ViewOf(*this));
+    DrawScene(*this);
 
     if (animInfo)
         DrawOverlay();
 
     glFlush();
 }
-
-void MD2App::DrawModels(int mirrored) { DrawSceneModels(ViewOf(*this), mirrored); }
-
-void MD2App::DrawFloor(int maskOnly) { DrawSceneFloor(ViewOf(*this), maskOnly); }
-
-void MD2App::DrawShadow() { DrawSceneShadow(ViewOf(*this)); }
 
 void MD2App::DrawOverlay()
 {

@@ -1,21 +1,26 @@
-// Frames per second of the default scene at the viewer's 350 x 500 window,
-// swap interval 0: one pass of the frame's idle loop (Update, then Render and
-// the swap with the context made current and released) against the same
-// loop whose Render only clears, which is what any frame costs.
+// Time per frame of the default scene drawn by the stage the viewer and the
+// pictures share, off-screen at the viewer's picture size (346 x 477): one
+// step of the animation as the viewer's Update takes it, then the scene's
+// passes to the finished picture, against a frame that only clears, which is
+// what any frame costs.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
-#include "viewer/MD2App.h"
+#include "ondo/textures/PcxLoader.h"
+#include "render/RenderJob.h"
+#include "render/Stage.h"
+#include "scene/StageLoading.h"
+#include "viewer/resources/resource.h"
 
-// Allocations through operator new while the viewer's Update and Render run:
-// the frame itself allocates nothing.
+// Allocations through operator new while a frame is drawn: the frame itself
+// allocates nothing.
 namespace {
 bool countingAllocations = false;
 uint64_t allocationsCounted = 0;
@@ -35,79 +40,54 @@ void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
-// The viewer with a switch that turns its Render into a clear of the buffers.
-class BenchViewer : public MD2App {
-public:
-    void Render() override
-    {
-        if (!clearOnly) {
-            MD2App::Render();
-            return;
-        }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glFlush();
-    }
+// The viewer's animation step per frame.
+const float animationStep = 0.1f;
 
-    bool clearOnly = false;
-};
+Stage* stage = nullptr;
 
-BenchViewer* viewer = nullptr;
-
-void DispatchPending()
+// The embedded defaults, as the viewer shows them at start-up.
+void LoadDefaults()
 {
-    MSG message;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-        if (!TranslateAcceleratorA(message.hwnd, viewer->accelerators, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    HMODULE module = GetModuleHandleA(NULL);
+    LoadStageMeshResource(IDR_MODEL, module, sceneModelScale, stage->model, stage->modelAnim);
+    stage->modelSkin = ondo::PcxLoader().LoadFromResource(IDR_MODELSKIN, "PCX", module);
+    LoadStageMeshResource(IDR_WEAPON, module, sceneModelScale, stage->weapon, stage->weaponAnim);
+    stage->weaponSkin = ondo::PcxLoader().LoadFromResource(IDR_WEAPONSKIN, "PCX", module);
 }
 
-void DrawFrame()
+// One frame: the model steps on, the weapon blends the same frame pair, and
+// the scene is drawn to the end.
+void DrawFrame(const StageView& view)
 {
-    wglMakeCurrent(viewer->deviceContext, viewer->renderContext);
     countingAllocations = true;
-    viewer->Render();
+    stage->modelAnim.Advance(animationStep);
+    uint32_t frame = 0;
+    float fraction = 0.0f;
+    stage->modelAnim.GetFrameAndFraction(frame, fraction);
+    stage->weaponAnim.Interpolate(frame, stage->modelAnim.GetNextFrame(), fraction);
+    stage->DrawScene(view, 0);
     countingAllocations = false;
-    SwapBuffers(viewer->deviceContext);
-    wglMakeCurrent(NULL, NULL);
-    ++viewer->frameCount;
+    glFinish();
 }
 
-// What the frame's loop does when the queue is empty; messages that arrive
-// meanwhile (the frame-rate timer) are handled as the loop handles them.
-void SceneFrame(benchmark::State& state)
+void SceneFrame(benchmark::State& state, int StageView::*pass)
 {
-    viewer->clearOnly = false;
+    StageView view;
+    if (pass)
+        view.*pass = 0;
     allocationsCounted = 0;
-    for (auto _ : state) {
-        DispatchPending();
-        countingAllocations = true;
-        const int draw = viewer->Update();
-        countingAllocations = false;
-        if (draw)
-            DrawFrame();
-    }
+    for (auto _ : state)
+        DrawFrame(view);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocationsCounted), benchmark::Counter::kAvgIterations);
 }
 
-// The scene with one of its passes switched off, to show what each costs.
-void SceneWithout(benchmark::State& state, int MD2App::*pass)
+void ClearOnly(benchmark::State& state)
 {
-    viewer->*pass = 0;
-    SceneFrame(state);
-    viewer->*pass = 1;
-}
-
-void ClearAndSwap(benchmark::State& state)
-{
-    viewer->clearOnly = true;
     for (auto _ : state) {
-        DispatchPending();
-        DrawFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -120,33 +100,33 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    viewer = new BenchViewer;
-    if (!viewer->Create(GetModuleHandleA(NULL), SW_SHOWNORMAL, const_cast<LPSTR>(""))) {
-        std::fprintf(stderr, "the viewer did not start\n");
+    stage = new Stage;
+    if (!stage->Open(defaultPictureWidth, defaultPictureHeight)) {
+        std::fprintf(stderr, "no off-screen OpenGL context\n");
         return 1;
     }
-    viewer->SetSwapInterval(0);
-    DispatchPending();
+    LoadDefaults();
 
-    benchmark::RegisterBenchmark("render/scene/ours", SceneFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("render/scene/ours", SceneFrame, nullptr)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     const struct {
         const char* name;
-        int MD2App::*pass;
-    } passes[] = {{"overlay", &MD2App::animInfo}, {"reflection", &MD2App::reflection}, {"shadow", &MD2App::shadow},
-                  {"floor", &MD2App::floorOn},    {"lighting", &MD2App::lighting},     {"textures", &MD2App::textures}};
+        int StageView::*pass;
+    } passes[] = {{"reflection", &StageView::reflection},
+                  {"shadow", &StageView::shadow},
+                  {"floor", &StageView::floorOn},
+                  {"lighting", &StageView::lighting},
+                  {"textures", &StageView::textures}};
     for (const auto& pass : passes) {
-        benchmark::RegisterBenchmark((std::string("render/scene-without-") + pass.name + "/ours").c_str(), SceneWithout,
+        benchmark::RegisterBenchmark((std::string("render/scene-without-") + pass.name + "/ours").c_str(), SceneFrame,
                                      pass.pass)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("render/scene/clear-and-swap", ClearAndSwap)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    benchmark::RegisterBenchmark("render/scene/clear", ClearOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    SendMessageA(viewer->window, WM_CLOSE, 0, 0);
-    DispatchPending();
+    delete stage;
     return 0;
 }

@@ -191,8 +191,8 @@ public:
         for (const std::string& name : {baseName, std::string(kSkinBaseName)}) {
             if (name.empty())
                 continue;
-            for (const char* ending : kImageFileEndings) {
-                if (Try(SkinSource::BesideMesh, "", meshFolder, {name + ending}))
+            for (const ImageFileFormat& format : kImageFileFormats) {
+                if (Try(SkinSource::BesideMesh, "", meshFolder, {name + format.ending}))
                     return;
             }
         }
@@ -239,8 +239,8 @@ private:
         if (ImageFormatOfPath(parts.back().c_str()) != ImageFormat::Unknown)
             return false;
         const std::string fileName = parts.back();
-        for (const char* ending : kImageFileEndings) {
-            parts.back() = fileName + ending;
+        for (const ImageFileFormat& format : kImageFileFormats) {
+            parts.back() = fileName + format.ending;
             if (Try(SkinSource::StoredName, stored, folder, parts))
                 return true;
         }

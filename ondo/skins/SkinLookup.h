@@ -12,14 +12,14 @@
 //     "<mesh folder>/../models/...", ...), so that a mesh inside a game's
 //     folder tree finds a name stored relative to the game's root. Where the
 //     stored file name has no ending a decoder reads, each place is tried
-//     with the name as written, then with each ending of kImageFileEndings
+//     with the name as written, then with each ending of kImageFileFormats
 //     ("models/tank/skin": "skin", "skin.pcx", ..., "skin.jpeg").
 //     Right after these, a name of the form ".<base>" (one dot, then neither
 //     a dot nor a slash) is tried as "<base>" in the mesh's folder, likewise
 //     with each ending: ".plating" finds "plating.png" beside the mesh.
 //  2. Beside the mesh, a file with the mesh's base name ("tris" for
 //     "tris.md2"), then one named "skin", each with the endings of
-//     kImageFileEndings in their order: .pcx, .bmp, .png, .tga, .jpg, .jpeg.
+//     kImageFileFormats in their order: .pcx, .bmp, .png, .tga, .jpg, .jpeg.
 // The same rules serve a model and a weapon mesh.
 //
 // Names match without regard to ASCII case on every system, as they do on

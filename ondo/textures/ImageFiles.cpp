@@ -1,4 +1,4 @@
-// The choice of decoder by file ending.
+// The table of image file endings and what reads them.
 #include "ondo/textures/ImageFiles.h"
 
 #include <cstring>
@@ -10,15 +10,11 @@
 namespace ondo {
 namespace {
 
-struct Ending {
-    const char* ending;
-    ImageFormat format;
-};
-
-const Ending kEndings[] = {
-    {".pcx", ImageFormat::Pcx}, {".bmp", ImageFormat::Bmp},  {".png", ImageFormat::Png},
-    {".tga", ImageFormat::Tga}, {".jpg", ImageFormat::Jpeg}, {".jpeg", ImageFormat::Jpeg},
-};
+template <typename Loader>
+std::unique_ptr<TextureLoader> Make()
+{
+    return std::make_unique<Loader>();
+}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -35,67 +31,68 @@ bool EndsWithIgnoringCase(const char* text, size_t length, const char* ending)
     return true;
 }
 
-// The loader made by Make: final, so that deleting it as itself is sound.
-template <typename Loader>
-struct MadeLoader final : Loader { };
-
-template <typename Loader>
-TextureLoaderPtr Make()
-{
-    return TextureLoaderPtr(new MadeLoader<Loader>,
-                            {[](TextureLoader* loader) { delete static_cast<MadeLoader<Loader>*>(loader); }});
-}
-
 } // namespace
 
-ImageFormat ImageFormatOfPath(const char* path)
+// clang-format off
+const ImageFileFormat kImageFileFormats[6] = {
+    {".pcx",  ImageFormat::Pcx,  "PCX",  Make<PcxLoader>},
+    {".bmp",  ImageFormat::Bmp,  "BMP",  Make<BmpLoader>},
+    {".png",  ImageFormat::Png,  "PNG",  Make<StbImageLoader>},
+    {".tga",  ImageFormat::Tga,  "TGA",  Make<StbImageLoader>},
+    {".jpg",  ImageFormat::Jpeg, "JPEG", Make<StbImageLoader>},
+    {".jpeg", ImageFormat::Jpeg, "JPEG", Make<StbImageLoader>},
+};
+// clang-format on
+
+const ImageFileFormat* FindImageFileFormat(const char* path)
 {
     if (!path)
-        return ImageFormat::Unknown;
+        return nullptr;
     const size_t length = std::strlen(path);
-    for (const Ending& ending : kEndings) {
-        if (EndsWithIgnoringCase(path, length, ending.ending))
-            return ending.format;
-    }
-    return ImageFormat::Unknown;
-}
-
-const char* ImageFormatName(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::Pcx:
-        return "PCX";
-    case ImageFormat::Bmp:
-        return "BMP";
-    case ImageFormat::Png:
-        return "PNG";
-    case ImageFormat::Tga:
-        return "TGA";
-    case ImageFormat::Jpeg:
-        return "JPEG";
-    case ImageFormat::Unknown:
-        break;
-    }
-    return "";
-}
-
-TextureLoaderPtr CreateLoader(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::Pcx:
-        return Make<PcxLoader>();
-    case ImageFormat::Bmp:
-        return Make<BmpLoader>();
-    case ImageFormat::Png:
-    case ImageFormat::Tga:
-    case ImageFormat::Jpeg:
-        return Make<StbImageLoader>();
-    case ImageFormat::Unknown:
-        break;
+    for (const ImageFileFormat& row : kImageFileFormats) {
+        if (EndsWithIgnoringCase(path, length, row.ending))
+            return &row;
     }
     return nullptr;
 }
 
-TextureLoaderPtr CreateLoaderForPath(const char* path) { return CreateLoader(ImageFormatOfPath(path)); }
+ImageFormat ImageFormatOfPath(const char* path)
+{
+    const ImageFileFormat* row = FindImageFileFormat(path);
+    return row ? row->format : ImageFormat::Unknown;
+}
+
+// The first row of a format names it; the formats of two endings (JPEG) share a name.
+const char* ImageFormatName(ImageFormat format)
+{
+    for (const ImageFileFormat& row : kImageFileFormats) {
+        if (row.format == format)
+            return row.name;
+    }
+    return "";
+}
+
+std::string ImageFilePattern()
+{
+    std::string pattern;
+    for (const ImageFileFormat& row : kImageFileFormats)
+        pattern += (pattern.empty() ? "*" : ";*") + std::string(row.ending);
+    return pattern;
+}
+
+TextureLoaderPtr CreateLoader(ImageFormat format)
+{
+    for (const ImageFileFormat& row : kImageFileFormats) {
+        if (row.format == format)
+            return row.createDecoder();
+    }
+    return nullptr;
+}
+
+TextureLoaderPtr CreateLoaderForPath(const char* path)
+{
+    const ImageFileFormat* row = FindImageFileFormat(path);
+    return row ? row->createDecoder() : nullptr;
+}
 
 } // namespace ondo

@@ -1,9 +1,12 @@
-// The image files md2stage reads, chosen by the file's ending for every
-// caller: which decoder reads a path, the endings in a fixed order, and the
-// same endings as a file-dialog filter.
+// The image files md2stage reads, one row per file ending: its format, the
+// format's name and the decoder that reads it. Every caller reads this table:
+// the decoder for a path, the skin lookup's endings in their order, the file
+// dialog's filter, the dropped files and md2stage-cli's reports. A new image
+// format is a new row here.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ondo/textures/TextureLoader.h"
 
@@ -11,25 +14,30 @@ namespace ondo {
 
 enum class ImageFormat { Unknown, Pcx, Bmp, Png, Tga, Jpeg };
 
-// The endings a decoder reads, lower case, in the order the skin lookup
-// tries them. Endings match without regard to case.
-inline constexpr const char* kImageFileEndings[] = {".pcx", ".bmp", ".png", ".tga", ".jpg", ".jpeg"};
+struct ImageFileFormat {
+    const char* ending; // lower case, with its dot; endings match without regard to case
+    ImageFormat format;
+    const char* name; // "PCX", "BMP", "PNG", "TGA", "JPEG"
+    std::unique_ptr<TextureLoader> (*createDecoder)();
+};
 
-// The same endings as one file-dialog filter pattern.
-inline constexpr char kImageFilePattern[] = "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg";
+// The rows in the order the skin lookup tries their endings: .pcx, .bmp,
+// .png, .tga, .jpg, .jpeg.
+extern const ImageFileFormat kImageFileFormats[6];
+
+// The row whose ending ends the path; null for any other ending or none.
+const ImageFileFormat* FindImageFileFormat(const char* path);
 
 // The format a path's ending names; Unknown for any other ending or none.
 ImageFormat ImageFormatOfPath(const char* path);
 
-// "PCX", "BMP", "PNG", "TGA", "JPEG"; "" for Unknown.
+// The format's name; "" for Unknown.
 const char* ImageFormatName(ImageFormat format);
 
-// Deletes a loader as the class it was made as (TextureLoader has no virtual destructor).
-struct TextureLoaderDeleter {
-    void (*destroy)(TextureLoader*) = nullptr;
-    void operator()(TextureLoader* loader) const { destroy(loader); }
-};
-using TextureLoaderPtr = std::unique_ptr<TextureLoader, TextureLoaderDeleter>;
+// Every ending as one file-dialog filter pattern: "*.pcx;*.bmp;...".
+std::string ImageFilePattern();
+
+using TextureLoaderPtr = std::unique_ptr<TextureLoader>;
 
 // The decoder for the format, or null for Unknown.
 TextureLoaderPtr CreateLoader(ImageFormat format);

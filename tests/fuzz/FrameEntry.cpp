@@ -6,13 +6,14 @@
 
 #include "ondo/md2/MD2Model.h"
 #include "render/Framing.h"
+#include "scene/SceneSetup.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzz {
 namespace {
 
-const float kViewerScale = 0.03f;
+const float kViewerScale = sceneModelScale;
 
 bool Finite(const CameraPlacement& camera)
 {

@@ -11,6 +11,7 @@
 
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
+#include "scene/SceneSetup.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/fuzz/ScratchFile.h"
@@ -19,7 +20,7 @@
 namespace fuzz {
 namespace {
 
-const float kViewerScale = 0.03f;
+const float kViewerScale = sceneModelScale;
 
 // A small valid model: the content a rejected input must leave in place.
 const formats::Bytes& PreviousModelFile()

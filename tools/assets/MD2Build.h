@@ -19,7 +19,7 @@ struct AnimatedFrame {
 
 formats::MD2File BuildMD2(const Mesh& mesh, const std::vector<AnimatedFrame>& frames, const std::string& skinName);
 
-// Quantises one frame; exposed for the tests and the preview.
+// Quantises one frame; exposed for the tests.
 formats::MD2FileFrame PackFrame(const AnimatedFrame& frame);
 
 // Where the loader puts a packed vertex, in file units (before any scale).

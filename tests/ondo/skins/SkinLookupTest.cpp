@@ -213,8 +213,8 @@ TEST(SkinLookupTest, TheDotFormComesRightAfterItsStoredNamesOwnCandidates)
     std::vector<std::pair<std::string, bool>> expected; // each path and whether a decoder reads it
     const auto addWithEndings = [&expected](const fs::path& folder, const std::string& name) {
         expected.push_back({(folder / name).string(), false});
-        for (const char* ending : ondo::kImageFileEndings)
-            expected.push_back({(folder / (name + ending)).string(), true});
+        for (const ondo::ImageFileFormat& format : ondo::kImageFileFormats)
+            expected.push_back({(folder / (name + format.ending)).string(), true});
     };
     for (fs::path folder = game.Path("models/tank");; folder = folder.parent_path()) {
         addWithEndings(folder, ".plating");

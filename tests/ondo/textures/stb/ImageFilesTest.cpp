@@ -60,16 +60,20 @@ TEST(ImageFilesTest, EachEndingGetsItsDecoderAndOthersNone)
 TEST(ImageFilesTest, TheFilterPatternHoldsEveryEndingInOrder)
 {
     std::string pattern;
-    for (const char* ending : ondo::kImageFileEndings) {
-        EXPECT_EQ(ondo::ImageFormatOfPath(ending) == ImageFormat::Unknown, false) << ending;
-        pattern += (pattern.empty() ? "*" : ";*") + std::string(ending);
+    for (const ondo::ImageFileFormat& row : ondo::kImageFileFormats) {
+        EXPECT_EQ(ondo::FindImageFileFormat(row.ending), &row) << row.ending;
+        pattern += (pattern.empty() ? "*" : ";*") + std::string(row.ending);
     }
-    EXPECT_EQ(pattern, ondo::kImageFilePattern);
+    EXPECT_EQ(pattern, "*.pcx;*.bmp;*.png;*.tga;*.jpg;*.jpeg");
+    EXPECT_EQ(ondo::ImageFilePattern(), pattern);
 }
 
 TEST(ImageFilesTest, FormatsHaveNames)
 {
     EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Pcx), "PCX");
+    EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Bmp), "BMP");
+    EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Png), "PNG");
+    EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Tga), "TGA");
     EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Jpeg), "JPEG");
     EXPECT_STREQ(ondo::ImageFormatName(ImageFormat::Unknown), "");
 }

@@ -1,0 +1,39 @@
+// The stage's one loading path for meshes and skins.
+#include "scene/StageLoading.h"
+
+#include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/TextureLoader.h"
+
+void PlayAllFrames(ondo::MD2Model& model, ondo::MD2Animator& animator)
+{
+    animator.Bind(&model);
+    animator.SetSequence(-1);
+}
+
+bool LoadStageMesh(const char* path, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator)
+{
+    if (!model.LoadFromFile(path, scale))
+        return false;
+    PlayAllFrames(model, animator);
+    return true;
+}
+
+void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model,
+                           ondo::MD2Animator& animator)
+{
+    model.LoadFromResource(MAKEINTRESOURCEA(id), "MD2", module, scale);
+    PlayAllFrames(model, animator);
+}
+
+// The texture the slot held is deleted for the new one, as it would otherwise
+// stay allocated until the context goes.
+bool LoadStageSkin(const char* path, GLuint& slot)
+{
+    const auto loader = ondo::CreateLoaderForPath(path);
+    const GLuint loaded = loader ? loader->LoadFromFile(path) : 0;
+    if (!loaded)
+        return false;
+    ondo::DeleteTexture(slot);
+    slot = loaded;
+    return true;
+}

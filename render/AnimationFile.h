@@ -26,6 +26,9 @@ public:
 
 private:
     struct Encoder;
+    // The encoder of the host's format, made once the settings are set.
+    Encoder* StartEncoder() const;
+
     Encoder* encoder;
     std::string path;
     int width;

@@ -24,16 +24,8 @@ std::string NumberedPath(const std::string& path, int number)
 
 struct AnimationFile::Encoder { };
 
-AnimationFile::AnimationFile(const std::string& target, int pictureWidth, int pictureHeight, int milliseconds,
-                             bool keepAlpha)
-    : encoder(nullptr),
-      path(target),
-      width(pictureWidth),
-      height(pictureHeight),
-      frameMilliseconds(milliseconds),
-      alpha(keepAlpha),
-      added(0)
-{ }
+// Each picture is written as it comes: there is nothing to start.
+AnimationFile::Encoder* AnimationFile::StartEncoder() const { return nullptr; }
 
 AnimationFile::~AnimationFile() { }
 

@@ -13,27 +13,21 @@ struct AnimationFile::Encoder {
     bool failed = false;
 };
 
-AnimationFile::AnimationFile(const std::string& target, int pictureWidth, int pictureHeight, int milliseconds,
-                             bool keepAlpha)
-    : encoder(new Encoder),
-      path(target),
-      width(pictureWidth),
-      height(pictureHeight),
-      frameMilliseconds(milliseconds),
-      alpha(keepAlpha),
-      added(0)
+AnimationFile::Encoder* AnimationFile::StartEncoder() const
 {
+    Encoder* started = new Encoder;
     WebPAnimEncoderOptions options;
-    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder->config)) {
-        encoder->failed = true;
-        return;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&started->config)) {
+        started->failed = true;
+        return started;
     }
     options.anim_params.loop_count = 0;
-    encoder->config.lossless = 1;
-    encoder->config.quality = 50;
-    encoder->config.method = 2;
-    encoder->animation = WebPAnimEncoderNew(width, height, &options);
-    encoder->failed = encoder->animation == nullptr;
+    started->config.lossless = 1;
+    started->config.quality = 50;
+    started->config.method = 2;
+    started->animation = WebPAnimEncoderNew(width, height, &options);
+    started->failed = started->animation == nullptr;
+    return started;
 }
 
 AnimationFile::~AnimationFile()

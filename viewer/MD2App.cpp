@@ -10,7 +10,6 @@
 
 #include "scene/SceneSetup.h"
 #include "ondo/textures/PcxLoader.h"
-#include "ondo/textures/TextureLoader.h"
 #include "viewer/resources/resource.h"
 
 namespace {

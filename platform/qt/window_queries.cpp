@@ -167,8 +167,7 @@ BOOL WINAPI SetForegroundWindow(HWND handle)
         return FALSE;
     window->widget->raise();
     window->widget->activateWindow();
-    NoteActiveWindow(handle);
-    ActivateApplication();
+    ActivateWindow(handle);
     return TRUE;
 }
 

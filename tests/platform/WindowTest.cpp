@@ -4,6 +4,7 @@
 // WM_CLOSE, each as a whole sequence; sizes and lookups.
 #include "tests/platform/PlatformTest.h"
 
+#include <cstring>
 #include <string>
 
 #include "tests/platform/rc/platform_resource.h"
@@ -193,11 +194,41 @@ TEST_F(WindowTest, WindowTextRoundTrips)
 {
     HWND window = CreateTestWindow();
     char text[8] = {};
+    EXPECT_EQ(10, GetWindowTextLengthA(window)) << "Layer test";
     EXPECT_EQ(7, GetWindowTextA(window, text, sizeof(text))) << "cut to the buffer";
     EXPECT_STREQ("Layer t", text);
-    EXPECT_TRUE(SetWindowTextA(window, "MD2"));
-    EXPECT_EQ(3, GetWindowTextA(window, text, sizeof(text)));
-    EXPECT_STREQ("MD2", text);
+    for (const char* title : {"MD2", "", "a title longer than the first"}) {
+        EXPECT_TRUE(SetWindowTextA(window, title));
+        char whole[64] = {};
+        EXPECT_EQ(static_cast<int>(strlen(title)), GetWindowTextLengthA(window)) << '"' << title << '"';
+        EXPECT_EQ(static_cast<int>(strlen(title)), GetWindowTextA(window, whole, sizeof(whole))) << title;
+        EXPECT_STREQ(title, whole);
+    }
+}
+
+TEST_F(WindowTest, EnableWindowAnswersWhetherTheWindowWasDisabled)
+{
+    HWND window = CreateTestWindow();
+    EXPECT_TRUE(IsWindowEnabled(window)) << "enabled from the start";
+    const struct {
+        BOOL enable;
+        bool wasDisabled;
+    } steps[] = {{FALSE, false}, {FALSE, true}, {TRUE, true}, {TRUE, false}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.wasDisabled, EnableWindow(window, step.enable) != FALSE) << "enable " << step.enable;
+        EXPECT_EQ(step.enable != FALSE, IsWindowEnabled(window) != FALSE) << "enable " << step.enable;
+        EXPECT_EQ(step.enable == FALSE, (GetWindowLongPtrA(window, GWL_STYLE) & WS_DISABLED) != 0);
+    }
+}
+
+TEST_F(WindowTest, ActivationPassesToTheWindowShownLastAndBackWhenItGoes)
+{
+    HWND first = CreateShownWindow();
+    EXPECT_EQ(first, GetForegroundWindow()) << "showing activates the window";
+    HWND second = CreateShownWindow();
+    EXPECT_EQ(second, GetForegroundWindow());
+    DestroyWindow(second);
+    EXPECT_EQ(first, GetForegroundWindow()) << "the window that stays takes the activation back";
 }
 
 } // namespace

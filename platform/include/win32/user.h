@@ -407,12 +407,6 @@ typedef struct tagPAINTSTRUCT {
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
-typedef struct tagACCEL {
-    BYTE fVirt;
-    WORD key;
-    WORD cmd;
-} ACCEL, *LPACCEL;
-
 // Window classes and windows.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -428,18 +422,13 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetWindowTextLengthA(HWND window);
-BOOL WINAPI IsChild(HWND parent, HWND window);
-int WINAPI GetDlgCtrlID(HWND control);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsWindowEnabled(HWND window);
 HWND WINAPI GetForegroundWindow(void);
 BOOL WINAPI SetForegroundWindow(HWND window);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
-LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
-LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
-HWND WINAPI GetParent(HWND window);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
@@ -471,7 +460,6 @@ HMENU WINAPI CreateMenu(void);
 HMENU WINAPI CreatePopupMenu(void);
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
 BOOL WINAPI SetMenu(HWND window, HMENU menu);
-BOOL WINAPI DrawMenuBar(HWND window);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL WINAPI DestroyMenu(HMENU menu);
 HMENU WINAPI GetMenu(HWND window);
@@ -482,7 +470,6 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
-HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count);
 BOOL WINAPI DestroyAcceleratorTable(HACCEL accelerators);
 int WINAPI TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG msg);
 

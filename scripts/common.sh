@@ -1,4 +1,5 @@
-# Shared by the scripts: paths, the build, and a private X server.
+# Shared by the scripts: paths, the build, a private X server, the Debian
+# packages, and the answer to --help.
 # shellcheck shell=bash
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -53,12 +54,17 @@ stop_private_xvfb() {
     fi
 }
 
-# install_missing_packages PACKAGE...: apt-get installs those not installed
-# yet (adding the i386 architecture first if one of them needs it);
-# touches dpkg and apt only when something is missing.
+# install_missing_packages [--with-recommends] PACKAGE...: apt-get installs
+# those not installed yet (adding the i386 architecture first if one of them
+# needs it); touches dpkg and apt only when something is missing. Without
+# --with-recommends, only what the packages depend on comes along.
 install_missing_packages() {
-    local sudo="" missing=() package
+    local sudo="" missing=() package recommends=--no-install-recommends
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "${1:-}" = --with-recommends ]; then
+        recommends=--install-recommends
+        shift
+    fi
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
     done
@@ -69,5 +75,16 @@ install_missing_packages() {
     fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$recommends" "${missing[@]}"
+}
+
+# show_usage_if_asked "$@": with -h or --help as the first argument, prints
+# the usage that the script's caller passed on standard input and exits.
+show_usage_if_asked() {
+    case "${1:-}" in
+    -h | --help)
+        cat
+        exit 0
+        ;;
+    esac
 }

@@ -56,23 +56,6 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE, LPCSTR name)
     return Tables().Add<HACCEL>(table);
 }
 
-HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count)
-{
-    if (!entries || count <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return NULL;
-    }
-    auto table = std::make_shared<AcceleratorTable>();
-    for (int i = 0; i < count; ++i) {
-        AcceleratorEntry entry;
-        entry.flags = entries[i].fVirt;
-        entry.key = entries[i].key;
-        entry.command = entries[i].cmd;
-        table->entries.push_back(entry);
-    }
-    return Tables().Add<HACCEL>(table);
-}
-
 BOOL WINAPI DestroyAcceleratorTable(HACCEL accelerators) { return Tables().Remove(accelerators) ? TRUE : FALSE; }
 
 int WINAPI TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG msg)

@@ -1,10 +1,12 @@
-// Qt's application state to WM_ACTIVATEAPP, sent only on a change, and the
-// application's deactivation when its last shown window goes.
+// Qt's application state to WM_ACTIVATEAPP, sent only on a change; the
+// active window's messages when ShowWindow, SetForegroundWindow or
+// DestroyWindow move the activation.
 #include "activation.h"
 
 #include <QApplication>
 
 #include "graveyard.h"
+#include "keyboard.h"
 #include "window_object.h"
 
 namespace platform {
@@ -12,16 +14,37 @@ namespace {
 
 bool applicationActive = false;
 
+void SendActivateApp(bool active, HWND going)
+{
+    for (const std::shared_ptr<Window>& window : AllWindowObjects())
+        if (window->kind == WindowKind::TopLevel && (window->handle == going || !window->destroying))
+            SendMessageA(window->handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
 void SetApplicationActive(bool active)
 {
     if (active == applicationActive)
         return;
     applicationActive = active;
     QtHandlerScope scope;
-    for (const std::shared_ptr<Window>& window : AllWindowObjects()) {
-        if (window->kind == WindowKind::TopLevel && !window->destroying)
-            SendMessageA(window->handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
-    }
+    SendActivateApp(active, NULL);
+}
+
+// A shown top-level window that stays when `going` goes: neither it nor one
+// that it owns.
+HWND OtherShownTopLevel(HWND going)
+{
+    for (const std::shared_ptr<Window>& window : AllWindowObjects())
+        if (window->kind == WindowKind::TopLevel && window->handle != going && window->parent != going &&
+            (window->style & WS_VISIBLE) && !window->destroying)
+            return window->handle;
+    return NULL;
+}
+
+void SendDeactivation(HWND window, HWND next)
+{
+    SendMessageA(window, WM_NCACTIVATE, FALSE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
 }
 
 } // namespace
@@ -32,24 +55,42 @@ void WatchApplicationState(QApplication* application)
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
 }
 
-void ActivateApplication() { SetApplicationActive(true); }
-
-void DeactivateWithLastWindow(HWND going)
+void ActivateWindow(HWND window)
 {
-    auto shownTopLevel = [](const Window& window) {
-        return window.kind == WindowKind::TopLevel && (window.style & WS_VISIBLE) && !window.destroying;
-    };
-    std::shared_ptr<Window> window = FindWindowObject(going);
-    if (!applicationActive || !window || !(window->style & WS_VISIBLE))
+    HWND previous = ActiveWindow();
+    if (previous == window) {
+        SetApplicationActive(true);
         return;
-    // Windows that it owns go with it.
-    for (const std::shared_ptr<Window>& other : AllWindowObjects())
-        if (other->handle != going && other->parent != going && shownTopLevel(*other))
-            return;
-    applicationActive = false;
-    for (const std::shared_ptr<Window>& other : AllWindowObjects())
-        if (other->kind == WindowKind::TopLevel && (other->handle == going || !other->destroying))
-            SendMessageA(other->handle, WM_ACTIVATEAPP, FALSE, 0);
+    }
+    if (previous)
+        SendDeactivation(previous, window);
+    NoteActiveWindow(window);
+    SetApplicationActive(true);
+    SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    if (previous)
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+}
+
+void HandOverActivation(HWND going, bool wasShown)
+{
+    HWND next = OtherShownTopLevel(going);
+    bool wasActive = ActiveWindow() == going;
+    if (wasActive && next) {
+        ActivateWindow(next);
+        return;
+    }
+    if (wasActive) {
+        SendDeactivation(going, NULL);
+        NoteActiveWindow(NULL);
+    }
+    if (!next && wasShown && applicationActive) {
+        applicationActive = false;
+        SendActivateApp(false, going);
+    }
+    if (wasActive)
+        SendMessageA(going, WM_KILLFOCUS, 0, 0);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
-// WM_ACTIVATEAPP: sent to the top-level windows when the application as a
-// whole becomes active or inactive.
+// Activation: the active window and the application's activation as Win32
+// reports them, WM_NCACTIVATE, WM_ACTIVATE and the focus messages to the
+// windows that gain or lose it, WM_ACTIVATEAPP to every top-level window when
+// the application as a whole becomes active or inactive.
 #pragma once
 
 #include <windows.h>
@@ -9,12 +11,14 @@ class QApplication;
 namespace platform {
 
 void WatchApplicationState(QApplication* application);
-// ShowWindow activates the application at once, as on Win32, without
-// waiting for the window system to hand over the focus.
-void ActivateApplication();
-// DestroyWindow of a shown top-level window: with no other shown one to
-// take the activation, the application becomes inactive, and its top-level
-// windows, the going one among them, get WM_ACTIVATEAPP before WM_DESTROY.
-void DeactivateWithLastWindow(HWND going);
+// ShowWindow and SetForegroundWindow make `window` the active window at
+// once, as on Win32, without waiting for the window system to hand over the
+// focus: the window active before loses the activation and the focus to it.
+void ActivateWindow(HWND window);
+// DestroyWindow, once the going window is hidden: if it was the active one,
+// the activation passes to another shown top-level window; with none left
+// (windows it owns go with it), the application becomes inactive, and its
+// top-level windows, the going one among them, get WM_ACTIVATEAPP.
+void HandOverActivation(HWND going, bool wasShown);
 
 } // namespace platform

@@ -9,6 +9,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
 {
     switch (message) {
     case WM_NCCREATE:
+    case WM_NCACTIVATE: // TRUE lets the activation change
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(window);

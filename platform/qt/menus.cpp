@@ -185,15 +185,6 @@ BOOL WINAPI SetMenu(HWND handle, HMENU menu)
     return TRUE;
 }
 
-BOOL WINAPI DrawMenuBar(HWND handle)
-{
-    std::shared_ptr<Window> window = FindWindowOrFail(handle);
-    if (!window)
-        return FALSE;
-    ShowMenuBar(*window);
-    return TRUE;
-}
-
 HMENU WINAPI GetSubMenu(HMENU handle, int position)
 {
     std::shared_ptr<Menu> menu = FindMenu(handle);

@@ -1,5 +1,5 @@
-// What a program asks of its windows: rectangles, texts, parents, dialog
-// items, the enabled state, window longs, and FindWindowA.
+// What a program asks of its windows: rectangles, texts, dialog items, the
+// enabled state and the foreground window, window longs, and FindWindowA.
 #include <windows.h>
 
 #include <QWidget>
@@ -105,19 +105,6 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     return NULL;
 }
 
-HWND WINAPI GetParent(HWND handle)
-{
-    std::shared_ptr<Window> window = FindWindowOrFail(handle);
-    if (!window)
-        return NULL;
-    // A child's parent; the owner of a pop-up or dialog.
-    if ((window->style & WS_CHILD) || (window->style & WS_POPUP) || window->kind == WindowKind::Dialog)
-        return window->parent;
-    return NULL;
-}
-
-BOOL WINAPI IsChild(HWND parent, HWND window) { return IsDescendant(parent, window) ? TRUE : FALSE; }
-
 HWND WINAPI GetDlgItem(HWND dialog, int id)
 {
     if (!FindWindowOrFail(dialog))
@@ -127,12 +114,6 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
             return window->handle;
     SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return NULL;
-}
-
-int WINAPI GetDlgCtrlID(HWND control)
-{
-    std::shared_ptr<Window> window = FindWindowOrFail(control);
-    return window && (window->style & WS_CHILD) ? window->controlId : 0;
 }
 
 BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
@@ -167,8 +148,7 @@ BOOL WINAPI SetForegroundWindow(HWND handle)
         return FALSE;
     window->widget->raise();
     window->widget->activateWindow();
-    NoteActiveWindow(handle);
-    ActivateApplication();
+    ActivateWindow(handle);
     return TRUE;
 }
 
@@ -196,41 +176,4 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND handle, int index)
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
-}
-
-LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
-{
-    std::shared_ptr<Window> window = FindWindowOrFail(handle);
-    if (!window)
-        return 0;
-    LONG_PTR previous = GetWindowLongPtrA(handle, index);
-    switch (index) {
-    case GWLP_WNDPROC:
-        window->procedure = reinterpret_cast<WNDPROC>(value);
-        break;
-    case GWLP_USERDATA:
-        window->userData = value;
-        break;
-    case GWLP_ID:
-        window->controlId = static_cast<int>(value);
-        break;
-    case GWL_STYLE:
-        window->style = static_cast<DWORD>(value);
-        break;
-    case GWL_EXSTYLE:
-        window->exStyle = static_cast<DWORD>(value);
-        break;
-    default:
-        if (window->dialog && index == DWLP_MSGRESULT)
-            window->dialog->messageResult = value;
-        else
-            SetLastError(ERROR_INVALID_INDEX);
-        break;
-    }
-    return previous;
-}
-
-LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return procedure ? procedure(window, message, wParam, lParam) : 0;
 }

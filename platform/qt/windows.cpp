@@ -104,6 +104,20 @@ void WaitUntilOnScreen(const Window& window)
         WaitForEvents(deadline, false);
 }
 
+bool ShowActivates(int showCommand)
+{
+    switch (showCommand) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool SendsGeometryAtCreation(const Window& window)
 {
     // An overlapped window reports its size when first shown; pop-ups and
@@ -166,6 +180,72 @@ void FreeRefusedWindow(HWND handle)
     ReleaseWindow(handle);
 }
 
+// Win32 asks a window for its size limits before WM_NCCREATE, unless it is a
+// child or pop-up without a sizing border. The layer offers Qt's limits and
+// keeps them whatever the procedure answers: no window of the program sets any.
+bool AsksSizeLimits(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
+
+void SendGetMinMaxInfo(const Window& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize largest = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    QSize smallest = window.widget ? window.widget->minimumSizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
+    MINMAXINFO limits = {};
+    limits.ptMaxSize = {largest.width(), largest.height()};
+    limits.ptMinTrackSize = {smallest.width(), smallest.height()};
+    limits.ptMaxTrackSize = limits.ptMaxSize;
+    SendMessageA(window.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+}
+
+// After WM_NCCREATE, the window's procedure may make its client area other
+// than the frame's inside; the layer's frame is Qt's, and the answer is not
+// applied.
+void SendNonClientCalculation(HWND handle)
+{
+    RECT outer = {};
+    GetWindowRect(handle, &outer);
+    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
+}
+
+// The position change that shows or hides a window without moving it.
+WINDOWPOS VisibilityChange(HWND handle, bool show, bool activates)
+{
+    RECT outer = {};
+    GetWindowRect(handle, &outer);
+    WINDOWPOS position = {};
+    position.hwnd = handle;
+    position.x = outer.left;
+    position.y = outer.top;
+    position.cx = outer.right - outer.left;
+    position.cy = outer.bottom - outer.top;
+    position.flags = SWP_NOSIZE | SWP_NOMOVE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW | SWP_NOZORDER);
+    if (!activates)
+        position.flags |= SWP_NOACTIVATE;
+    return position;
+}
+
+void SendPositionChanging(HWND handle, WINDOWPOS& position)
+{
+    SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+void SendPositionChanged(HWND handle, WINDOWPOS& position)
+{
+    SendMessageA(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+// DestroyWindow hides a shown window first, as SW_HIDE would but without
+// WM_SHOWWINDOW.
+void HideForDestruction(Window& window)
+{
+    WINDOWPOS position = VisibilityChange(window.handle, false, false);
+    SendPositionChanging(window.handle, position);
+    if (window.widget && window.kind != WindowKind::Control)
+        window.widget->hide();
+    window.style &= ~WS_VISIBLE;
+    SendPositionChanged(window.handle, position);
+}
+
 } // namespace
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -212,8 +292,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     create.lpszName = windowName;
     create.lpszClass = className;
     create.dwExStyle = exStyle;
-    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    if (AsksSizeLimits(style))
+        SendGetMinMaxInfo(*window);
+    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+        FreeRefusedWindow(handle);
+        return NULL;
+    }
+    SendNonClientCalculation(handle);
+    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         FreeRefusedWindow(handle);
         return NULL;
     }
@@ -234,8 +320,11 @@ BOOL WINAPI DestroyWindow(HWND handle)
     if (window->destroying)
         return TRUE;
     window->destroying = true;
+    const bool wasShown = (window->style & WS_VISIBLE) != 0;
+    if (wasShown)
+        HideForDestruction(*window);
     if (window->kind == WindowKind::TopLevel)
-        DeactivateWithLastWindow(handle);
+        HandOverActivation(handle, wasShown);
     DestroyOwnedWindows(handle);
     if (window->widget && window->kind != WindowKind::Control)
         window->widget->hide();
@@ -270,15 +359,19 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
     std::shared_ptr<Window> window = FindWindowOrFail(handle);
     if (!window)
         return FALSE;
-    bool wasVisible = (window->style & WS_VISIBLE) != 0;
-    bool show = showCommand != SW_HIDE;
-    if (show != wasVisible)
+    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
+    const bool show = showCommand != SW_HIDE;
+    const bool changes = show != wasVisible;
+    const bool activates = show && ShowActivates(showCommand);
+    if (changes)
         SendMessageA(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!IsWindow(handle))
         return wasVisible;
+    WINDOWPOS position = VisibilityChange(handle, show, activates);
+    if (changes)
+        SendPositionChanging(handle, position);
 
     QWidget* widget = window->kind == WindowKind::TopLevel ? window->widget.data() : nullptr;
-    bool activates = false;
     if (show && !wasVisible && window->surface)
         window->surface->ExpectMappingExpose();
     switch (showCommand) {
@@ -295,7 +388,6 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
     case SW_SHOWMAXIMIZED:
         if (widget)
             widget->showMaximized();
-        activates = true;
         break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
@@ -304,7 +396,6 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
             widget->setAttribute(Qt::WA_ShowWithoutActivating, showCommand != SW_SHOW);
             widget->show();
         }
-        activates = showCommand == SW_SHOW;
         break;
     default: // SW_SHOWNORMAL, SW_RESTORE, SW_SHOWDEFAULT
         if (widget) {
@@ -313,26 +404,29 @@ BOOL WINAPI ShowWindow(HWND handle, int showCommand)
             else
                 widget->show();
         }
-        activates = true;
         break;
     }
     if (show)
         window->style |= WS_VISIBLE;
     else
         window->style &= ~WS_VISIBLE;
-    if (!widget)
+    if (!widget) {
+        if (changes)
+            SendPositionChanged(handle, position);
         return wasVisible;
+    }
 
     if (activates) {
         widget->raise();
         widget->activateWindow();
-        NoteActiveWindow(handle);
-        ActivateApplication();
+        ActivateWindow(handle);
     }
     if (show && !wasVisible) {
         InvalidateWholeClient(handle, true);
         WaitUntilOnScreen(*window);
     }
+    if (changes && IsWindow(handle))
+        SendPositionChanged(handle, position);
     // An overlapped window's first WM_SIZE and WM_MOVE come with its first showing.
     if (show && window->reportedSize.cx < 0)
         StartGeometryReports(handle);

@@ -32,10 +32,14 @@ drag 0 40
 wait_for 10 changes_from across down || fail "a drag downward did not turn the camera"
 wait_for 10 settles down || fail "the picture moved on after the drag"
 
-# A plain move without the button turns nothing.
+# A plain move without the button turns nothing. F pressed twice after it
+# shows when the viewer has taken the move: the floor goes, then the scene
+# is back as it was before the move.
 xdotool mousemove --window "$WINDOW" $((middle_x - 50)) $((middle_y - 50))
-sleep 0.5
-returns_to down still || fail "moving the pointer without the button changed the picture"
+key f
+wait_for 10 changes_from down no-floor || fail "F after the move did not take the floor away"
+key f
+wait_for 10 returns_to down still || fail "moving the pointer without the button changed the picture"
 
 xdotool mousemove --window "$WINDOW" "$middle_x" "$middle_y" click 4
 wait_for 10 changes_from down wheel-away || fail "the wheel did not zoom"

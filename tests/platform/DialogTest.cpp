@@ -1,7 +1,7 @@
 // DialogBoxParamA with dialog 103: built from its template, WM_INITDIALOG
 // with the parameter, a modal loop that keeps the thread's other messages
-// flowing, Enter for the default button, Esc for IDCANCEL, and EndDialog's
-// value as the result.
+// flowing with the owner disabled, Enter for the default button, Esc for
+// IDCANCEL, and EndDialog's value as the result.
 #include "tests/platform/PlatformTest.h"
 
 #include <string>
@@ -17,6 +17,8 @@ struct DialogRun {
     bool iconControl = false;
     std::vector<WORD> commands;
     HWND dialog = NULL;
+    HWND owner = NULL;
+    bool ownerEnabledInLoop = true;
     // What WM_INITDIALOG starts: 0 ends by a posted message, else a key to press.
     BYTE key = 0;
 };
@@ -55,6 +57,7 @@ INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, L
             EndDialog(dialog, outlivedItsScript);
         return TRUE;
     case endNow:
+        run->ownerEnabledInLoop = IsWindowEnabled(run->owner) != FALSE;
         EndDialog(dialog, 42);
         return TRUE;
     case WM_COMMAND:
@@ -76,6 +79,7 @@ protected:
         PlatformTest::SetUp();
         run = &state;
         owner = CreateShownWindow(WS_OVERLAPPEDWINDOW, 400, 300);
+        state.owner = owner;
     }
     void TearDown() override
     {
@@ -99,6 +103,8 @@ TEST_F(DialogTest, BuildsDialog103AndReturnsTheValueOfEndDialog)
     EXPECT_TRUE(state.iconControl) << "the icon control 109";
     EXPECT_FALSE(IsWindow(state.dialog)) << "gone once DialogBoxParamA returns";
     EXPECT_TRUE(IsWindow(owner));
+    EXPECT_FALSE(state.ownerEnabledInLoop) << "the owner is disabled while the dialog runs";
+    EXPECT_TRUE(IsWindowEnabled(owner)) << "and enabled again once it ends";
 }
 
 TEST_F(DialogTest, KeysPressTheDefaultButtonOrCancel)

@@ -101,6 +101,7 @@ const struct {
     {0x0233, "WM_DROPFILES"},
     {0x0281, "WM_IME_SETCONTEXT"},
     {0x0282, "WM_IME_NOTIFY"},
+    {0x0285, "WM_IME_SELECT"},
     {0x02A1, "WM_MOUSEHOVER"},
     {0x02A2, "WM_NCMOUSELEAVE"},
     {0x02A3, "WM_MOUSELEAVE"},

@@ -17,7 +17,7 @@ enum MessageFlags : unsigned {
     posted = 0x2,   // taken from the queue by the test: posted there, or generated (WM_PAINT, WM_TIMER, input)
     wparam = 0x4,   // wParam is compared
     lparam = 0x8,   // lParam is compared
-    optional = 0x10 // may be missing: Win32 sends it and the case does not turn on it
+    optional = 0x10 // may be missing: some Windows versions (or Wine) send it and others do not
 };
 
 // One row of an expected sequence: {WM_SIZE, sent | wparam, SIZE_RESTORED}.

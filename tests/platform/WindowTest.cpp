@@ -4,6 +4,7 @@
 // WM_CLOSE, each as a whole sequence; sizes and lookups.
 #include "tests/platform/PlatformTest.h"
 
+#include <cstring>
 #include <string>
 
 #include "tests/platform/rc/platform_resource.h"
@@ -11,30 +12,28 @@
 namespace {
 
 // What Win32 asks of a window for its title bar, its palette and the input
-// method: which of these it asks, and when, differs between its versions;
-// the layer asks none, and no case here turns on them.
-const std::vector<UINT> queries = {WM_GETTEXT, WM_GETICON, WM_QUERYNEWPALETTE, WM_IME_SETCONTEXT, WM_IME_NOTIFY};
-
-// In the tables, the optional rows are what Win32 sends for its frame, for
-// window positions, activation and focus, which the layer does not model
-// and the program does not use; where they come, they come there.
+// method: which of these it asks, and when, differs between its versions
+// (Wine sends WM_IME_SELECT on some showings and not on others); the layer
+// asks none, and no case here turns on them.
+const std::vector<UINT> queries = {WM_GETTEXT,        WM_GETICON,    WM_QUERYNEWPALETTE,
+                                   WM_IME_SETCONTEXT, WM_IME_NOTIFY, WM_IME_SELECT};
 
 // An overlapped window, not yet visible.
 const MessageSequence overlappedCreation = {
-    {WM_GETMINMAXINFO, sent | optional},
+    {WM_GETMINMAXINFO, sent},
     {WM_NCCREATE, sent},
-    {WM_NCCALCSIZE, sent | wparam | optional, FALSE},
+    {WM_NCCALCSIZE, sent | wparam, FALSE},
     {WM_CREATE, sent},
 };
 
 // The only shown window, the active one, of an active application.
 const MessageSequence destruction = {
-    {WM_WINDOWPOSCHANGING, sent | optional},
-    {WM_WINDOWPOSCHANGED, sent | optional},
-    {WM_NCACTIVATE, sent | wparam | optional, FALSE},
-    {WM_ACTIVATE, sent | wparam | optional, 0},
+    {WM_WINDOWPOSCHANGING, sent},
+    {WM_WINDOWPOSCHANGED, sent},
+    {WM_NCACTIVATE, sent | wparam, FALSE},
+    {WM_ACTIVATE, sent | wparam, WA_INACTIVE},
     {WM_ACTIVATEAPP, sent | wparam, FALSE},
-    {WM_KILLFOCUS, sent | optional},
+    {WM_KILLFOCUS, sent},
     {WM_DESTROY, sent},
     {WM_NCDESTROY, sent},
 };
@@ -72,14 +71,16 @@ TEST_F(WindowTest, OverlappedWindowGetsItsFirstSizeWithItsFirstShowing)
     // The application had no window before: showing this one activates it.
     const MessageSequence firstShowing = {
         {WM_SHOWWINDOW, sent | wparam, TRUE},
-        {WM_WINDOWPOSCHANGING, sent | optional},
+        {WM_WINDOWPOSCHANGING, sent},
         {WM_ACTIVATEAPP, sent | wparam, TRUE},
-        {WM_NCACTIVATE, sent | wparam | optional, TRUE},
-        {WM_ACTIVATE, sent | optional},
-        {WM_SETFOCUS, sent | optional},
+        {WM_NCACTIVATE, sent | wparam, TRUE},
+        {WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+        {WM_SETFOCUS, sent},
+        // Whether ShowWindow paints the frame and erases at once, or leaves
+        // both to the first WM_PAINT, differs between Windows versions.
         {WM_NCPAINT, sent | optional},
         {WM_ERASEBKGND, sent | optional},
-        {WM_WINDOWPOSCHANGED, sent | optional},
+        {WM_WINDOWPOSCHANGED, sent},
         {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
         {WM_MOVE, sent},
     };
@@ -193,11 +194,41 @@ TEST_F(WindowTest, WindowTextRoundTrips)
 {
     HWND window = CreateTestWindow();
     char text[8] = {};
+    EXPECT_EQ(10, GetWindowTextLengthA(window)) << "Layer test";
     EXPECT_EQ(7, GetWindowTextA(window, text, sizeof(text))) << "cut to the buffer";
     EXPECT_STREQ("Layer t", text);
-    EXPECT_TRUE(SetWindowTextA(window, "MD2"));
-    EXPECT_EQ(3, GetWindowTextA(window, text, sizeof(text)));
-    EXPECT_STREQ("MD2", text);
+    for (const char* title : {"MD2", "", "a title longer than the first"}) {
+        EXPECT_TRUE(SetWindowTextA(window, title));
+        char whole[64] = {};
+        EXPECT_EQ(static_cast<int>(strlen(title)), GetWindowTextLengthA(window)) << '"' << title << '"';
+        EXPECT_EQ(static_cast<int>(strlen(title)), GetWindowTextA(window, whole, sizeof(whole))) << title;
+        EXPECT_STREQ(title, whole);
+    }
+}
+
+TEST_F(WindowTest, EnableWindowAnswersWhetherTheWindowWasDisabled)
+{
+    HWND window = CreateTestWindow();
+    EXPECT_TRUE(IsWindowEnabled(window)) << "enabled from the start";
+    const struct {
+        BOOL enable;
+        bool wasDisabled;
+    } steps[] = {{FALSE, false}, {FALSE, true}, {TRUE, true}, {TRUE, false}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.wasDisabled, EnableWindow(window, step.enable) != FALSE) << "enable " << step.enable;
+        EXPECT_EQ(step.enable != FALSE, IsWindowEnabled(window) != FALSE) << "enable " << step.enable;
+        EXPECT_EQ(step.enable == FALSE, (GetWindowLongPtrA(window, GWL_STYLE) & WS_DISABLED) != 0);
+    }
+}
+
+TEST_F(WindowTest, ActivationPassesToTheWindowShownLastAndBackWhenItGoes)
+{
+    HWND first = CreateShownWindow();
+    EXPECT_EQ(first, GetForegroundWindow()) << "showing activates the window";
+    HWND second = CreateShownWindow();
+    EXPECT_EQ(second, GetForegroundWindow());
+    DestroyWindow(second);
+    EXPECT_EQ(first, GetForegroundWindow()) << "the window that stays takes the activation back";
 }
 
 } // namespace

@@ -136,7 +136,12 @@ TEST_F(XClientTest, WindowDestroyedByAnotherClientGoesAsDestroyWindowTakesIt)
     ASSERT_TRUE(gone) << "the window outlived its X window";
     // Nobody asked the window to close: no WM_CLOSE.
     const MessageSequence destruction = {
+        {WM_WINDOWPOSCHANGING, sent},
+        {WM_WINDOWPOSCHANGED, sent},
+        {WM_NCACTIVATE, sent | wparam, FALSE},
+        {WM_ACTIVATE, sent | wparam, WA_INACTIVE},
         {WM_ACTIVATEAPP, sent | wparam, FALSE},
+        {WM_KILLFOCUS, sent},
         {WM_DESTROY, sent},
         {WM_NCDESTROY, sent},
     };

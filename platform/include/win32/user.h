@@ -175,6 +175,7 @@
 #define WM_DROPFILES 0x0233
 #define WM_IME_SETCONTEXT 0x0281
 #define WM_IME_NOTIFY 0x0282
+#define WM_IME_SELECT 0x0285
 #define WM_QUERYNEWPALETTE 0x030F
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -205,6 +206,18 @@
 #define ERROR_WINDOW_NOT_DIALOG 1420
 #define ERROR_CONTROL_ID_NOT_FOUND 1421
 #define ERROR_DC_NOT_FOUND 1425
+
+// WM_ACTIVATE states.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+
+// Window position changes (WINDOWPOS flags).
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
 
 // WM_SIZE types.
 #define SIZE_RESTORED 0
@@ -367,6 +380,24 @@ typedef struct tagCREATESTRUCTA {
     DWORD dwExStyle;
 } CREATESTRUCTA, *LPCREATESTRUCTA;
 
+typedef struct tagMINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+} MINMAXINFO, *LPMINMAXINFO;
+
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -375,12 +406,6 @@ typedef struct tagPAINTSTRUCT {
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
-
-typedef struct tagACCEL {
-    BYTE fVirt;
-    WORD key;
-    WORD cmd;
-} ACCEL, *LPACCEL;
 
 // Window classes and windows.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
@@ -397,18 +422,13 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetWindowTextLengthA(HWND window);
-BOOL WINAPI IsChild(HWND parent, HWND window);
-int WINAPI GetDlgCtrlID(HWND control);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsWindowEnabled(HWND window);
 HWND WINAPI GetForegroundWindow(void);
 BOOL WINAPI SetForegroundWindow(HWND window);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
-LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
-LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
-HWND WINAPI GetParent(HWND window);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
@@ -440,7 +460,6 @@ HMENU WINAPI CreateMenu(void);
 HMENU WINAPI CreatePopupMenu(void);
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
 BOOL WINAPI SetMenu(HWND window, HMENU menu);
-BOOL WINAPI DrawMenuBar(HWND window);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL WINAPI DestroyMenu(HMENU menu);
 HMENU WINAPI GetMenu(HWND window);
@@ -451,7 +470,6 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
-HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count);
 BOOL WINAPI DestroyAcceleratorTable(HACCEL accelerators);
 int WINAPI TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG msg);
 

@@ -18,8 +18,7 @@ bool LoadStageMesh(const char* path, float scale, ondo::MD2Model& model, ondo::M
     return true;
 }
 
-void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model,
-                           ondo::MD2Animator& animator)
+void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator)
 {
     model.LoadFromResource(MAKEINTRESOURCEA(id), "MD2", module, scale);
     PlayAllFrames(model, animator);

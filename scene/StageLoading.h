@@ -18,8 +18,7 @@ void PlayAllFrames(ondo::MD2Model& model, ondo::MD2Animator& animator);
 bool LoadStageMesh(const char* path, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator);
 // The same from a resource of type "MD2" of module; the animator is bound
 // whether the resource loaded or not.
-void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model,
-                           ondo::MD2Animator& animator);
+void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator);
 
 // Loads the skin file into slot, deleting the texture the slot held; false
 // when no decoder reads its ending or it does not decode, with the slot as it

@@ -9,7 +9,7 @@
 
 #include "cli/GltfExport.h"
 #include "cli/ModelFiles.h"
-#include "cli/OutputFile.h"
+#include "output/OutputFile.h"
 #include "ondo/skins/SkinLookup.h"
 
 namespace fs = std::filesystem;

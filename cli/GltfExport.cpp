@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/ChunkPipe.h"
+#include "cli/GlbChunks.h"
 #include "cli/ModelFiles.h"
 #include "cli/ModelReport.h"
 #include "cli/PngEncoder.h"
@@ -104,70 +108,24 @@ uint64_t BufferBytes(const GltfScene& scene, const UnweldedMesh& model, const Un
     return bytes;
 }
 
-uint32_t ReadUint32(const std::string& bytes, size_t at)
+// The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's
+// JSON of the asset without its buffer, which has no data here, and the
+// buffer's entry with its length added to it as JSON.
+std::string GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes)
 {
-    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-}
-
-void WriteUint32(std::ostream& out, uint32_t value)
-{
-    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 24)};
-    out.write(bytes, 4);
-}
-
-// The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's,
-// written for an empty buffer, with the buffer's length put in.
-bool GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
-{
-    std::ostringstream glb;
+    std::vector<tinygltf::Buffer> buffers;
+    buffers.swap(gltf.buffers);
+    std::ostringstream text;
     tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&gltf, glb, false, true))
-        return false;
-    const std::string bytes = glb.str();
-    if (bytes.size() < 20)
-        return false;
-    json = bytes.substr(20, ReadUint32(bytes, 12));
-    // Strings hold their quotes escaped, so this is the buffer's own entry.
-    const std::string empty = "\"buffers\":[{\"byteLength\":0}]";
-    const size_t at = json.find(empty);
-    if (at == std::string::npos)
-        return false;
-    json.replace(at, empty.size(), "\"buffers\":[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
-    while (!json.empty() && json.back() == ' ')
-        json.pop_back();
-    return true;
-}
-
-// The GLB's header and JSON chunk, and the BIN chunk's header.
-void WriteGlbHead(const std::string& json, uint64_t bufferBytes, std::ostream& out)
-{
-    const uint64_t binary = (bufferBytes + 3) / 4 * 4;
-    out.write("glTF", 4);
-    WriteUint32(out, 2);
-    WriteUint32(out, static_cast<uint32_t>(12 + 8 + json.size() + 8 + binary));
-    WriteUint32(out, static_cast<uint32_t>(json.size()));
-    out.write("JSON", 4);
-    out.write(json.data(), static_cast<std::streamsize>(json.size()));
-    WriteUint32(out, static_cast<uint32_t>(binary));
-    out.write("BIN\0", 4);
-}
-
-// The JSON of the GLB, padded with spaces to a multiple of 4 bytes.
-bool PaddedGlbJson(tinygltf::Model& gltf, uint64_t bufferBytes, std::string& json)
-{
-    if (!GlbJson(gltf, bufferBytes, json))
-        return false;
-    json.resize((json.size() + 3) / 4 * 4, ' ');
-    return true;
-}
-
-void WriteBinPadding(uint64_t bufferBytes, std::ostream& out)
-{
-    out.write("\0\0\0", static_cast<std::streamsize>((4 - bufferBytes % 4) % 4));
+    const bool written = writer.WriteGltfSceneToStream(&gltf, text, false, false);
+    buffers.swap(gltf.buffers);
+    if (!written)
+        throw std::runtime_error("tinygltf wrote no JSON");
+    nlohmann::json json = nlohmann::json::parse(text.str());
+    nlohmann::json buffer;
+    buffer["byteLength"] = bufferBytes;
+    json["buffers"] = nlohmann::json::array({buffer});
+    return json.dump();
 }
 
 // Below this size a buffer is written on the calling thread after the JSON:
@@ -180,13 +138,10 @@ const uint64_t kOverlappedBuffer = 16u << 20;
 // them are written.
 bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
-    std::string json;
     if (buffer.Size() < kOverlappedBuffer) {
-        if (!PaddedGlbJson(gltf, buffer.Size(), json))
-            return false;
-        WriteGlbHead(json, buffer.Size(), out);
+        WriteGlbHead(GlbJson(gltf, buffer.Size()), buffer.Size(), out);
         buffer.Write(out);
-        WriteBinPadding(buffer.Size(), out);
+        WriteGlbTail(buffer.Size(), out);
         return true;
     }
 
@@ -200,15 +155,18 @@ bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& 
             pipe.Fail();
         }
     });
-    if (!PaddedGlbJson(gltf, buffer.Size(), json)) {
+    std::string json;
+    try {
+        json = GlbJson(gltf, buffer.Size());
+    } catch (...) {
         pipe.Abandon();
         maker.join();
-        return false;
+        throw;
     }
     WriteGlbHead(json, buffer.Size(), out);
     const bool drained = pipe.Drain(out);
     maker.join();
-    WriteBinPadding(buffer.Size(), out);
+    WriteGlbTail(buffer.Size(), out);
     return drained;
 }
 

@@ -1,22 +1,22 @@
 // Assembling and writing the glTF asset.
-#include "cli/GltfExport.h"
-#include "cli/Utf8Text.h"
+#include "export/GltfWriter.h"
+#include "export/Utf8Text.h"
 
-#include <algorithm>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
 
-#include "cli/ChunkPipe.h"
-#include "cli/GlbChunks.h"
-#include "cli/ModelFiles.h"
-#include "cli/ModelReport.h"
-#include "cli/PngEncoder.h"
-
-const char* const kAllFramesName = "[All]";
+#include "export/ChunkPipe.h"
+#include "export/GlbChunks.h"
+#include "export/GltfAnimation.h"
+#include "export/GltfBuffer.h"
+#include "export/GltfMesh.h"
+#include "export/PngEncoder.h"
 
 namespace {
 
@@ -54,57 +54,63 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 }
 
 // A matte material, seen from both sides as the viewer draws the models.
-int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported)
+int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source)
 {
     tinygltf::Material material;
-    material.name = Utf8Text(exported.name);
+    material.name = Utf8Text(source.name);
     material.doubleSided = true;
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 1.0;
-    if (exported.skin)
-        material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(gltf, buffer, *exported.skin);
+    if (source.skin)
+        material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(gltf, buffer, *source.skin);
     gltf.materials.push_back(material);
     return static_cast<int>(gltf.materials.size() - 1);
 }
 
-MorphNode AddModelNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportedModel& exported,
-                       const UnweldedMesh& mesh, FrameRange frames)
+MorphNode AddMeshNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh)
 {
-    const int material = AddMaterial(gltf, buffer, exported);
+    const int material = AddMaterial(gltf, buffer, source);
     tinygltf::Node node;
-    node.name = Utf8Text(exported.name);
-    node.mesh = AddMorphMesh(gltf, buffer, *exported.model, mesh, frames, material, exported.name);
+    node.name = Utf8Text(source.name);
+    node.mesh = AddMorphMesh(gltf, buffer, source, mesh, material);
     gltf.nodes.push_back(node);
     gltf.scenes[0].nodes.push_back(static_cast<int>(gltf.nodes.size() - 1));
 
     MorphNode morph;
     morph.node = static_cast<int>(gltf.nodes.size() - 1);
-    morph.carried = frames;
-    morph.frameCount = exported.model->GetFrameCount();
+    morph.frames = static_cast<uint32_t>(source.frames.size());
     return morph;
 }
 
-// The bytes of the buffer: vertices of every carried frame, key weights
-// and skins; uint64, since a hostile file may ask for far more than exists.
-uint64_t BufferBytes(const GltfScene& scene, const UnweldedMesh& model, const UnweldedMesh* weapon,
-                     FrameRange weaponFrames)
+// The weapon, when it has frames to play.
+const ExportMesh* WeaponOf(const ExportModel& model)
 {
-    const auto meshBytes = [](const UnweldedMesh& mesh, FrameRange frames, const SkinImage* skin) {
-        const uint64_t vertices = mesh.sourceVertex.size();
-        uint64_t bytes =
-            vertices * 32 + mesh.indices.size() * 4 + static_cast<uint64_t>(frames.Count()) * vertices * 24;
-        if (skin)
-            bytes += skin->pixels.size() + 1024; // the PNG, at most a little more than the pixels
-        return bytes;
-    };
-    uint64_t bytes = meshBytes(model, scene.frames, scene.model.skin);
-    uint64_t targets = scene.frames.Count();
+    return model.weapon && !model.weapon->frames.empty() ? &*model.weapon : nullptr;
+}
+
+// A mesh's share of the buffer: its vertices of every frame and its skin.
+uint64_t MeshBytes(const ExportMesh& source, const UnweldedMesh& mesh)
+{
+    const uint64_t vertices = mesh.sourceVertex.size();
+    uint64_t bytes = vertices * 32 + mesh.indices.size() * 4 + source.frames.size() * vertices * 24;
+    if (source.skin)
+        bytes += source.skin->pixels.size() + 1024; // the PNG, at most a little more than the pixels
+    return bytes;
+}
+
+// The bytes of the buffer: the meshes' and the key weights; uint64, since a
+// hostile file may ask for far more than exists.
+uint64_t BufferBytes(const ExportModel& model, const UnweldedMesh& modelMesh, const ExportMesh* weapon,
+                     const UnweldedMesh& weaponMesh)
+{
+    uint64_t bytes = MeshBytes(model.model, modelMesh);
+    uint64_t targets = model.model.frames.size();
     if (weapon) {
-        bytes += meshBytes(*weapon, weaponFrames, scene.weapon.skin);
-        targets += weaponFrames.Count();
+        bytes += MeshBytes(*weapon, weaponMesh);
+        targets += weapon->frames.size();
     }
-    for (const AnimationRange& range : scene.animations)
-        bytes += (static_cast<uint64_t>(range.frames.Count()) + 1) * (targets + 4) * 4 + 16 * 4;
+    for (const ExportSequence& sequence : model.sequences)
+        bytes += (static_cast<uint64_t>(sequence.count) + 1) * (targets + 4) * 4 + 16 * 4;
     return bytes;
 }
 
@@ -183,54 +189,19 @@ bool WriteText(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& ou
 
 } // namespace
 
-uint64_t GltfBufferBytes(const GltfScene& scene)
+uint64_t GltfBufferBytes(const ExportModel& model)
 {
-    FrameRange weaponFrames;
-    const bool withWeapon = scene.weapon.model && WeaponFrames(*scene.weapon.model, scene.frames, weaponFrames);
-    const UnweldedMesh weaponMesh = withWeapon ? Unweld(*scene.weapon.model) : UnweldedMesh();
-    return BufferBytes(scene, Unweld(*scene.model.model), withWeapon ? &weaponMesh : nullptr, weaponFrames);
+    const ExportMesh* weapon = WeaponOf(model);
+    const UnweldedMesh weaponMesh = weapon ? Unweld(*weapon) : UnweldedMesh();
+    return BufferBytes(model, Unweld(model.model), weapon, weaponMesh);
 }
 
-std::vector<AnimationRange> ViewerAnimations(const ondo::MD2Model& model)
+bool WriteGltf(const ExportModel& model, GltfContainer container, std::ostream& out, std::string& error)
 {
-    std::vector<AnimationRange> animations;
-    for (const SequenceRow& row : ViewerSequences(model)) {
-        if (row.frames > 0)
-            animations.push_back({row.name, {row.first, row.last}});
-    }
-    return animations;
-}
-
-std::string ExportRefusal(const ondo::MD2Model& model)
-{
-    if (model.GetFrameCount() == 0)
-        return "the model has no frames";
-    if (model.header.numTriangles == 0)
-        return "the model has no triangles";
-    return "";
-}
-
-bool WeaponFrames(const ondo::MD2Model& weapon, FrameRange modelFrames, FrameRange& weaponFrames)
-{
-    const uint32_t count = weapon.GetFrameCount();
-    if (modelFrames.first >= count)
-        return false;
-    weaponFrames = {modelFrames.first, std::min(modelFrames.last, count - 1)};
-    return true;
-}
-
-GltfContainer ContainerForPath(const std::string& path)
-{
-    return HasEnding(path, ".gltf") ? GltfContainer::Text : GltfContainer::Binary;
-}
-
-bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& out, std::string& error)
-{
-    const UnweldedMesh modelMesh = Unweld(*scene.model.model);
-    FrameRange weaponFrames;
-    const bool withWeapon = scene.weapon.model && WeaponFrames(*scene.weapon.model, scene.frames, weaponFrames);
-    const UnweldedMesh weaponMesh = withWeapon ? Unweld(*scene.weapon.model) : UnweldedMesh();
-    const uint64_t bytes = BufferBytes(scene, modelMesh, withWeapon ? &weaponMesh : nullptr, weaponFrames);
+    const UnweldedMesh modelMesh = Unweld(model.model);
+    const ExportMesh* weapon = WeaponOf(model);
+    const UnweldedMesh weaponMesh = weapon ? Unweld(*weapon) : UnweldedMesh();
+    const uint64_t bytes = BufferBytes(model, modelMesh, weapon, weaponMesh);
     if (bytes > kLargestBuffer) {
         error = "its glTF buffer would take " + std::to_string(bytes) + " bytes, more than the " +
                 std::to_string(kLargestBuffer) + " a file may have here";
@@ -244,18 +215,18 @@ bool WriteGltf(const GltfScene& scene, GltfContainer container, std::ostream& ou
     gltf.defaultScene = 0;
     GltfBuffer buffer(gltf);
     // Two accessors a morph target and each animation's few, reserved at once.
-    const size_t targets = scene.frames.Count() + (withWeapon ? weaponFrames.Count() : 0);
-    gltf.accessors.reserve(16 + 2 * targets + 4 * scene.animations.size());
-    gltf.bufferViews.reserve(16 + 4 * scene.animations.size());
+    const size_t targets = model.model.frames.size() + (weapon ? weapon->frames.size() : 0);
+    gltf.accessors.reserve(16 + 2 * targets + 4 * model.sequences.size());
+    gltf.bufferViews.reserve(16 + 4 * model.sequences.size());
 
-    const MorphNode model = AddModelNode(gltf, buffer, scene.model, modelMesh, scene.frames);
-    MorphNode weapon;
-    if (withWeapon)
-        weapon = AddModelNode(gltf, buffer, scene.weapon, weaponMesh, weaponFrames);
+    const MorphNode modelNode = AddMeshNode(gltf, buffer, model.model, modelMesh);
+    MorphNode weaponNode;
+    if (weapon)
+        weaponNode = AddMeshNode(gltf, buffer, *weapon, weaponMesh);
 
-    AnimationBuilder animations(gltf, buffer, scene.fps);
-    for (const AnimationRange& range : scene.animations)
-        animations.Add(range, model, withWeapon ? &weapon : nullptr);
+    AnimationBuilder animations(gltf, buffer, model.fps);
+    for (const ExportSequence& sequence : model.sequences)
+        animations.Add(sequence, modelNode, weapon ? &weaponNode : nullptr);
 
     const bool written =
         container == GltfContainer::Binary ? WriteBinary(gltf, buffer, out) : WriteText(gltf, buffer, out);

@@ -1,5 +1,5 @@
 // Writing the GLB container's header and chunks.
-#include "cli/GlbChunks.h"
+#include "export/GlbChunks.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "cli/Commands.h"
-#include "cli/Conversion.h"
+#include "export/Conversion.h"
+#include "export/ExportFormats.h"
 #include "cli/ExitCodes.h"
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
@@ -28,8 +29,6 @@ struct ConvertOptions {
     float fps = 10.0f;
     bool split = false;
 };
-
-bool NamesGltfFile(const std::string& path) { return HasEnding(path, ".glb") || HasEnding(path, ".gltf"); }
 
 void PrintMessages(const ConversionResult& result)
 {
@@ -135,7 +134,7 @@ int RunConvert(const ConvertOptions& options)
 {
     std::error_code error;
     const bool oneFile = options.inputs.size() == 1 && !fs::is_directory(options.inputs.front(), error);
-    const bool toFile = NamesGltfFile(options.output);
+    const bool toFile = FormatOfPath(options.output) != nullptr;
     if (!options.weaponSkin.empty() && options.weapon.empty())
         RefuseUsage("--weapon-skin needs --weapon");
     if (toFile && !oneFile)
@@ -170,6 +169,6 @@ void AddConvertCommand(CLI::App& app)
     convert->add_flag("--split", options->split, "One file per sequence: OUT-NAME.glb (for models of many frames)");
     convert->add_option("--format", options->format, "The files written into a folder")
         ->capture_default_str()
-        ->check(CLI::IsMember({"glb", "gltf"}));
+        ->check(CLI::IsMember(ExportFormatNames()));
     convert->callback([options] { FinishCommand(RunConvert(*options)); });
 }

@@ -5,7 +5,7 @@
 #include <new>
 #include <system_error>
 
-#include "cli/SkinImage.h"
+#include "export/SkinImage.h"
 #include "ondo/streams/FileStream.h"
 #include "ondo/textures/ImageFiles.h"
 #include "ondo/textures/UploadPreparation.h"

@@ -15,7 +15,7 @@
 #include "cli/OrderedWork.h"
 #include "cli/ReportJson.h"
 #include "cli/ReportText.h"
-#include "cli/SkinImage.h"
+#include "export/SkinImage.h"
 
 namespace {
 

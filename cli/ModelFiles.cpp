@@ -48,8 +48,6 @@ bool HasEnding(const std::string& path, const std::string& ending)
 
 bool IsModelPath(const std::string& path) { return HasEnding(path, ".md2"); }
 
-std::string FileStem(const std::string& path) { return fs::path(path).stem().string(); }
-
 std::vector<FoundFile> FindFiles(const std::vector<std::string>& arguments, bool (*wanted)(const std::string& path))
 {
     std::vector<FoundFile> files;

@@ -19,6 +19,3 @@ std::vector<FoundFile> FindFiles(const std::vector<std::string>& arguments, bool
 bool HasEnding(const std::string& path, const std::string& ending);
 
 bool IsModelPath(const std::string& path);
-
-// The file name without its folder and last ending ("tris" of "a/tris.md2").
-std::string FileStem(const std::string& path);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "export/ViewerModel.h"
 #include "ondo/md2/MD2Model.h"
-#include "scene/SceneSetup.h"
 
 struct SkinRow {
     std::string stored; // the name as the file stores it
@@ -25,15 +25,6 @@ struct DrawingSummary {
     uint32_t fans = 0;
     uint32_t verticesSent = 0; // by one frame through the strips and fans
     std::string fallback;      // why the triangles are drawn; empty when the commands are
-};
-
-// A range the A key selects: index -1 is all frames, "[All]".
-struct SequenceRow {
-    int32_t index = -1;
-    std::string name;
-    uint32_t first = 0;
-    uint32_t last = 0;
-    uint32_t frames = 0;
 };
 
 struct Bounds {
@@ -65,17 +56,7 @@ struct ModelReport {
     uint64_t bytesInMemory = 0;
 };
 
-// Scale of the viewer (scene units per file unit).
-const float kViewerScale = sceneModelScale;
-
 ModelReport DescribeModel(const std::string& path, float scale = kViewerScale);
-
-// Loads the file as the viewer does; false with the reason it does not load.
-bool LoadModelFile(const std::string& path, float scale, ondo::MD2Model& model, std::string& failure);
-
-// The sequences as the A key walks them from the start: all frames, then each
-// sequence in order (then all frames again).
-std::vector<SequenceRow> ViewerSequences(const ondo::MD2Model& model);
 
 // The bytes a loaded model holds on the heap, with the model object itself.
 uint64_t ModelMemoryBytes(const ondo::MD2Model& model);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "render/OutputFile.h"
+#include "output/OutputFile.h"
 #include "render/PngEncoding.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include "render/OutputFile.h"
+#include "output/OutputFile.h"
 
 struct AnimationFile::Encoder {
     WebPAnimEncoder* animation = nullptr;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "render/AnimationFile.h"
-#include "render/OutputFile.h"
+#include "output/OutputFile.h"
 #include "render/PngEncoding.h"
 #include "ondo/skins/SkinLookup.h"
 

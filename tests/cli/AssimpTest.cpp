@@ -6,7 +6,7 @@
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 
-#include "cli/Conversion.h"
+#include "export/Conversion.h"
 #include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/Conversion.h"
+#include "export/Conversion.h"
 #include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
 

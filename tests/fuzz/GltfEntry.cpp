@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/GltfExport.h"
+#include "export/ExportModel.h"
+#include "export/GltfWriter.h"
 #include "cli/ModelReport.h"
 #include "cli/ReportJson.h"
 #include "cli/ReportText.h"
@@ -44,17 +45,14 @@ void CheckReport(const ModelReport& report, int loaded)
 
 void CheckAsset(const ondo::MD2Model& model)
 {
-    GltfScene scene;
-    scene.model = {&model, "model", nullptr};
-    scene.weapon = {&model, "weapon", nullptr};
-    scene.frames = {0, model.GetFrameCount() - 1};
-    scene.animations = ViewerAnimations(model);
-    if (GltfBufferBytes(scene) > kLargestFuzzedBuffer)
+    const ExportSource weapon{&model, "weapon", nullptr};
+    const ExportModel exported = BuildExportModel({&model, "model", nullptr}, &weapon, 10.0f);
+    if (GltfBufferBytes(exported) > kLargestFuzzedBuffer)
         return;
     for (GltfContainer container : {GltfContainer::Binary, GltfContainer::Text}) {
         std::ostringstream out;
         std::string error;
-        FUZZ_CHECK(WriteGltf(scene, container, out, error));
+        FUZZ_CHECK(WriteGltf(exported, container, out, error));
         const std::string bytes = out.str();
         if (container == GltfContainer::Binary) {
             FUZZ_CHECK(bytes.size() >= 20 && bytes.compare(0, 4, "glTF") == 0);

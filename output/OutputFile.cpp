@@ -1,5 +1,5 @@
 // OutputFile: a temporary file beside the target, renamed at the end.
-#include "cli/OutputFile.h"
+#include "output/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,14 @@
 
 namespace fs = std::filesystem;
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial") { }
+namespace {
+
+// Beside the target, so that the rename stays on its file system.
+std::string TemporaryPathOf(const std::string& path) { return path + ".partial"; }
+
+} // namespace
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)), temporary_(TemporaryPathOf(path_)) { }
 
 OutputFile::~OutputFile() { Discard(); }
 
@@ -52,4 +59,14 @@ void OutputFile::Discard()
     std::error_code ignored;
     fs::remove(temporary_, ignored);
     open_ = false;
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
+{
+    OutputFile file(path);
+    std::ostream* out = file.Open(error);
+    if (!out)
+        return false;
+    out->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file.Commit(error);
 }

@@ -1,5 +1,5 @@
 // EncodePng of a skin image, by the PNG encoding the pictures share.
-#include "cli/PngEncoder.h"
+#include "export/PngEncoder.h"
 
 #include "render/PngEncoding.h"
 

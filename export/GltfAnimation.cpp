@@ -1,27 +1,27 @@
 // Building the animations of an exported model.
-#include "cli/GltfAnimation.h"
-#include "cli/Utf8Text.h"
+#include "export/GltfAnimation.h"
+#include "export/Utf8Text.h"
 
 #include <algorithm>
 
 namespace {
 
-// The model frame of each key: the range, then its first frame again.
-std::vector<uint32_t> KeyFrames(FrameRange range)
+// The model frame of each key: the sequence's, then its first frame again.
+std::vector<uint32_t> KeyFrames(const ExportSequence& sequence)
 {
     std::vector<uint32_t> frames;
-    for (uint32_t frame = range.first; frame <= range.last; ++frame)
+    for (uint32_t frame = sequence.first; frame < sequence.first + sequence.count; ++frame)
         frames.push_back(frame);
-    frames.push_back(range.first);
+    frames.push_back(sequence.first);
     return frames;
 }
 
-// The morph target of each key's frame, held at the last frame carried.
+// The morph target of each key's frame, held at the node's last frame.
 std::vector<uint32_t> KeyTargets(const std::vector<uint32_t>& keyFrames, const MorphNode& node)
 {
     std::vector<uint32_t> targets;
     for (uint32_t frame : keyFrames)
-        targets.push_back(std::min(frame, node.carried.last) - node.carried.first);
+        targets.push_back(std::min(frame, node.frames - 1));
     return targets;
 }
 
@@ -91,22 +91,20 @@ int AnimationBuilder::OneHotWeights(const std::vector<uint32_t>& keyTargets, uin
     });
 }
 
-void AnimationBuilder::Add(const AnimationRange& range, const MorphNode& model, const MorphNode* weapon)
+void AnimationBuilder::Add(const ExportSequence& sequence, const MorphNode& model, const MorphNode* weapon)
 {
-    const std::vector<uint32_t> keyFrames = KeyFrames(range.frames);
+    const std::vector<uint32_t> keyFrames = KeyFrames(sequence);
     const int input = KeyTimes(static_cast<uint32_t>(keyFrames.size()));
 
     tinygltf::Animation animation;
-    animation.name = Utf8Text(range.name);
-    int sampler =
-        AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, model), model.carried.Count()), "LINEAR");
+    animation.name = Utf8Text(sequence.name);
+    int sampler = AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, model), model.frames), "LINEAR");
     animation.channels.push_back(Channel(sampler, model.node, "weights"));
 
     if (weapon) {
-        sampler = AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, *weapon), weapon->carried.Count()),
-                             "LINEAR");
+        sampler = AddSampler(animation, input, OneHotWeights(KeyTargets(keyFrames, *weapon), weapon->frames), "LINEAR");
         animation.channels.push_back(Channel(sampler, weapon->node, "weights"));
-        const std::vector<bool> shown = WeaponShown(keyFrames, weapon->frameCount);
+        const std::vector<bool> shown = WeaponShown(keyFrames, weapon->frames);
         if (std::find(shown.begin(), shown.end(), false) != shown.end()) {
             std::vector<float> scales;
             for (bool visible : shown)

@@ -1,10 +1,12 @@
-// An output file written whole or not at all: the bytes go to a temporary
-// file beside the target, renamed over it once they are complete. A run that
-// fails or is interrupted before Commit leaves the target as it was.
+// Files written whole or not at all: the bytes go to a temporary file beside
+// the target, renamed over it once they are complete. A run that fails or is
+// interrupted before the end leaves the target as it was. Both forms, the
+// stream and the whole bytes, are the same writer.
 #pragma once
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 class OutputFile {
 public:
@@ -21,7 +23,6 @@ public:
     bool Commit(std::string& error);
 
     const std::string& Path() const { return path_; }
-    const std::string& TemporaryPath() const { return temporary_; }
 
 private:
     void Discard();
@@ -31,3 +32,6 @@ private:
     std::ofstream stream_;
     bool open_ = false;
 };
+
+// Writes bytes to path through an OutputFile; false with the reason.
+bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);

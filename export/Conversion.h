@@ -1,13 +1,13 @@
 // One conversion of md2stage-cli convert: a model, its skin, optionally a
-// weapon and its skin, to a glTF file, or to one file per sequence. Inputs
-// are checked before anything is written; every file is written whole or
-// not at all.
+// weapon and its skin, to a file of an export format, or to one file per
+// sequence. Inputs are checked before anything is written; every file is
+// written whole or not at all.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "cli/ModelReport.h"
+#include "export/ViewerModel.h"
 
 namespace ondo {
 class SkinLookup;
@@ -18,7 +18,7 @@ struct ConversionRequest {
     std::string skin;   // empty: the skin lookup finds it, if it can
     std::string weapon; // empty: no weapon
     std::string weaponSkin;
-    std::string output; // .glb or .gltf
+    std::string output; // its ending picks the format (ExportFormats.h)
     float scale = kViewerScale;
     float fps = 10.0f;
     bool split = false;                 // one file per sequence, named after the output and the sequence

@@ -1,11 +1,10 @@
 // Decoding a skin file and laying out its pixels for PNG.
-#include "cli/SkinImage.h"
+#include "export/SkinImage.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <new>
 
-#include "cli/ModelFiles.h"
 #include "ondo/streams/FileStream.h"
 #include "ondo/textures/ImageFiles.h"
 #include "ondo/textures/StbImageLoader.h"

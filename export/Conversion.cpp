@@ -1,5 +1,5 @@
-// Converting one model, with its weapon and skins, to glTF.
-#include "cli/Conversion.h"
+// Converting one model, with its weapon and skins, to a file of an export format.
+#include "export/Conversion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,10 +7,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "cli/GltfExport.h"
-#include "cli/ModelFiles.h"
-#include "cli/OutputFile.h"
+#include "export/ExportFormats.h"
+#include "export/ExportModel.h"
 #include "ondo/skins/SkinLookup.h"
+#include "output/OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +18,17 @@ namespace {
 
 struct LoadedModel {
     ondo::MD2Model mesh;
-    SkinImage skin;
-    bool textured = false;
+    std::shared_ptr<const SkinImage> skin; // null: untextured
 };
+
+// The skin of the file; null with the reason when it does not load.
+std::shared_ptr<const SkinImage> LoadSkin(const std::string& path, std::string& reason)
+{
+    auto skin = std::make_shared<SkinImage>();
+    if (!LoadSkinImage(path, *skin, reason))
+        return nullptr;
+    return skin;
+}
 
 // The mesh and its skin; false with the refusal. A skin given that does
 // not load is refused; one the lookup finds that does not load is warned of.
@@ -38,11 +46,11 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         return false;
     }
     if (!skinPath.empty()) {
-        if (!LoadSkinImage(skinPath, loaded.skin, reason)) {
+        loaded.skin = LoadSkin(skinPath, reason);
+        if (!loaded.skin) {
             result.refusal = {skinPath, reason};
             return false;
         }
-        loaded.textured = true;
         return true;
     }
     const std::string found = lookup.Find(meshPath.c_str(), loaded.mesh);
@@ -50,8 +58,8 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         result.warnings.push_back({meshPath, "no skin found by its stored names or beside it: untextured"});
         return true;
     }
-    loaded.textured = LoadSkinImage(found, loaded.skin, reason);
-    if (!loaded.textured)
+    loaded.skin = LoadSkin(found, reason);
+    if (!loaded.skin)
         result.warnings.push_back({found, reason + ": " + meshPath + " is untextured"});
     return true;
 }
@@ -66,8 +74,14 @@ void WarnOfManyFrames(const std::string& file, uint32_t frames, ConversionResult
 }
 
 // A failure to write names the output; a model too large to export, the model.
-bool WriteScene(const GltfScene& scene, const std::string& modelPath, const std::string& path, ConversionResult& result)
+bool WriteModel(const ExportModel& model, const std::string& modelPath, const std::string& path,
+                ConversionResult& result)
 {
+    const ExportFormat* format = FormatOfPath(path);
+    if (!format) {
+        result.refusal = {path, "no export format is written to files of this ending"};
+        return false;
+    }
     OutputFile output(path);
     std::string error;
     std::ostream* stream = output.Open(error);
@@ -75,7 +89,7 @@ bool WriteScene(const GltfScene& scene, const std::string& modelPath, const std:
         result.refusal = {path, error};
         return false;
     }
-    if (!WriteGltf(scene, ContainerForPath(path), *stream, error)) {
+    if (!format->write(model, *stream, error)) {
         result.refusal = {stream->good() ? modelPath : path, error};
         return false;
     }
@@ -87,9 +101,30 @@ bool WriteScene(const GltfScene& scene, const std::string& modelPath, const std:
     return true;
 }
 
-ExportedModel Exported(const LoadedModel& loaded, const std::string& name)
+// The file name without its folder and last ending ("tris" of "a/tris.md2").
+std::string FileStem(const std::string& path) { return fs::path(path).stem().string(); }
+
+// The model and its weapon, loaded with their skins and built into the
+// export model; false with the refusal.
+bool LoadExportModel(const ConversionRequest& request, ExportModel& exported, ConversionResult& result)
 {
-    return {&loaded.mesh, name, loaded.textured ? &loaded.skin : nullptr};
+    ondo::SkinLookup ownLookup;
+    ondo::SkinLookup& lookup = request.lookup ? *request.lookup : ownLookup;
+    LoadedModel model;
+    if (!LoadInputs(request.model, request.skin, request, lookup, model, result))
+        return false;
+    std::unique_ptr<LoadedModel> weapon;
+    if (!request.weapon.empty()) {
+        weapon = std::make_unique<LoadedModel>();
+        if (!LoadInputs(request.weapon, request.weaponSkin, request, lookup, *weapon, result))
+            return false;
+    }
+    const ExportSource modelSource{&model.mesh, FileStem(request.model), model.skin};
+    ExportSource weaponSource;
+    if (weapon)
+        weaponSource = {&weapon->mesh, FileStem(request.weapon), weapon->skin};
+    exported = BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, request.fps);
+    return true;
 }
 
 bool IsFileNameCharacter(char c)
@@ -98,32 +133,22 @@ bool IsFileNameCharacter(char c)
            c == '.';
 }
 
-bool ConvertLoaded(const ConversionRequest& request, const LoadedModel& model, const LoadedModel* weapon,
-                   ConversionResult& result)
+bool WriteExported(const ConversionRequest& request, const ExportModel& model, ConversionResult& result)
 {
-    GltfScene scene;
-    scene.model = Exported(model, FileStem(request.model));
-    if (weapon)
-        scene.weapon = Exported(*weapon, FileStem(request.weapon));
-    scene.fps = request.fps;
-    const std::vector<AnimationRange> animations = ViewerAnimations(model.mesh);
-
     if (!request.split) {
-        scene.frames = {0, model.mesh.GetFrameCount() - 1};
-        scene.animations = animations;
-        WarnOfManyFrames(request.model, scene.frames.Count(), result);
-        return WriteScene(scene, request.model, request.output, result);
+        WarnOfManyFrames(request.model, static_cast<uint32_t>(model.model.frames.size()), result);
+        return WriteModel(model, request.model, request.output, result);
     }
     std::vector<std::string> usedNames;
-    // The first range is all frames; the others are the sequences.
-    for (size_t i = 1; i < animations.size(); ++i) {
-        scene.frames = animations[i].frames;
-        scene.animations = {animations[i]};
-        WarnOfManyFrames(request.model + " (" + animations[i].name + ")", scene.frames.Count(), result);
-        if (!WriteScene(scene, request.model, SplitOutputPath(request.output, animations[i].name, usedNames), result))
+    // The first sequence is all frames; the others are the model's own.
+    for (size_t i = 1; i < model.sequences.size(); ++i) {
+        const ExportSequence& sequence = model.sequences[i];
+        WarnOfManyFrames(request.model + " (" + sequence.name + ")", sequence.count, result);
+        const std::string path = SplitOutputPath(request.output, sequence.name, usedNames);
+        if (!WriteModel(SequenceModel(model, sequence), request.model, path, result))
             return false;
     }
-    if (animations.size() == 1)
+    if (model.sequences.size() == 1)
         result.warnings.push_back({request.model, "no sequences to split into: nothing written"});
     return true;
 }
@@ -150,18 +175,9 @@ ConversionResult Convert(const ConversionRequest& request)
 {
     ConversionResult result;
     try {
-        ondo::SkinLookup ownLookup;
-        ondo::SkinLookup& lookup = request.lookup ? *request.lookup : ownLookup;
-        LoadedModel model;
-        if (!LoadInputs(request.model, request.skin, request, lookup, model, result))
-            return result;
-        std::unique_ptr<LoadedModel> weapon;
-        if (!request.weapon.empty()) {
-            weapon = std::make_unique<LoadedModel>();
-            if (!LoadInputs(request.weapon, request.weaponSkin, request, lookup, *weapon, result))
-                return result;
-        }
-        result.converted = ConvertLoaded(request, model, weapon.get(), result);
+        ExportModel model;
+        if (LoadExportModel(request, model, result))
+            result.converted = WriteExported(request, model, result);
     } catch (const std::bad_alloc&) {
         result.converted = false;
         result.refusal = {request.model, "not enough memory to convert it here"};

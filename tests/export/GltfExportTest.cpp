@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include "cli/GltfExport.h"
-#include "cli/GltfMesh.h"
+#include "export/ExportModel.h"
+#include "export/GltfMesh.h"
+#include "export/GltfWriter.h"
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
 #include "tests/cli/CliFixtures.h"
@@ -47,15 +49,12 @@ struct Export {
 
 std::string Exported(const ondo::MD2Model& model, const Export& how = Export())
 {
-    GltfScene scene;
-    scene.model = {&model, "model", how.skin};
-    scene.weapon = {how.weapon, "weapon", nullptr};
-    scene.frames = {0, model.GetFrameCount() - 1};
-    scene.animations = ViewerAnimations(model);
-    scene.fps = how.fps;
+    const ExportSource source{&model, "model", how.skin ? std::make_shared<const SkinImage>(*how.skin) : nullptr};
+    const ExportSource weapon{how.weapon, "weapon", nullptr};
+    const ExportModel exported = BuildExportModel(source, how.weapon ? &weapon : nullptr, how.fps);
     std::ostringstream out;
     std::string error;
-    EXPECT_TRUE(WriteGltf(scene, how.container, out, error)) << error;
+    EXPECT_TRUE(WriteGltf(exported, how.container, out, error)) << error;
     return out.str();
 }
 
@@ -402,12 +401,10 @@ TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
     ondo::MD2Model model;
     Load(model, fixture);
 
-    GltfScene scene;
-    scene.model = {&model, "model", nullptr};
-    scene.frames = {0, model.GetFrameCount() - 1};
+    const ExportModel exported = BuildExportModel({&model, "model", nullptr}, nullptr, 10.0f);
     std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(WriteGltf(scene, GltfContainer::Binary, out, error));
+    EXPECT_FALSE(WriteGltf(exported, GltfContainer::Binary, out, error));
     EXPECT_NE(error.find("more than the 1073741824"), std::string::npos) << error;
     EXPECT_TRUE(out.str().empty());
 }

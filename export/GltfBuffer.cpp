@@ -1,5 +1,5 @@
 // GltfBuffer: the layout of views and accessors over one buffer, and its writing.
-#include "cli/GltfBuffer.h"
+#include "export/GltfBuffer.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/SkinImage.h"
+#include "export/SkinImage.h"
 
 // The PNG file of the image; the same bytes on every host.
 std::vector<uint8_t> EncodePng(const SkinImage& image);

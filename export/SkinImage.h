@@ -1,4 +1,4 @@
-// A skin image as md2stage-cli embeds it: decoded by the library's decoder
+// A skin image as an export embeds it: decoded by the library's decoder
 // for the file's ending and converted as the viewer's upload converts it (an
 // 8-bit image with a palette expanded through it), then laid out for PNG:
 // rows top first, grey, red-green-blue or red-green-blue-alpha.

@@ -1,5 +1,5 @@
 // ChunkPipe: a bounded queue of chunks between a making and a writing thread.
-#include "cli/ChunkPipe.h"
+#include "export/ChunkPipe.h"
 
 ChunkPipe::ChunkPipe(size_t chunkBytes, size_t chunks) : chunkBytes_(chunkBytes), input_(*this)
 {

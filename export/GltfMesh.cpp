@@ -1,6 +1,6 @@
-// Building the morph-target mesh of a model.
-#include "cli/GltfMesh.h"
-#include "cli/Utf8Text.h"
+// Building the morph-target mesh of an exported mesh.
+#include "export/GltfMesh.h"
+#include "export/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,40 +11,32 @@ namespace {
 
 const uint32_t kNone = 0xFFFFFFFFu;
 
-// The triangle path's texture coordinate: texels over the skin size; 0 for
-// a skin size of 0.
-float NormalisedTexCoord(int16_t texel, int32_t skinSize)
-{
-    if (skinSize == 0)
-        return 0.0f;
-    return static_cast<float>(texel) / static_cast<float>(skinSize);
-}
-
 enum class Attribute { Position, Normal };
 
-// One attribute of a frame at a glTF vertex: a position, or a normal as glTF
+// One attribute of a frame at a vertex: a position, or a normal as glTF
 // requires it.
 template <Attribute attribute>
-void Value(const ondo::MD2Vertex& vertex, float out[3])
+void Value(const ExportFrame& frame, uint32_t vertex, float out[3])
 {
     if (attribute == Attribute::Position) {
-        out[0] = vertex.position[0];
-        out[1] = vertex.position[1];
-        out[2] = vertex.position[2];
+        const float* position = &frame.positions[3 * static_cast<size_t>(vertex)];
+        out[0] = position[0];
+        out[1] = position[1];
+        out[2] = position[2];
     } else {
-        UnitNormal(vertex.normal, out);
+        UnitNormal(&frame.normals[3 * static_cast<size_t>(vertex)], out);
     }
 }
 
-// The attribute of a frame at the mesh's vertices, less base's when given.
+// The attribute of a frame at the glTF vertices, less base's when given.
 template <Attribute attribute>
-void Gather(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, const float* base, std::vector<float>& out)
+void Gather(const ExportFrame& frame, const UnweldedMesh& mesh, const float* base, std::vector<float>& out)
 {
     const size_t count = mesh.sourceVertex.size();
     out.resize(count * 3);
     float* to = out.data();
     for (size_t v = 0; v < count; ++v, to += 3) {
-        Value<attribute>(frame.vertices[mesh.sourceVertex[v]], to);
+        Value<attribute>(frame, mesh.sourceVertex[v], to);
         if (base) {
             to[0] -= base[3 * v];
             to[1] -= base[3 * v + 1];
@@ -54,8 +46,7 @@ void Gather(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, const float* 
 }
 
 // The bounds of a frame's position differences from base, without keeping them.
-void DifferenceBounds(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, const float* base, float min[3],
-                      float max[3])
+void DifferenceBounds(const ExportFrame& frame, const UnweldedMesh& mesh, const float* base, float min[3], float max[3])
 {
     for (int axis = 0; axis < 3; ++axis) {
         min[axis] = std::numeric_limits<float>::max();
@@ -63,7 +54,7 @@ void DifferenceBounds(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, con
     }
     const size_t count = mesh.sourceVertex.size();
     for (size_t v = 0; v < count; ++v, base += 3) {
-        const float* position = frame.vertices[mesh.sourceVertex[v]].position;
+        const float* position = &frame.positions[3 * static_cast<size_t>(mesh.sourceVertex[v])];
         for (int axis = 0; axis < 3; ++axis) {
             const float difference = position[axis] - base[axis];
             min[axis] = std::min(min[axis], difference);
@@ -72,14 +63,11 @@ void DifferenceBounds(const ondo::MD2Frame& frame, const UnweldedMesh& mesh, con
     }
 }
 
-tinygltf::Value TargetNames(const ondo::MD2Model& model, FrameRange range)
+tinygltf::Value TargetNames(const std::vector<ExportFrame>& frames)
 {
     tinygltf::Value::Array names;
-    for (uint32_t frame = range.first; frame <= range.last; ++frame) {
-        char name[17];
-        model.GetFrameName(frame, name);
-        names.emplace_back(Utf8Text(name));
-    }
+    for (const ExportFrame& frame : frames)
+        names.emplace_back(Utf8Text(frame.name));
     tinygltf::Value::Object extras;
     extras["targetNames"] = tinygltf::Value(names);
     return tinygltf::Value(extras);
@@ -109,34 +97,27 @@ void UnitNormal(const float in[3], float out[3])
     out[2] = static_cast<float>(z / length);
 }
 
-UnweldedMesh Unweld(const ondo::MD2Model& model)
+UnweldedMesh Unweld(const ExportMesh& source)
 {
-    const ondo::MD2Header& header = model.header;
     UnweldedMesh mesh;
-    // The glTF vertices of each model vertex, as a list through next.
-    std::vector<uint32_t> firstOf(static_cast<size_t>(header.numVertices), kNone);
+    // The glTF vertices of each mesh vertex, as a list through next.
+    std::vector<uint32_t> firstOf(source.vertexCount, kNone);
     std::vector<uint32_t> next;
-    std::vector<int16_t> texCoordOf;
-    mesh.indices.reserve(static_cast<size_t>(header.numTriangles) * 3);
-    // Stored clockwise seen from the side the normals point to.
-    const int corners[3] = {0, 2, 1};
-    for (int32_t i = 0; i < header.numTriangles; ++i) {
-        const ondo::MD2Triangle& triangle = model.triangles[i];
-        for (int k : corners) {
-            const int16_t vertex = triangle.vertexIndex[k];
-            const int16_t texCoord = triangle.texCoordIndex[k];
-            uint32_t index = firstOf[vertex];
-            while (index != kNone && texCoordOf[index] != texCoord)
+    std::vector<uint32_t> texCoordOf;
+    mesh.indices.reserve(source.triangles.size() * 3);
+    for (const ExportTriangle& triangle : source.triangles) {
+        for (const ExportCorner& corner : triangle.corners) {
+            uint32_t index = firstOf[corner.vertex];
+            while (index != kNone && texCoordOf[index] != corner.texCoord)
                 index = next[index];
             if (index == kNone) {
                 index = static_cast<uint32_t>(mesh.sourceVertex.size());
-                next.push_back(firstOf[vertex]);
-                firstOf[vertex] = index;
-                texCoordOf.push_back(texCoord);
-                mesh.sourceVertex.push_back(static_cast<uint32_t>(vertex));
-                const ondo::MD2TexCoord& st = model.texCoords[texCoord];
-                mesh.texCoords.push_back(NormalisedTexCoord(st.s, header.skinWidth));
-                mesh.texCoords.push_back(NormalisedTexCoord(st.t, header.skinHeight));
+                next.push_back(firstOf[corner.vertex]);
+                firstOf[corner.vertex] = index;
+                texCoordOf.push_back(corner.texCoord);
+                mesh.sourceVertex.push_back(corner.vertex);
+                mesh.texCoords.push_back(source.texCoords[2 * static_cast<size_t>(corner.texCoord)]);
+                mesh.texCoords.push_back(source.texCoords[2 * static_cast<size_t>(corner.texCoord) + 1]);
             }
             mesh.indices.push_back(index);
         }
@@ -144,8 +125,8 @@ UnweldedMesh Unweld(const ondo::MD2Model& model)
     return mesh;
 }
 
-int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model& model, const UnweldedMesh& mesh,
-                 FrameRange range, int material, const std::string& name)
+int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh,
+                 int material)
 {
     const size_t vertexCount = mesh.sourceVertex.size();
     tinygltf::Primitive primitive;
@@ -154,9 +135,9 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
 
     auto positions = std::make_shared<std::vector<float>>();
     auto normals = std::make_shared<std::vector<float>>();
-    const ondo::MD2Frame* frames = model.frames;
-    Gather<Attribute::Position>(frames[range.first], mesh, nullptr, *positions);
-    Gather<Attribute::Normal>(frames[range.first], mesh, nullptr, *normals);
+    const std::vector<ExportFrame>& frames = source.frames;
+    Gather<Attribute::Position>(frames.front(), mesh, nullptr, *positions);
+    Gather<Attribute::Normal>(frames.front(), mesh, nullptr, *normals);
     primitive.attributes["POSITION"] =
         buffer.AddFloats(positions->data(), vertexCount, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
     primitive.attributes["NORMAL"] =
@@ -168,31 +149,32 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     // Each attribute's differences of all frames lie in one view, a frame
     // after the other, worked out when the buffer is written; the position
     // differences also here, for the bounds their accessors carry.
+    const std::vector<ExportFrame>* allFrames = &frames;
     const UnweldedMesh* vertices = &mesh;
-    const auto differences = [frames, vertices, range](Attribute attribute,
-                                                       std::shared_ptr<const std::vector<float>> base) {
-        return [frames, vertices, range, attribute, base](std::ostream& out) {
+    const auto differences = [allFrames, vertices](Attribute attribute,
+                                                   std::shared_ptr<const std::vector<float>> base) {
+        return [allFrames, vertices, attribute, base](std::ostream& out) {
             std::vector<float> values;
-            for (uint32_t frame = range.first; frame <= range.last; ++frame) {
+            for (const ExportFrame& frame : *allFrames) {
                 if (attribute == Attribute::Position)
-                    Gather<Attribute::Position>(frames[frame], *vertices, base->data(), values);
+                    Gather<Attribute::Position>(frame, *vertices, base->data(), values);
                 else
-                    Gather<Attribute::Normal>(frames[frame], *vertices, base->data(), values);
+                    Gather<Attribute::Normal>(frame, *vertices, base->data(), values);
                 out.write(reinterpret_cast<const char*>(values.data()),
                           static_cast<std::streamsize>(values.size() * sizeof(float)));
             }
         };
     };
     const size_t frameBytes = vertexCount * 3 * sizeof(float);
-    const size_t bytes = frameBytes * range.Count();
+    const size_t bytes = frameBytes * frames.size();
     const int positionView = buffer.AddGeneratedView(bytes, TINYGLTF_TARGET_ARRAY_BUFFER,
                                                      differences(Attribute::Position, positions), 3 * sizeof(float));
     const int normalView = buffer.AddGeneratedView(bytes, TINYGLTF_TARGET_ARRAY_BUFFER,
                                                    differences(Attribute::Normal, normals), 3 * sizeof(float));
-    for (uint32_t frame = range.first; frame <= range.last; ++frame) {
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
         float min[3], max[3];
         DifferenceBounds(frames[frame], mesh, positions->data(), min, max);
-        const size_t offset = frameBytes * (frame - range.first);
+        const size_t offset = frameBytes * frame;
         std::map<std::string, int> target;
         target["POSITION"] = buffer.AddFloatsInView(positionView, offset, vertexCount, 3, min, max);
         target["NORMAL"] = buffer.AddFloatsInView(normalView, offset, vertexCount, 3, nullptr, nullptr);
@@ -200,9 +182,9 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
     }
 
     tinygltf::Mesh gltfMesh;
-    gltfMesh.name = Utf8Text(name);
+    gltfMesh.name = Utf8Text(source.name);
     gltfMesh.primitives.push_back(std::move(primitive));
-    gltfMesh.extras = TargetNames(model, range);
+    gltfMesh.extras = TargetNames(frames);
     gltf.meshes.push_back(std::move(gltfMesh));
     return static_cast<int>(gltf.meshes.size() - 1);
 }

@@ -1,9 +1,9 @@
-// The animations of an exported model. Each plays a range of frames at fps
+// The animations of an exported model. Each plays a sequence's frames at fps
 // frames a second: a key at each frame, whose weights give that frame's
 // morph target 1 and every other 0, blended linearly, so that between two
 // keys the mesh moves from one frame to the next as the viewer's
 // interpolation moves it; a last key at frames / fps goes back to the
-// range's first frame, as the viewer's playback wraps.
+// sequence's first frame, as the viewer's playback wraps.
 //
 // The weapon follows the model's frame numbers, as in the viewer. Where the
 // viewer leaves it out of the picture (it has no such frame, or none to
@@ -13,32 +13,25 @@
 
 #include <cstdint>
 #include <map>
-#include <string>
 #include <vector>
 
 #include <tiny_gltf.h>
 
-#include "cli/GltfBuffer.h"
-#include "cli/GltfMesh.h"
+#include "export/ExportModel.h"
+#include "export/GltfBuffer.h"
 
-struct AnimationRange {
-    std::string name;
-    FrameRange frames;
-};
-
-// A node whose mesh holds the frames carried of a model with frameCount frames.
+// A node whose mesh has a morph target for each of its frames.
 struct MorphNode {
     int node = -1;
-    FrameRange carried;
-    uint32_t frameCount = 0;
+    uint32_t frames = 0;
 };
 
 class AnimationBuilder {
 public:
     AnimationBuilder(tinygltf::Model& gltf, GltfBuffer& buffer, float fps);
 
-    // The model's range must lie within its carried frames; weapon may be null.
-    void Add(const AnimationRange& range, const MorphNode& model, const MorphNode* weapon);
+    // The sequence must lie within the model's frames; weapon may be null.
+    void Add(const ExportSequence& sequence, const MorphNode& model, const MorphNode* weapon);
 
 private:
     int KeyTimes(uint32_t keyCount);

@@ -1,0 +1,118 @@
+// Building the export model from loaded MD2 models.
+#include "export/ExportModel.h"
+
+#include <algorithm>
+
+#include "export/ViewerModel.h"
+
+namespace {
+
+// The triangle path's texture coordinate: texels over the skin size; 0 for
+// a skin size of 0.
+float NormalisedTexCoord(int16_t texel, int32_t skinSize)
+{
+    if (skinSize == 0)
+        return 0.0f;
+    return static_cast<float>(texel) / static_cast<float>(skinSize);
+}
+
+ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
+{
+    ExportFrame frame;
+    char name[17];
+    model.GetFrameName(index, name);
+    frame.name = name;
+    const uint32_t count = static_cast<uint32_t>(model.header.numVertices);
+    frame.positions.reserve(3 * count);
+    frame.normals.reserve(3 * count);
+    for (uint32_t v = 0; v < count; ++v) {
+        const ondo::MD2Vertex& vertex = model.frames[index].vertices[v];
+        frame.positions.insert(frame.positions.end(), vertex.position, vertex.position + 3);
+        frame.normals.insert(frame.normals.end(), vertex.normal, vertex.normal + 3);
+    }
+    return frame;
+}
+
+// Triangles are stored clockwise seen from the side the normals point to.
+ExportTriangle TriangleOf(const ondo::MD2Triangle& triangle)
+{
+    const int corners[3] = {0, 2, 1};
+    ExportTriangle turned;
+    for (int k = 0; k < 3; ++k) {
+        turned.corners[k].vertex = static_cast<uint32_t>(triangle.vertexIndex[corners[k]]);
+        turned.corners[k].texCoord = static_cast<uint32_t>(triangle.texCoordIndex[corners[k]]);
+    }
+    return turned;
+}
+
+// The mesh with the model's frames first to end - 1.
+ExportMesh MeshOf(const ExportSource& source, uint32_t end)
+{
+    const ondo::MD2Model& model = *source.model;
+    const ondo::MD2Header& header = model.header;
+    ExportMesh mesh;
+    mesh.name = source.name;
+    mesh.skin = source.skin;
+    mesh.vertexCount = static_cast<uint32_t>(header.numVertices);
+    for (uint32_t frame = 0; frame < end; ++frame)
+        mesh.frames.push_back(FrameOf(model, frame));
+    for (int32_t i = 0; i < header.numTexCoords; ++i) {
+        mesh.texCoords.push_back(NormalisedTexCoord(model.texCoords[i].s, header.skinWidth));
+        mesh.texCoords.push_back(NormalisedTexCoord(model.texCoords[i].t, header.skinHeight));
+    }
+    for (int32_t i = 0; i < header.numTriangles; ++i)
+        mesh.triangles.push_back(TriangleOf(model.triangles[i]));
+    return mesh;
+}
+
+// The mesh with only its frames first to end - 1.
+ExportMesh WithFrames(const ExportMesh& mesh, uint32_t first, uint32_t end)
+{
+    ExportMesh part;
+    part.name = mesh.name;
+    part.vertexCount = mesh.vertexCount;
+    part.frames.assign(mesh.frames.begin() + first, mesh.frames.begin() + end);
+    part.texCoords = mesh.texCoords;
+    part.triangles = mesh.triangles;
+    part.skin = mesh.skin;
+    return part;
+}
+
+} // namespace
+
+std::string ExportRefusal(const ondo::MD2Model& model)
+{
+    if (model.GetFrameCount() == 0)
+        return "the model has no frames";
+    if (model.header.numTriangles == 0)
+        return "the model has no triangles";
+    return "";
+}
+
+ExportModel BuildExportModel(const ExportSource& model, const ExportSource* weapon, float fps)
+{
+    ExportModel exported;
+    const uint32_t frames = model.model->GetFrameCount();
+    exported.model = MeshOf(model, frames);
+    if (weapon)
+        exported.weapon = MeshOf(*weapon, std::min(frames, weapon->model->GetFrameCount()));
+    for (const SequenceRow& row : ViewerSequences(*model.model)) {
+        if (row.frames > 0)
+            exported.sequences.push_back({row.name, row.first, row.frames});
+    }
+    exported.fps = fps;
+    return exported;
+}
+
+ExportModel SequenceModel(const ExportModel& model, const ExportSequence& sequence)
+{
+    ExportModel part;
+    const uint32_t end = sequence.first + sequence.count;
+    part.model = WithFrames(model.model, sequence.first, end);
+    const uint32_t weaponFrames = model.weapon ? static_cast<uint32_t>(model.weapon->frames.size()) : 0;
+    if (sequence.first < weaponFrames)
+        part.weapon = WithFrames(*model.weapon, sequence.first, std::min(end, weaponFrames));
+    part.sequences.push_back({sequence.name, 0, sequence.count});
+    part.fps = model.fps;
+    return part;
+}

@@ -9,34 +9,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "ondo/textures/PcxLoader.h"
 #include "render/RenderJob.h"
 #include "render/Stage.h"
 #include "scene/StageLoading.h"
+#include "tools/allocations/AllocationCounter.h"
 #include "viewer/resources/resource.h"
-
-// Allocations through operator new while a frame is drawn: the frame itself
-// allocates nothing.
-namespace {
-bool countingAllocations = false;
-uint64_t allocationsCounted = 0;
-} // namespace
-
-void* operator new(size_t size)
-{
-    if (countingAllocations)
-        ++allocationsCounted;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -57,17 +37,19 @@ void LoadDefaults()
 
 // One frame: the model steps on, the weapon blends the same frame pair, and
 // the scene is drawn to the end.
-void DrawFrame(const StageView& view)
+// Returns the allocations the frame made.
+uint64_t DrawFrame(const StageView& view)
 {
-    countingAllocations = true;
+    allocations::Start();
     stage->modelAnim.Advance(animationStep);
     uint32_t frame = 0;
     float fraction = 0.0f;
     stage->modelAnim.GetFrameAndFraction(frame, fraction);
     stage->weaponAnim.Interpolate(frame, stage->modelAnim.GetNextFrame(), fraction);
     stage->DrawScene(view, 0);
-    countingAllocations = false;
+    const uint64_t made = allocations::Stop().calls;
     glFinish();
+    return made;
 }
 
 void SceneFrame(benchmark::State& state, int StageView::*pass)
@@ -75,9 +57,9 @@ void SceneFrame(benchmark::State& state, int StageView::*pass)
     StageView view;
     if (pass)
         view.*pass = 0;
-    allocationsCounted = 0;
+    uint64_t allocationsCounted = 0;
     for (auto _ : state)
-        DrawFrame(view);
+        allocationsCounted += DrawFrame(view);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocationsCounted), benchmark::Counter::kAvgIterations);

@@ -1,35 +1,11 @@
 // Memory that a load takes stays within a small multiple of the file's size,
 // whatever the header claims. Every allocation of this test program passes
-// through the counting operator new below; only those made during a load
-// are counted.
+// through the counting operator new of tools/allocations; only those made
+// during a load are counted.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "tests/ondo/md2/MD2Fixtures.h"
-
-namespace {
-
-bool counting = false;
-size_t countedBytes = 0;
-bool failing = false; // every allocation fails, as when memory runs out
-
-} // namespace
-
-void* operator new(size_t size)
-{
-    if (failing)
-        throw std::bad_alloc();
-    if (counting)
-        countedBytes += size;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
+#include "tools/allocations/AllocationCounter.h"
 
 namespace {
 
@@ -39,11 +15,9 @@ using md2test::PatchInt32;
 size_t BytesTakenByLoad(const Bytes& bytes, int* result)
 {
     ondo::MD2Model model;
-    countedBytes = 0;
-    counting = true;
+    allocations::Start();
     *result = md2test::Load(model, bytes);
-    counting = false;
-    return countedBytes;
+    return static_cast<size_t>(allocations::Stop().bytes);
 }
 
 // The worst ratio of model memory to file bytes: a frame's 4-byte packed
@@ -101,6 +75,9 @@ TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
         const size_t taken = BytesTakenByLoad(c.bytes, &result);
         EXPECT_LE(taken, kAllowedPerFileByte * c.bytes.size() + kAllowedFixed)
             << c.what << " (" << c.bytes.size() << " bytes, load returned " << result << ")";
+        // A model that loads holds its arrays on the heap: the count sees them.
+        if (result)
+            EXPECT_GT(taken, 0u) << c.what;
     }
 }
 
@@ -110,9 +87,9 @@ TEST(MD2MemoryTest, LoadWithoutMemoryIsRefusedAndThePreviousModelStays)
     const Bytes next = formats::WriteMD2(md2test::SquareModel({"run1", "run2", "run3"}));
     ondo::MD2Model model;
     ASSERT_EQ(md2test::Load(model, previous), 1);
-    failing = true;
+    allocations::FailAll(true);
     const int result = md2test::Load(model, next);
-    failing = false;
+    allocations::FailAll(false);
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(model.GetLoadFailure(), "the model does not fit in memory");
     EXPECT_EQ(model.GetFrameCount(), 2u);

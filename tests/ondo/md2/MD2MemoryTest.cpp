@@ -76,8 +76,9 @@ TEST(MD2MemoryTest, LoadTakesAtMostASmallMultipleOfTheFileSize)
         EXPECT_LE(taken, kAllowedPerFileByte * c.bytes.size() + kAllowedFixed)
             << c.what << " (" << c.bytes.size() << " bytes, load returned " << result << ")";
         // A model that loads holds its arrays on the heap: the count sees them.
-        if (result)
+        if (result) {
             EXPECT_GT(taken, 0u) << c.what;
+        }
     }
 }
 

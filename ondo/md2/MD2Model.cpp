@@ -11,11 +11,7 @@ const char kNoModel[] = "no model is loaded";
 } // namespace
 
 MD2Model::MD2Model()
-    : fileHandle(nullptr),
-      memoryBlock(nullptr),
-      memoryPosition(0),
-      memorySize(0),
-      header(),
+    : header(),
       triangles(nullptr),
       frames(nullptr),
       texCoords(nullptr),

@@ -73,6 +73,8 @@ struct MD2GLCommand {
     std::vector<int32_t> vertexIndices;
 };
 
+class MD2Source;
+
 class MD2Model {
 public:
     MD2Model();
@@ -114,12 +116,6 @@ public:
     void DrawTriangles(const MD2Frame& frame) const;
     void DrawGLCommands(const MD2Frame& frame) const;
 
-    // The source being loaded; set only while a load runs.
-    HANDLE fileHandle;
-    const BYTE* memoryBlock;
-    uint32_t memoryPosition;
-    uint32_t memorySize;
-
     MD2Header header;
     MD2Triangle* triangles;
     MD2Frame* frames;
@@ -134,13 +130,11 @@ public:
     static constexpr size_t kReasonSize = 192;
 
 private:
-    int Load(float scale);
+    int Load(MD2Source& source, float scale);
     int Refuse();
-    int ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset);
-    uint32_t SourceSize() const;
-    int ReadBlocks(float scale);
-    int ReadFrames(float scale);
-    void ReadGLCommands();
+    int ReadBlocks(MD2Source& source, float scale);
+    int ReadFrames(MD2Source& source, float scale);
+    void ReadGLCommands(MD2Source& source);
     void BuildSequences();
     void TakeContentOf(MD2Model& other);
 

@@ -232,7 +232,6 @@ void LoadModel(const uint8_t* data, size_t size)
     const std::vector<uint8_t> previous = ContentOf(fromFile);
     const std::string previousFallback = fromFile.GetGLCommandFallback();
     FUZZ_CHECK(fromFile.LoadFromFile(WriteScratchFile(data, size).c_str(), kViewerScale) == loaded);
-    FUZZ_CHECK(fromFile.fileHandle == nullptr);
     FUZZ_CHECK(ContentOf(fromFile) == (loaded ? ContentOf(fromMemory) : previous));
     FUZZ_CHECK(std::strcmp(fromFile.GetLoadFailure(), fromMemory.GetLoadFailure()) == 0);
     FUZZ_CHECK(fromFile.GetGLCommandFallback() ==

@@ -2,6 +2,7 @@
 // commands, sequences from frame names and the queries of a loaded model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/ondo/md2/MD2Fixtures.h"
@@ -292,14 +293,16 @@ TEST(MD2LoaderTest, ClearEmptiesTheModel)
     EXPECT_EQ(model.lightingEnabled, 0u);
 }
 
-TEST(MD2LoaderTest, SourceFieldsAreSetOnlyDuringALoad)
+TEST(MD2LoaderTest, ModelKeepsNoPointerIntoTheBytesItLoaded)
 {
+    formats::Bytes bytes = formats::WriteMD2(SquareModel({"a1", "a2"}));
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
-    EXPECT_EQ(model.fileHandle, nullptr);
-    EXPECT_EQ(model.memoryBlock, nullptr);
-    EXPECT_EQ(model.memoryPosition, 0u);
-    EXPECT_EQ(model.memorySize, 0u);
+    ASSERT_EQ(Load(model, bytes), 1);
+    std::fill(bytes.begin(), bytes.end(), 0xFF);
+    EXPECT_EQ(FrameName(model, 1), "a2");
+    EXPECT_EQ(model.frames[1].vertices[2].position[0], 20.0f);
+    EXPECT_STREQ(model.skins[0], "models/square/skin.pcx");
+    EXPECT_EQ(model.glCommands[0].vertexIndices[3], 2);
 }
 
 } // namespace

@@ -127,7 +127,6 @@ TEST(MD2ValidationTest, SpoiledFileIsRejectedForItsReasonAndThePreviousModelStay
         EXPECT_EQ(model.glCommands.size(), 1u) << c.what;
         EXPECT_TRUE(model.DrawsGLCommands()) << c.what;
         EXPECT_STREQ(model.GetGLCommandFallback(), "") << c.what;
-        EXPECT_EQ(model.memoryBlock, nullptr) << c.what;
     }
 }
 

@@ -121,7 +121,7 @@ UnweldedMesh Unweld(const ondo::MD2Model& model)
     // Stored clockwise seen from the side the normals point to.
     const int corners[3] = {0, 2, 1};
     for (int32_t i = 0; i < header.numTriangles; ++i) {
-        const ondo::MD2Triangle& triangle = model.triangles[i];
+        const ondo::MD2Triangle& triangle = model.GetTriangles()[i];
         for (int k : corners) {
             const int16_t vertex = triangle.vertexIndex[k];
             const int16_t texCoord = triangle.texCoordIndex[k];
@@ -134,7 +134,7 @@ UnweldedMesh Unweld(const ondo::MD2Model& model)
                 firstOf[vertex] = index;
                 texCoordOf.push_back(texCoord);
                 mesh.sourceVertex.push_back(static_cast<uint32_t>(vertex));
-                const ondo::MD2TexCoord& st = model.texCoords[texCoord];
+                const ondo::MD2TexCoord& st = model.GetTexCoords()[texCoord];
                 mesh.texCoords.push_back(NormalisedTexCoord(st.s, header.skinWidth));
                 mesh.texCoords.push_back(NormalisedTexCoord(st.t, header.skinHeight));
             }
@@ -154,7 +154,7 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ondo::MD2Model
 
     auto positions = std::make_shared<std::vector<float>>();
     auto normals = std::make_shared<std::vector<float>>();
-    const ondo::MD2Frame* frames = model.frames;
+    const ondo::MD2Frame* frames = model.GetFrames();
     Gather<Attribute::Position>(frames[range.first], mesh, nullptr, *positions);
     Gather<Attribute::Normal>(frames[range.first], mesh, nullptr, *normals);
     primitive.attributes["POSITION"] =

@@ -95,7 +95,7 @@ uint32_t FirstNonFinite(const MD2Vertex* vertices, uint32_t vertexCount)
 // vertex whose position is not finite, or vertexCount when all are.
 uint32_t DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
 {
-    MD2Vertex* vertices = frame.vertices;
+    MD2Vertex* vertices = frame.vertices.get();
     if (vertexCount < kTableDecodeVertices) {
         const double fileScale[3] = {frame.scale[0], frame.scale[1], frame.scale[2]};
         const double fileTranslate[3] = {frame.translate[0], frame.translate[1], frame.translate[2]};
@@ -204,7 +204,7 @@ int MD2Model::ReadBlocks(MD2Source& source, float scale)
         return Refuse();
 
     if (header.numSkins != 0) {
-        skins = new char[header.numSkins][65]();
+        skins.reset(new MD2SkinName[header.numSkins]());
         for (int32_t i = 0; i < header.numSkins; ++i) {
             source.ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
             skins[i][bytesRead] = '\0';
@@ -213,11 +213,11 @@ int MD2Model::ReadBlocks(MD2Source& source, float scale)
 
     // The triangles come before the frames so that each frame's normals are
     // computed right after its positions, while they are still in the cache.
-    triangles = new MD2Triangle[header.numTriangles]();
-    source.ReadSource(triangles, sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
-    texCoords = new MD2TexCoord[header.numTexCoords]();
-    source.ReadSource(texCoords, sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
-    if (!TrianglesInside(triangles, header, loadFailure))
+    triangles.resize(static_cast<size_t>(header.numTriangles));
+    source.ReadSource(triangles.data(), sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
+    texCoords.resize(static_cast<size_t>(header.numTexCoords));
+    source.ReadSource(texCoords.data(), sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
+    if (!TrianglesInside(triangles.data(), header, loadFailure))
         return Refuse();
 
     if (!ReadFrames(source, scale))
@@ -237,8 +237,8 @@ int MD2Model::ReadFrames(MD2Source& source, float scale)
     const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
     const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
     const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
-    frames = new MD2Frame[frameCount]();
-    FrameNormals normals(triangles, static_cast<uint32_t>(header.numTriangles), vertexCount);
+    frames.resize(frameCount);
+    FrameNormals normals(triangles.data(), static_cast<uint32_t>(header.numTriangles), vertexCount);
 
     uint32_t framesPerRead = kFileReadBytes / frameBytes;
     if (framesPerRead == 0)
@@ -266,13 +266,13 @@ int MD2Model::ReadFrames(MD2Source& source, float scale)
         std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
         std::memcpy(frame.name, stored + 24, sizeof frame.name);
         // Every field is written below: the positions here, the normals next.
-        frame.vertices = new MD2Vertex[vertexCount];
+        frame.vertices.reset(new MD2Vertex[vertexCount]);
         const uint32_t nonFinite = DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale);
         if (nonFinite != vertexCount) {
             WriteNonFinitePosition(loadFailure, i, nonFinite);
             return 0;
         }
-        normals.Compute(frame.vertices);
+        normals.Compute(frame.vertices.get());
     }
     return 1;
 }
@@ -303,13 +303,12 @@ void MD2Model::ReadGLCommands(MD2Source& source)
 void MD2Model::TakeContentOf(MD2Model& other)
 {
     std::swap(header, other.header);
-    std::swap(triangles, other.triangles);
-    std::swap(frames, other.frames);
-    std::swap(texCoords, other.texCoords);
-    std::swap(skins, other.skins);
+    triangles.swap(other.triangles);
+    frames.swap(other.frames);
+    texCoords.swap(other.texCoords);
+    skins.swap(other.skins);
     glCommands.swap(other.glCommands);
-    std::swap(sequences, other.sequences);
-    std::swap(sequenceCount, other.sequenceCount);
+    sequences.swap(other.sequences);
     std::swap(glCommandFallback, other.glCommandFallback);
 }
 

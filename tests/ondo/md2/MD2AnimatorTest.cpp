@@ -67,7 +67,7 @@ TEST_F(MD2AnimatorTest, BindingNullUnbinds)
     animator.Bind(nullptr);
     EXPECT_EQ(animator.GetModel(), nullptr);
     EXPECT_EQ(animator.IsPlaying(), 0u);
-    EXPECT_EQ(animator.blendFrame.vertices, nullptr);
+    EXPECT_EQ(animator.blendFrame.vertices.get(), nullptr);
     EXPECT_EQ(animator.SetSequence(-1), 0);
 }
 

@@ -25,7 +25,7 @@ void ExpectSquareModel(const ondo::MD2Model& model, const std::vector<std::strin
     ASSERT_EQ(model.GetFrameCount(), frames.size());
     for (uint32_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(FrameName(model, i), frames[i]);
-    EXPECT_EQ(model.frames[frames.size() - 1].vertices[2].position[0], 5.0f * frames.size());
+    EXPECT_EQ(model.GetFrames()[frames.size() - 1].vertices[2].position[0], 5.0f * frames.size());
 }
 
 // No handle of the path is open: an open that shares nothing succeeds.

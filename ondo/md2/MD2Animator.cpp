@@ -170,6 +170,8 @@ uint32_t MD2Animator::IsInterpolating() const { return interpolate; }
 
 MD2Model* MD2Animator::GetModel() const { return boundModel; }
 
+const MD2Frame& MD2Animator::GetBlendFrame() const { return blendFrame; }
+
 void MD2Animator::Draw() const
 {
     if (!boundModel || boundModel->GetFrameCount() == 0)

@@ -255,7 +255,7 @@ std::vector<float> AnimatorCorners(const ondo::MD2Model& model, const ondo::MD2A
     std::vector<float> corners;
     for (int32_t i = 0; i < model.header.numTriangles; ++i) {
         for (int k : kCorners) {
-            const float* p = animator.blendFrame.vertices[model.GetTriangles()[i].vertexIndex[k]].position;
+            const float* p = animator.GetBlendFrame().vertices[model.GetTriangles()[i].vertexIndex[k]].position;
             corners.insert(corners.end(), p, p + 3);
         }
     }

@@ -90,10 +90,6 @@ void MD2Model::GetBounds(uint32_t frameIndex, float min[3], float max[3]) const
 
 void MD2Model::SetLighting(uint32_t flag) { lightingEnabled = flag; }
 
-const MD2Frame* MD2Model::GetFrames() const { return DataOrNull(frames); }
-
-MD2Frame* MD2Model::GetFrames() { return DataOrNull(frames); }
-
 const MD2Triangle* MD2Model::GetTriangles() const { return DataOrNull(triangles); }
 
 const MD2TexCoord* MD2Model::GetTexCoords() const { return DataOrNull(texCoords); }

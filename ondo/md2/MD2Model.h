@@ -158,4 +158,9 @@ private:
     char glCommandFallback[kReasonSize]; // of the content held
 };
 
+// Inline: every blend and every drawn frame looks the frames up.
+inline const MD2Frame* MD2Model::GetFrames() const { return frames.empty() ? nullptr : frames.data(); }
+
+inline MD2Frame* MD2Model::GetFrames() { return frames.empty() ? nullptr : frames.data(); }
+
 } // namespace ondo

@@ -13,7 +13,7 @@ namespace {
 DrawingSummary SummariseDrawing(const ondo::MD2Model& model)
 {
     DrawingSummary drawing;
-    for (const ondo::MD2GLCommand& command : model.glCommands) {
+    for (const ondo::MD2GLCommand& command : model.GetGLCommands()) {
         if (command.primitive == GL_TRIANGLE_STRIP)
             ++drawing.strips;
         else
@@ -117,10 +117,10 @@ uint64_t ModelMemoryBytes(const ondo::MD2Model& model)
              (sizeof(ondo::MD2Frame) + static_cast<uint64_t>(header.numVertices) * sizeof(ondo::MD2Vertex));
     bytes += static_cast<uint64_t>(header.numTriangles) * sizeof(ondo::MD2Triangle);
     bytes += static_cast<uint64_t>(header.numTexCoords) * sizeof(ondo::MD2TexCoord);
-    bytes += static_cast<uint64_t>(header.numSkins) * sizeof *model.skins;
-    bytes += static_cast<uint64_t>(model.sequenceCount) * sizeof(ondo::MD2Sequence);
-    bytes += model.glCommands.capacity() * sizeof(ondo::MD2GLCommand);
-    for (const ondo::MD2GLCommand& command : model.glCommands) {
+    bytes += static_cast<uint64_t>(header.numSkins) * sizeof *model.GetSkins();
+    bytes += static_cast<uint64_t>(model.GetSequenceCount()) * sizeof(ondo::MD2Sequence);
+    bytes += model.GetGLCommands().capacity() * sizeof(ondo::MD2GLCommand);
+    for (const ondo::MD2GLCommand& command : model.GetGLCommands()) {
         bytes += command.texCoords.capacity() * sizeof command.texCoords[0];
         bytes += command.vertexIndices.capacity() * sizeof command.vertexIndices[0];
     }

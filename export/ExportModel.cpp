@@ -26,7 +26,7 @@ ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
     frame.positions.reserve(3 * count);
     frame.normals.reserve(3 * count);
     for (uint32_t v = 0; v < count; ++v) {
-        const ondo::MD2Vertex& vertex = model.frames[index].vertices[v];
+        const ondo::MD2Vertex& vertex = model.GetFrames()[index].vertices[v];
         frame.positions.insert(frame.positions.end(), vertex.position, vertex.position + 3);
         frame.normals.insert(frame.normals.end(), vertex.normal, vertex.normal + 3);
     }
@@ -57,11 +57,11 @@ ExportMesh MeshOf(const ExportSource& source, uint32_t end)
     for (uint32_t frame = 0; frame < end; ++frame)
         mesh.frames.push_back(FrameOf(model, frame));
     for (int32_t i = 0; i < header.numTexCoords; ++i) {
-        mesh.texCoords.push_back(NormalisedTexCoord(model.texCoords[i].s, header.skinWidth));
-        mesh.texCoords.push_back(NormalisedTexCoord(model.texCoords[i].t, header.skinHeight));
+        mesh.texCoords.push_back(NormalisedTexCoord(model.GetTexCoords()[i].s, header.skinWidth));
+        mesh.texCoords.push_back(NormalisedTexCoord(model.GetTexCoords()[i].t, header.skinHeight));
     }
     for (int32_t i = 0; i < header.numTriangles; ++i)
-        mesh.triangles.push_back(TriangleOf(model.triangles[i]));
+        mesh.triangles.push_back(TriangleOf(model.GetTriangles()[i]));
     return mesh;
 }
 

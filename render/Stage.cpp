@@ -22,7 +22,7 @@ void ScalePositions(ondo::MD2Model& target, ondo::MD2Animator& animator, float f
 {
     const uint32_t vertexCount = target.header.numVertices > 0 ? static_cast<uint32_t>(target.header.numVertices) : 0;
     for (uint32_t frame = 0; frame < target.GetFrameCount(); ++frame) {
-        ondo::MD2Vertex* vertices = target.frames[frame].vertices;
+        ondo::MD2Vertex* vertices = target.GetFrames()[frame].vertices.get();
         for (uint32_t i = 0; i < vertexCount; ++i) {
             for (float& coordinate : vertices[i].position)
                 coordinate *= factor;

@@ -71,7 +71,7 @@ void FullLoad(benchmark::State& state, const std::string& label)
             state.SkipWithError("the model does not load");
             break;
         }
-        benchmark::DoNotOptimize(loaded.frames);
+        benchmark::DoNotOptimize(loaded.GetFrames());
         state.SetIterationTime(bench::MonotonicSeconds() - start);
     }
 }

@@ -42,7 +42,7 @@ void LoadFromFile(benchmark::State& state, const BenchModel& file)
     ondo::MD2Model model;
     TimeLoads(state, "load failed", [&] {
         const int loaded = model.LoadFromFile(file.fileName.c_str(), kViewerScale);
-        benchmark::DoNotOptimize(model.frames);
+        benchmark::DoNotOptimize(model.GetFrames());
         return loaded;
     });
     state.counters["frames"] = model.GetFrameCount();
@@ -59,7 +59,7 @@ void LoadFromResource(benchmark::State& state, const BenchModel& file)
             file.resourceId
                 ? model.LoadFromResource(MAKEINTRESOURCEA(file.resourceId), "MD2", nullptr, kViewerScale)
                 : model.LoadFromMemory(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()), kViewerScale);
-        benchmark::DoNotOptimize(model.frames);
+        benchmark::DoNotOptimize(model.GetFrames());
         return loaded;
     });
     state.counters["frames"] = model.GetFrameCount();
@@ -110,9 +110,9 @@ void TimeNormals(benchmark::State& state, const BenchModel& file, AllFrames allF
 void NormalsAlone(benchmark::State& state, const BenchModel& file)
 {
     TimeNormals(state, file, [](const ondo::MD2Model& model, uint32_t triangleCount, uint32_t vertexCount) {
-        ondo::FrameNormals normals(model.triangles, triangleCount, vertexCount);
+        ondo::FrameNormals normals(model.GetTriangles(), triangleCount, vertexCount);
         for (uint32_t i = 0; i < model.GetFrameCount(); ++i)
-            normals.Compute(model.frames[i].vertices);
+            normals.Compute(model.GetFrames()[i].vertices.get());
     });
 }
 
@@ -150,7 +150,7 @@ void PlainNormalsAlone(benchmark::State& state, const BenchModel& file)
 {
     TimeNormals(state, file, [](const ondo::MD2Model& model, uint32_t triangleCount, uint32_t vertexCount) {
         for (uint32_t i = 0; i < model.GetFrameCount(); ++i)
-            PlainNormals(model.triangles, triangleCount, model.frames[i].vertices, vertexCount);
+            PlainNormals(model.GetTriangles(), triangleCount, model.GetFrames()[i].vertices.get(), vertexCount);
     });
 }
 
@@ -161,9 +161,9 @@ void SequencesAlone(benchmark::State& state, const BenchModel& file)
     LoadedOrAbort(model, file);
     const uint32_t frameCount = model.GetFrameCount();
     for (auto _ : state) {
-        const uint32_t count = ondo::CountSequences(model.frames, frameCount);
+        const uint32_t count = ondo::CountSequences(model.GetFrames(), frameCount);
         ondo::MD2Sequence* sequences = new ondo::MD2Sequence[count]();
-        ondo::FillSequences(model.frames, frameCount, sequences);
+        ondo::FillSequences(model.GetFrames(), frameCount, sequences);
         benchmark::DoNotOptimize(sequences);
         delete[] sequences;
     }
@@ -198,8 +198,8 @@ void PlainBlend(benchmark::State& state, const BenchModel& file)
         const uint32_t a = static_cast<uint32_t>(position);
         const uint32_t b = a + 1 < model.GetFrameCount() ? a + 1 : 0;
         const float t = position - static_cast<float>(a);
-        const ondo::MD2Vertex* from = model.frames[a].vertices;
-        const ondo::MD2Vertex* to = model.frames[b].vertices;
+        const ondo::MD2Vertex* from = model.GetFrames()[a].vertices.get();
+        const ondo::MD2Vertex* to = model.GetFrames()[b].vertices.get();
         for (uint32_t i = 0; i < vertexCount; ++i) {
             for (int axis = 0; axis < 3; ++axis) {
                 blend[i].normal[axis] = from[i].normal[axis] + t * (to[i].normal[axis] - from[i].normal[axis]);
@@ -242,7 +242,7 @@ size_t RequiredBytes(const ondo::MD2Model& model)
 {
     size_t bytes = static_cast<size_t>(model.GetFrameCount()) * static_cast<size_t>(model.header.numVertices) *
                    sizeof(ondo::MD2Vertex);
-    for (const ondo::MD2GLCommand& command : model.glCommands)
+    for (const ondo::MD2GLCommand& command : model.GetGLCommands())
         bytes += sizeof command + command.vertexIndices.size() * (sizeof(float) * 2 + sizeof(int32_t));
     return bytes;
 }

@@ -66,25 +66,19 @@ MD2Animator::MD2Animator()
       boundModel(nullptr)
 { }
 
-MD2Animator::~MD2Animator()
-{
-    delete[] blendFrame.vertices;
-    blendFrame.vertices = nullptr;
-    boundModel = nullptr;
-    playing = 0;
-}
+MD2Animator::~MD2Animator() = default;
 
 void MD2Animator::Bind(MD2Model* model)
 {
-    delete[] blendFrame.vertices;
     boundModel = model;
     blendFrame = MD2Frame();
     if (model) {
         const uint32_t vertexCount = static_cast<uint32_t>(model->header.numVertices);
-        blendFrame.vertices = new MD2Vertex[vertexCount]();
+        blendFrame.vertices.reset(new MD2Vertex[vertexCount]());
         // Until the first blend, the blend shows frame 0.
         if (model->GetFrameCount() > 0 && vertexCount > 0)
-            std::memcpy(blendFrame.vertices, model->frames[0].vertices, sizeof(MD2Vertex) * vertexCount);
+            std::memcpy(blendFrame.vertices.get(), model->GetFrames()[0].vertices.get(),
+                        sizeof(MD2Vertex) * vertexCount);
         blendFrame.name[0] = '0';
         SetSequence(-1);
         framePosition = 0.0f;
@@ -140,12 +134,12 @@ int MD2Animator::Interpolate(uint32_t a, uint32_t b, float t)
     if (a >= frameCount || b >= frameCount)
         return 0;
     const uint32_t vertexCount = static_cast<uint32_t>(boundModel->header.numVertices);
-    const MD2Vertex* from = boundModel->frames[a].vertices;
-    const MD2Vertex* to = boundModel->frames[b].vertices;
+    const MD2Vertex* from = boundModel->GetFrames()[a].vertices.get();
+    const MD2Vertex* to = boundModel->GetFrames()[b].vertices.get();
     if (boundModel->lightingEnabled)
-        BlendVertices(from, to, blendFrame.vertices, vertexCount, t);
+        BlendVertices(from, to, blendFrame.vertices.get(), vertexCount, t);
     else
-        BlendPositions(from, to, blendFrame.vertices, vertexCount, t);
+        BlendPositions(from, to, blendFrame.vertices.get(), vertexCount, t);
     framePosition = static_cast<float>(a) + t;
     return 1;
 }
@@ -176,6 +170,8 @@ uint32_t MD2Animator::IsInterpolating() const { return interpolate; }
 
 MD2Model* MD2Animator::GetModel() const { return boundModel; }
 
+const MD2Frame& MD2Animator::GetBlendFrame() const { return blendFrame; }
+
 void MD2Animator::Draw() const
 {
     if (!boundModel || boundModel->GetFrameCount() == 0)
@@ -183,7 +179,7 @@ void MD2Animator::Draw() const
     const uint32_t current = GetCurrentFrame();
     if (!interpolate && current >= boundModel->GetFrameCount())
         return;
-    const MD2Frame& frame = interpolate ? blendFrame : boundModel->frames[current];
+    const MD2Frame& frame = interpolate ? blendFrame : boundModel->GetFrames()[current];
     if (boundModel->DrawsGLCommands())
         boundModel->DrawGLCommands(frame);
     else

@@ -35,6 +35,9 @@ public:
     MD2Model* GetModel() const;
     // Draws the current frame (the blend while interpolating) of the bound model.
     void Draw() const;
+    // The frame that blending writes: the bound model's vertex count of
+    // vertices, none while unbound.
+    const MD2Frame& GetBlendFrame() const;
 
     float framePosition;
     uint32_t interpolate;
@@ -42,6 +45,8 @@ public:
     uint32_t firstFrame;
     uint32_t lastFrame;
     int32_t sequenceIndex;
+
+private:
     MD2Frame blendFrame;
     MD2Model* boundModel;
 };

@@ -15,6 +15,7 @@
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/md2/MD2Model.h"
 #include "ondo/md2/MD2Normals.h"
+#include "ondo/md2/MD2Source.h"
 #include "ondo/md2/Xyz.h"
 #include "ondo/streams/ModuleResource.h"
 
@@ -94,7 +95,7 @@ uint32_t FirstNonFinite(const MD2Vertex* vertices, uint32_t vertexCount)
 // vertex whose position is not finite, or vertexCount when all are.
 uint32_t DecodePositions(const BYTE* packed, const MD2Frame& frame, uint32_t vertexCount, double scale)
 {
-    MD2Vertex* vertices = frame.vertices;
+    MD2Vertex* vertices = frame.vertices.get();
     if (vertexCount < kTableDecodeVertices) {
         const double fileScale[3] = {frame.scale[0], frame.scale[1], frame.scale[2]};
         const double fileTranslate[3] = {frame.translate[0], frame.translate[1], frame.translate[2]};
@@ -140,11 +141,8 @@ int MD2Model::LoadFromFile(const char* path, float scale)
         WriteOpenFailure(loadFailure, GetLastError());
         return 0;
     }
-    fileHandle = file;
-    int result = Load(scale);
-    CloseHandle(file);
-    fileHandle = nullptr;
-    return result;
+    MD2Source source(file);
+    return Load(source, scale);
 }
 
 int MD2Model::LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float scale)
@@ -160,28 +158,15 @@ int MD2Model::LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module, float s
 
 int MD2Model::LoadFromMemory(const void* bytes, uint32_t byteCount, float scale)
 {
-    memoryBlock = static_cast<const BYTE*>(bytes);
-    memorySize = byteCount;
-    memoryPosition = 0;
-    int result = Load(scale);
-    memoryBlock = nullptr;
-    memoryPosition = 0;
-    memorySize = 0;
-    return result;
+    MD2Source source(static_cast<const BYTE*>(bytes), byteCount);
+    return Load(source, scale);
 }
 
-int MD2Model::Load(float scale)
+int MD2Model::Load(MD2Source& source, float scale)
 {
     try {
         MD2Model staged;
-        staged.fileHandle = fileHandle;
-        staged.memoryBlock = memoryBlock;
-        staged.memoryPosition = memoryPosition;
-        staged.memorySize = memorySize;
-        const int result = staged.ReadBlocks(scale);
-        staged.fileHandle = nullptr;
-        staged.memoryBlock = nullptr;
-        if (!result) {
+        if (!staged.ReadBlocks(source, scale)) {
             std::memcpy(loadFailure, staged.loadFailure, sizeof loadFailure);
             return 0;
         }
@@ -207,78 +192,53 @@ int MD2Model::Refuse()
     return 0;
 }
 
-int MD2Model::ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset)
-{
-    if (memoryBlock) {
-        if (offset >= 0)
-            memoryPosition = static_cast<uint32_t>(offset);
-        const uint32_t available = memoryPosition < memorySize ? memorySize - memoryPosition : 0;
-        const uint32_t copied = count < available ? count : available;
-        if (copied > 0)
-            std::memcpy(buffer, memoryBlock + memoryPosition, copied);
-        memoryPosition += copied;
-        *bytesRead = copied;
-        return 1;
-    }
-    if (offset >= 0)
-        SetFilePointer(fileHandle, offset, nullptr, FILE_BEGIN);
-    return ReadFile(fileHandle, buffer, count, bytesRead, nullptr);
-}
-
-uint32_t MD2Model::SourceSize() const
-{
-    if (memoryBlock)
-        return memorySize;
-    const DWORD size = GetFileSize(fileHandle, nullptr);
-    return size == INVALID_FILE_SIZE ? 0 : size;
-}
-
-int MD2Model::ReadBlocks(float scale)
+int MD2Model::ReadBlocks(MD2Source& source, float scale)
 {
     DWORD bytesRead = 0;
-    ReadSource(&header, sizeof header, &bytesRead, -1);
+    source.ReadSource(&header, sizeof header, &bytesRead, -1);
     if (bytesRead != sizeof header) {
         WriteShortHeader(loadFailure, bytesRead);
         return 0;
     }
-    if (!HeaderFits(header, SourceSize(), loadFailure))
+    if (!HeaderFits(header, source.SourceSize(), loadFailure))
         return Refuse();
 
     if (header.numSkins != 0) {
-        skins = new char[header.numSkins][65]();
+        skins.reset(new MD2SkinName[header.numSkins]());
         for (int32_t i = 0; i < header.numSkins; ++i) {
-            ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
+            source.ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
             skins[i][bytesRead] = '\0';
         }
     }
 
     // The triangles come before the frames so that each frame's normals are
     // computed right after its positions, while they are still in the cache.
-    triangles = new MD2Triangle[header.numTriangles]();
-    ReadSource(triangles, sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
-    texCoords = new MD2TexCoord[header.numTexCoords]();
-    ReadSource(texCoords, sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
-    if (!TrianglesInside(triangles, header, loadFailure))
+    triangles.resize(static_cast<size_t>(header.numTriangles));
+    source.ReadSource(triangles.data(), sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
+    texCoords.resize(static_cast<size_t>(header.numTexCoords));
+    source.ReadSource(texCoords.data(), sizeof(MD2TexCoord) * header.numTexCoords, &bytesRead, header.offsetTexCoords);
+    if (!TrianglesInside(triangles.data(), header, loadFailure))
         return Refuse();
 
-    if (!ReadFrames(scale))
+    if (!ReadFrames(source, scale))
         return Refuse();
     BuildSequences();
 
-    ReadGLCommands();
+    ReadGLCommands(source);
     return 1;
 }
 
 // A memory source is decoded where it lies; a file is read a run of whole
 // frames at a time into one buffer. HeaderFits has checked that every frame
 // lies inside the source.
-int MD2Model::ReadFrames(float scale)
+int MD2Model::ReadFrames(MD2Source& source, float scale)
 {
+    const BYTE* memoryBlock = source.GetMemoryBlock();
     const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
     const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
     const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
-    frames = new MD2Frame[frameCount]();
-    FrameNormals normals(triangles, static_cast<uint32_t>(header.numTriangles), vertexCount);
+    frames.resize(frameCount);
+    FrameNormals normals(triangles.data(), static_cast<uint32_t>(header.numTriangles), vertexCount);
 
     uint32_t framesPerRead = kFileReadBytes / frameBytes;
     if (framesPerRead == 0)
@@ -296,7 +256,7 @@ int MD2Model::ReadFrames(float scale)
             if (slot == 0) {
                 const uint32_t run = frameCount - i < framesPerRead ? frameCount - i : framesPerRead;
                 DWORD bytesRead = 0;
-                ReadSource(buffer.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
+                source.ReadSource(buffer.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
             }
             stored = buffer.data() + static_cast<size_t>(slot) * frameBytes;
         }
@@ -306,13 +266,13 @@ int MD2Model::ReadFrames(float scale)
         std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
         std::memcpy(frame.name, stored + 24, sizeof frame.name);
         // Every field is written below: the positions here, the normals next.
-        frame.vertices = new MD2Vertex[vertexCount];
+        frame.vertices.reset(new MD2Vertex[vertexCount]);
         const uint32_t nonFinite = DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale);
         if (nonFinite != vertexCount) {
             WriteNonFinitePosition(loadFailure, i, nonFinite);
             return 0;
         }
-        normals.Compute(frame.vertices);
+        normals.Compute(frame.vertices.get());
     }
     return 1;
 }
@@ -320,11 +280,12 @@ int MD2Model::ReadFrames(float scale)
 // A list that cannot be drawn leaves no commands and names why in
 // glCommandFallback. The list is read where a memory source holds it; a
 // file's rest is read in one go.
-void MD2Model::ReadGLCommands()
+void MD2Model::ReadGLCommands(MD2Source& source)
 {
     GLCommandListPlace place;
-    if (!PlaceGLCommandList(header, SourceSize(), place, glCommandFallback))
+    if (!PlaceGLCommandList(header, source.SourceSize(), place, glCommandFallback))
         return;
+    const BYTE* memoryBlock = source.GetMemoryBlock();
     bool read;
     if (memoryBlock) {
         read = ReadGLCommandList(memoryBlock + place.offset, place.size, header.numVertices, glCommands,
@@ -332,7 +293,7 @@ void MD2Model::ReadGLCommands()
     } else {
         std::vector<BYTE> rest(place.size);
         DWORD bytesRead = 0;
-        ReadSource(rest.data(), place.size, &bytesRead, header.offsetGLCommands);
+        source.ReadSource(rest.data(), place.size, &bytesRead, header.offsetGLCommands);
         read = ReadGLCommandList(rest.data(), bytesRead, header.numVertices, glCommands, glCommandFallback);
     }
     if (read)
@@ -342,13 +303,12 @@ void MD2Model::ReadGLCommands()
 void MD2Model::TakeContentOf(MD2Model& other)
 {
     std::swap(header, other.header);
-    std::swap(triangles, other.triangles);
-    std::swap(frames, other.frames);
-    std::swap(texCoords, other.texCoords);
-    std::swap(skins, other.skins);
+    triangles.swap(other.triangles);
+    frames.swap(other.frames);
+    texCoords.swap(other.texCoords);
+    skins.swap(other.skins);
     glCommands.swap(other.glCommands);
-    std::swap(sequences, other.sequences);
-    std::swap(sequenceCount, other.sequenceCount);
+    sequences.swap(other.sequences);
     std::swap(glCommandFallback, other.glCommandFallback);
 }
 

@@ -8,51 +8,36 @@ namespace {
 
 const char kNoModel[] = "no model is loaded";
 
+template <class Records>
+auto DataOrNull(Records& records) -> decltype(records.data())
+{
+    return records.empty() ? nullptr : records.data();
+}
+
+// Frees the storage of a vector, which clear() keeps.
+template <class T>
+void Release(std::vector<T>& records)
+{
+    std::vector<T>().swap(records);
+}
+
 } // namespace
 
-MD2Model::MD2Model()
-    : fileHandle(nullptr),
-      memoryBlock(nullptr),
-      memoryPosition(0),
-      memorySize(0),
-      header(),
-      triangles(nullptr),
-      frames(nullptr),
-      texCoords(nullptr),
-      skins(nullptr),
-      sequences(nullptr),
-      sequenceCount(0),
-      lightingEnabled(1),
-      loadFailure(),
-      glCommandFallback()
+MD2Model::MD2Model() : header(), lightingEnabled(1), loadFailure(), glCommandFallback()
 {
     std::strcpy(glCommandFallback, kNoModel);
 }
 
-MD2Model::~MD2Model()
-{
-    Clear();
-    std::vector<MD2GLCommand>().swap(glCommands);
-}
+MD2Model::~MD2Model() = default;
 
 void MD2Model::Clear()
 {
-    delete[] triangles;
-    triangles = nullptr;
-    if (frames) {
-        for (uint32_t i = 0; i < static_cast<uint32_t>(header.numFrames); ++i)
-            delete[] frames[i].vertices;
-    }
-    delete[] frames;
-    frames = nullptr;
-    delete[] texCoords;
-    texCoords = nullptr;
-    delete[] skins;
-    skins = nullptr;
-    delete[] sequences;
-    sequences = nullptr;
-    sequenceCount = 0;
-    glCommands.clear();
+    Release(triangles);
+    Release(frames);
+    Release(texCoords);
+    skins.reset();
+    Release(sequences);
+    Release(glCommands);
     std::strcpy(glCommandFallback, kNoModel);
     header = MD2Header();
 }
@@ -78,7 +63,7 @@ void MD2Model::GetFrameName(uint32_t index, char* out) const
     out[length] = '\0';
 }
 
-uint32_t MD2Model::GetSequenceCount() const { return sequenceCount; }
+uint32_t MD2Model::GetSequenceCount() const { return static_cast<uint32_t>(sequences.size()); }
 
 void MD2Model::GetSequence(uint32_t index, MD2Sequence& out) const { out = sequences[index]; }
 
@@ -104,5 +89,15 @@ void MD2Model::GetBounds(uint32_t frameIndex, float min[3], float max[3]) const
 }
 
 void MD2Model::SetLighting(uint32_t flag) { lightingEnabled = flag; }
+
+const MD2Triangle* MD2Model::GetTriangles() const { return DataOrNull(triangles); }
+
+const MD2TexCoord* MD2Model::GetTexCoords() const { return DataOrNull(texCoords); }
+
+const MD2SkinName* MD2Model::GetSkins() const { return skins.get(); }
+
+const MD2Sequence* MD2Model::GetSequences() const { return DataOrNull(sequences); }
+
+const std::vector<MD2GLCommand>& MD2Model::GetGLCommands() const { return glCommands; }
 
 } // namespace ondo

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ondo {
@@ -55,9 +56,12 @@ struct MD2Vertex {
 struct MD2Frame {
     float scale[3];
     float translate[3];
-    char name[16];       // not terminated when all 16 characters are used
-    MD2Vertex* vertices; // owned, numVertices entries
+    char name[16];                         // not terminated when all 16 characters are used
+    std::unique_ptr<MD2Vertex[]> vertices; // numVertices entries
 };
+
+// A stored skin name: 64 bytes of the file and a NUL after them.
+using MD2SkinName = char[65];
 
 // A run of frames sharing a base name: the name without its trailing digits.
 struct MD2Sequence {
@@ -72,6 +76,8 @@ struct MD2GLCommand {
     std::vector<std::array<float, 2>> texCoords; // s, t from 0 to 1 across the skin
     std::vector<int32_t> vertexIndices;
 };
+
+class MD2Source;
 
 class MD2Model {
 public:
@@ -110,42 +116,51 @@ public:
     void GetBounds(uint32_t frameIndex, float min[3], float max[3]) const;
     void SetLighting(uint32_t flag);
 
+    // The arrays of a loaded model, null when it has none: GetFrameCount()
+    // frames, and header.numTriangles, numTexCoords and numSkins records.
+    const MD2Frame* GetFrames() const;
+    // For a caller that changes the positions in place, as a rescale does.
+    MD2Frame* GetFrames();
+    const MD2Triangle* GetTriangles() const;
+    const MD2TexCoord* GetTexCoords() const;
+    const MD2SkinName* GetSkins() const;
+    // GetSequenceCount() records.
+    const MD2Sequence* GetSequences() const;
+    const std::vector<MD2GLCommand>& GetGLCommands() const;
+
     // Send a frame with the model's vertex count in immediate mode.
     void DrawTriangles(const MD2Frame& frame) const;
     void DrawGLCommands(const MD2Frame& frame) const;
 
-    // The source being loaded; set only while a load runs.
-    HANDLE fileHandle;
-    const BYTE* memoryBlock;
-    uint32_t memoryPosition;
-    uint32_t memorySize;
-
     MD2Header header;
-    MD2Triangle* triangles;
-    MD2Frame* frames;
-    MD2TexCoord* texCoords;
-    char (*skins)[65];
-    std::vector<MD2GLCommand> glCommands;
-    MD2Sequence* sequences;
-    uint32_t sequenceCount;
     uint32_t lightingEnabled;
 
     // Room for a reason in words, its terminating NUL included.
     static constexpr size_t kReasonSize = 192;
 
 private:
-    int Load(float scale);
+    int Load(MD2Source& source, float scale);
     int Refuse();
-    int ReadSource(void* buffer, DWORD count, DWORD* bytesRead, int32_t offset);
-    uint32_t SourceSize() const;
-    int ReadBlocks(float scale);
-    int ReadFrames(float scale);
-    void ReadGLCommands();
+    int ReadBlocks(MD2Source& source, float scale);
+    int ReadFrames(MD2Source& source, float scale);
+    void ReadGLCommands(MD2Source& source);
     void BuildSequences();
     void TakeContentOf(MD2Model& other);
+
+    std::vector<MD2Triangle> triangles;
+    std::vector<MD2Frame> frames;
+    std::vector<MD2TexCoord> texCoords;
+    std::unique_ptr<MD2SkinName[]> skins; // null without skins
+    std::vector<MD2GLCommand> glCommands;
+    std::vector<MD2Sequence> sequences;
 
     char loadFailure[kReasonSize];       // of the last load
     char glCommandFallback[kReasonSize]; // of the content held
 };
+
+// Inline: every blend and every drawn frame looks the frames up.
+inline const MD2Frame* MD2Model::GetFrames() const { return frames.empty() ? nullptr : frames.data(); }
+
+inline MD2Frame* MD2Model::GetFrames() { return frames.empty() ? nullptr : frames.data(); }
 
 } // namespace ondo

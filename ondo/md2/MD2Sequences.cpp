@@ -67,9 +67,8 @@ void FillSequences(const MD2Frame* frames, uint32_t frameCount, MD2Sequence* seq
 void MD2Model::BuildSequences()
 {
     const uint32_t frameCount = GetFrameCount();
-    sequenceCount = CountSequences(frames, frameCount);
-    sequences = new MD2Sequence[sequenceCount]();
-    FillSequences(frames, frameCount, sequences);
+    sequences.resize(CountSequences(frames.data(), frameCount));
+    FillSequences(frames.data(), frameCount, sequences.data());
 }
 
 } // namespace ondo

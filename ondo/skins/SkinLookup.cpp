@@ -277,10 +277,10 @@ private:
 std::vector<std::string> StoredSkinNames(const MD2Model& model)
 {
     std::vector<std::string> names;
-    if (!model.skins)
+    if (!model.GetSkins())
         return names;
     for (int32_t i = 0; i < model.header.numSkins; ++i) {
-        const char* name = model.skins[i];
+        const char* name = model.GetSkins()[i];
         const void* terminator = std::memchr(name, '\0', kStoredNameLength);
         const size_t length =
             terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - name) : kStoredNameLength;

@@ -106,7 +106,7 @@ std::vector<float> LoaderCorners(const ondo::MD2Model& model, uint32_t frame)
     std::vector<float> corners;
     for (int32_t i = 0; i < model.header.numTriangles; ++i) {
         for (int k : kCorners) {
-            const float* p = model.frames[frame].vertices[model.triangles[i].vertexIndex[k]].position;
+            const float* p = model.GetFrames()[frame].vertices[model.GetTriangles()[i].vertexIndex[k]].position;
             corners.insert(corners.end(), p, p + 3);
         }
     }

@@ -107,8 +107,8 @@ TEST(GltfExportTest, AVertexMetWithTwoTextureCoordinatesBecomesTwoVertices)
     const std::vector<uint32_t> indices = clitest::Indices(gltf, primitive.indices);
     ASSERT_EQ(indices.size(), 6u);
     for (size_t corner = 0; corner < indices.size(); ++corner) {
-        const ondo::MD2Triangle& triangle = model.triangles[corner / 3];
-        const ondo::MD2TexCoord& st = model.texCoords[triangle.texCoordIndex[kCorners[corner % 3]]];
+        const ondo::MD2Triangle& triangle = model.GetTriangles()[corner / 3];
+        const ondo::MD2TexCoord& st = model.GetTexCoords()[triangle.texCoordIndex[kCorners[corner % 3]]];
         EXPECT_FLOAT_EQ(texCoords[2 * indices[corner]], st.s / 64.0f) << "corner " << corner;
         EXPECT_FLOAT_EQ(texCoords[2 * indices[corner] + 1], st.t / 32.0f) << "corner " << corner;
     }
@@ -146,8 +146,9 @@ TEST(GltfExportTest, NormalsAreUnitLengthAndFollowTheFrames)
     for (uint32_t frame = 0; frame < 4; ++frame) {
         const std::vector<float> delta = clitest::Floats(gltf, primitive.targets[frame].at("NORMAL"));
         for (size_t corner = 0; corner < indices.size(); ++corner) {
-            const ondo::MD2Triangle& triangle = model.triangles[corner / 3];
-            const float* expected = model.frames[frame].vertices[triangle.vertexIndex[kCorners[corner % 3]]].normal;
+            const ondo::MD2Triangle& triangle = model.GetTriangles()[corner / 3];
+            const float* expected =
+                model.GetFrames()[frame].vertices[triangle.vertexIndex[kCorners[corner % 3]]].normal;
             for (int axis = 0; axis < 3; ++axis) {
                 const size_t at = 3 * indices[corner] + axis;
                 EXPECT_NEAR(base[at] + delta[at], expected[axis], 1e-5f) << "frame " << frame << " corner " << corner;
@@ -253,7 +254,7 @@ std::vector<float> AnimatorCorners(const ondo::MD2Model& model, const ondo::MD2A
     std::vector<float> corners;
     for (int32_t i = 0; i < model.header.numTriangles; ++i) {
         for (int k : kCorners) {
-            const float* p = animator.blendFrame.vertices[model.triangles[i].vertexIndex[k]].position;
+            const float* p = animator.GetBlendFrame().vertices[model.GetTriangles()[i].vertexIndex[k]].position;
             corners.insert(corners.end(), p, p + 3);
         }
     }

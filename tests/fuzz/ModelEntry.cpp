@@ -53,21 +53,21 @@ std::vector<uint8_t> ContentOf(const ondo::MD2Model& model)
     std::vector<uint8_t> out;
     Append(out, &header, 1);
     for (int32_t i = 0; i < header.numFrames; ++i) {
-        const ondo::MD2Frame& frame = model.frames[i];
+        const ondo::MD2Frame& frame = model.GetFrames()[i];
         Append(out, frame.scale, 3);
         Append(out, frame.translate, 3);
         Append(out, frame.name, sizeof frame.name);
-        Append(out, frame.vertices, static_cast<size_t>(header.numVertices));
+        Append(out, frame.vertices.get(), static_cast<size_t>(header.numVertices));
     }
-    Append(out, model.triangles, static_cast<size_t>(header.numTriangles));
-    Append(out, model.texCoords, static_cast<size_t>(header.numTexCoords));
-    Append(out, model.skins, static_cast<size_t>(header.numSkins));
-    for (const ondo::MD2GLCommand& command : model.glCommands) {
+    Append(out, model.GetTriangles(), static_cast<size_t>(header.numTriangles));
+    Append(out, model.GetTexCoords(), static_cast<size_t>(header.numTexCoords));
+    Append(out, model.GetSkins(), static_cast<size_t>(header.numSkins));
+    for (const ondo::MD2GLCommand& command : model.GetGLCommands()) {
         Append(out, &command.primitive, 1);
         Append(out, command.texCoords.data(), command.texCoords.size());
         Append(out, command.vertexIndices.data(), command.vertexIndices.size());
     }
-    Append(out, model.sequences, model.sequenceCount);
+    Append(out, model.GetSequences(), model.GetSequenceCount());
     return out;
 }
 
@@ -93,17 +93,17 @@ void CheckDrawingPath(const ondo::MD2Model& model)
     FUZZ_CHECK(Printable(fallback));
     FUZZ_CHECK(model.DrawsGLCommands() == (fallback[0] == '\0'));
     FUZZ_CHECK(!model.DrawsGLCommands() || model.header.numGLCommands > 0);
-    FUZZ_CHECK(!model.DrawsGLCommands() || !model.glCommands.empty());
+    FUZZ_CHECK(!model.DrawsGLCommands() || !model.GetGLCommands().empty());
     if (!model.DrawsGLCommands())
-        FUZZ_CHECK(model.glCommands.empty());
+        FUZZ_CHECK(model.GetGLCommands().empty());
 }
 
 void CheckFrames(const ondo::MD2Model& model)
 {
     const ondo::MD2Header& header = model.header;
-    FUZZ_CHECK(header.numFrames == 0 || model.frames != nullptr);
+    FUZZ_CHECK(header.numFrames == 0 || model.GetFrames() != nullptr);
     for (int32_t i = 0; i < header.numFrames; ++i) {
-        const ondo::MD2Vertex* vertices = model.frames[i].vertices;
+        const ondo::MD2Vertex* vertices = model.GetFrames()[i].vertices.get();
         FUZZ_CHECK(header.numVertices == 0 || vertices != nullptr);
         for (int32_t v = 0; v < header.numVertices; ++v) {
             const float* p = vertices[v].position;
@@ -122,12 +122,12 @@ void CheckIndices(const ondo::MD2Model& model)
     const ondo::MD2Header& header = model.header;
     for (int32_t i = 0; i < header.numTriangles; ++i) {
         for (int k = 0; k < 3; ++k) {
-            FUZZ_CHECK(Inside(model.triangles[i].vertexIndex[k], header.numVertices));
-            FUZZ_CHECK(Inside(model.triangles[i].texCoordIndex[k], header.numTexCoords));
+            FUZZ_CHECK(Inside(model.GetTriangles()[i].vertexIndex[k], header.numVertices));
+            FUZZ_CHECK(Inside(model.GetTriangles()[i].texCoordIndex[k], header.numTexCoords));
         }
     }
-    FUZZ_CHECK(header.numGLCommands != 0 || model.glCommands.empty());
-    for (const ondo::MD2GLCommand& command : model.glCommands) {
+    FUZZ_CHECK(header.numGLCommands != 0 || model.GetGLCommands().empty());
+    for (const ondo::MD2GLCommand& command : model.GetGLCommands()) {
         FUZZ_CHECK(command.primitive == GL_TRIANGLE_STRIP || command.primitive == GL_TRIANGLE_FAN);
         FUZZ_CHECK(!command.vertexIndices.empty() && command.texCoords.size() == command.vertexIndices.size());
         for (int32_t index : command.vertexIndices)
@@ -159,7 +159,7 @@ void CheckSequences(const ondo::MD2Model& model)
 void CheckQueries(const ondo::MD2Model& model)
 {
     for (int32_t i = 0; i < model.header.numSkins; ++i)
-        FUZZ_CHECK(std::memchr(model.skins[i], '\0', sizeof model.skins[i]) != nullptr);
+        FUZZ_CHECK(std::memchr(model.GetSkins()[i], '\0', sizeof model.GetSkins()[i]) != nullptr);
     const uint32_t frameCount = model.GetFrameCount();
     for (uint32_t i = 0; i <= frameCount; ++i) {
         char name[17];
@@ -225,7 +225,8 @@ void LoadModel(const uint8_t* data, size_t size)
     FUZZ_CHECK(Printable(fromMemory.GetLoadFailure()));
     FUZZ_CHECK((fromMemory.GetLoadFailure()[0] == '\0') == (loaded == 1));
     if (!loaded)
-        FUZZ_CHECK(fromMemory.GetFrameCount() == 0 && fromMemory.frames == nullptr && fromMemory.glCommands.empty());
+        FUZZ_CHECK(fromMemory.GetFrameCount() == 0 && fromMemory.GetFrames() == nullptr &&
+                   fromMemory.GetGLCommands().empty());
     CheckDrawingPath(fromMemory);
 
     ondo::MD2Model fromFile;
@@ -233,7 +234,6 @@ void LoadModel(const uint8_t* data, size_t size)
     const std::vector<uint8_t> previous = ContentOf(fromFile);
     const std::string previousFallback = fromFile.GetGLCommandFallback();
     FUZZ_CHECK(fromFile.LoadFromFile(WriteScratchFile(data, size).c_str(), kViewerScale) == loaded);
-    FUZZ_CHECK(fromFile.fileHandle == nullptr);
     FUZZ_CHECK(ContentOf(fromFile) == (loaded ? ContentOf(fromMemory) : previous));
     FUZZ_CHECK(std::strcmp(fromFile.GetLoadFailure(), fromMemory.GetLoadFailure()) == 0);
     FUZZ_CHECK(fromFile.GetGLCommandFallback() ==

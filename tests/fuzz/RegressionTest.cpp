@@ -150,7 +150,7 @@ TEST(FuzzRegressionTest, SpeckTriangleLoadsWithAFiniteNormal)
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f), 1);
     for (int v = 0; v < model.header.numVertices; ++v) {
-        const float* normal = model.frames[0].vertices[v].normal;
+        const float* normal = model.GetFrames()[0].vertices[v].normal;
         const float length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
         EXPECT_TRUE(std::isfinite(length)) << "vertex " << v;
         EXPECT_NEAR(length, 1.0f, 0.2f) << "vertex " << v;

@@ -18,7 +18,7 @@ std::vector<std::string> Names(const std::string& base, int count)
 }
 
 // Frame i of a square model sits at x = 10·i; vertex 0's x tells the blend.
-float BlendX(const ondo::MD2Animator& animator) { return animator.blendFrame.vertices[0].position[0]; }
+float BlendX(const ondo::MD2Animator& animator) { return animator.GetBlendFrame().vertices[0].position[0]; }
 
 class MD2AnimatorTest : public ::testing::Test {
 protected:
@@ -56,8 +56,8 @@ TEST_F(MD2AnimatorTest, BindingPlaysAllFramesFromTheStart)
     EXPECT_EQ(animator.firstFrame, 0u);
     EXPECT_EQ(animator.lastFrame, 3u);
     EXPECT_EQ(animator.framePosition, 0.0f);
-    EXPECT_STREQ(animator.blendFrame.name, "0");
-    EXPECT_EQ(animator.blendFrame.scale[0], 0.0f);
+    EXPECT_STREQ(animator.GetBlendFrame().name, "0");
+    EXPECT_EQ(animator.GetBlendFrame().scale[0], 0.0f);
     EXPECT_EQ(BlendX(animator), 0.0f); // filled from frame 0 until the first blend
 }
 
@@ -67,7 +67,7 @@ TEST_F(MD2AnimatorTest, BindingNullUnbinds)
     animator.Bind(nullptr);
     EXPECT_EQ(animator.GetModel(), nullptr);
     EXPECT_EQ(animator.IsPlaying(), 0u);
-    EXPECT_EQ(animator.blendFrame.vertices, nullptr);
+    EXPECT_EQ(animator.GetBlendFrame().vertices.get(), nullptr);
     EXPECT_EQ(animator.SetSequence(-1), 0);
 }
 
@@ -189,17 +189,17 @@ TEST_F(MD2AnimatorTest, NormalsAreBlendedOnlyWhileLightingIsOn)
     file.frames[1] = md2test::SceneFrame("a2", {md2test::Packed(0, 0, 0), md2test::Packed(10, 0, 0),
                                                 md2test::Packed(10, 0, 10), md2test::Packed(0, 0, 10)});
     ASSERT_EQ(Load(model, formats::WriteMD2(file)), 1);
-    animator.Bind(&model);
-    animator.blendFrame.vertices[1].normal[1] = 42.0f;
+    animator.Bind(&model); // the blend holds frame 0, facing -Z
 
     model.SetLighting(0);
     ASSERT_EQ(animator.Interpolate(0, 1, 0.5f), 1);
-    EXPECT_EQ(animator.blendFrame.vertices[1].normal[1], 42.0f);
+    EXPECT_EQ(animator.GetBlendFrame().vertices[1].normal[1], 0.0f);
+    EXPECT_EQ(animator.GetBlendFrame().vertices[1].normal[2], -1.0f);
 
     model.SetLighting(1);
     ASSERT_EQ(animator.Interpolate(0, 1, 0.5f), 1);
-    EXPECT_EQ(animator.blendFrame.vertices[1].normal[1], 0.5f);
-    EXPECT_EQ(animator.blendFrame.vertices[1].normal[2], -0.5f); // not renormalised
+    EXPECT_EQ(animator.GetBlendFrame().vertices[1].normal[1], 0.5f);
+    EXPECT_EQ(animator.GetBlendFrame().vertices[1].normal[2], -0.5f); // not renormalised
 }
 
 TEST_F(MD2AnimatorTest, ModelWithoutFrames)

@@ -2,6 +2,7 @@
 // commands, sequences from frame names and the queries of a loaded model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/ondo/md2/MD2Fixtures.h"
@@ -22,17 +23,17 @@ TEST(MD2LoaderTest, LoadsEveryBlockOfTheFile)
     EXPECT_EQ(model.header.skinWidth, 64);
     EXPECT_EQ(model.header.numVertices, 4);
     EXPECT_EQ(model.GetFrameCount(), 2u);
-    EXPECT_STREQ(model.skins[0], "models/square/skin.pcx");
-    EXPECT_EQ(model.texCoords[2].s, 64);
-    EXPECT_EQ(model.texCoords[2].t, 32);
-    EXPECT_EQ(model.triangles[1].vertexIndex[2], 3);
-    EXPECT_EQ(model.triangles[1].texCoordIndex[1], 2);
+    EXPECT_STREQ(model.GetSkins()[0], "models/square/skin.pcx");
+    EXPECT_EQ(model.GetTexCoords()[2].s, 64);
+    EXPECT_EQ(model.GetTexCoords()[2].t, 32);
+    EXPECT_EQ(model.GetTriangles()[1].vertexIndex[2], 3);
+    EXPECT_EQ(model.GetTriangles()[1].texCoordIndex[1], 2);
     EXPECT_EQ(FrameName(model, 1), "stand02");
-    EXPECT_EQ(model.frames[1].translate[1], -128.0f);
-    ASSERT_EQ(model.glCommands.size(), 1u);
-    EXPECT_EQ(model.glCommands[0].primitive, static_cast<GLenum>(GL_TRIANGLE_STRIP));
-    EXPECT_EQ(model.glCommands[0].vertexIndices, (std::vector<int32_t>{0, 1, 3, 2}));
-    EXPECT_EQ(model.glCommands[0].texCoords[3][0], 1.0f);
+    EXPECT_EQ(model.GetFrames()[1].translate[1], -128.0f);
+    ASSERT_EQ(model.GetGLCommands().size(), 1u);
+    EXPECT_EQ(model.GetGLCommands()[0].primitive, static_cast<GLenum>(GL_TRIANGLE_STRIP));
+    EXPECT_EQ(model.GetGLCommands()[0].vertexIndices, (std::vector<int32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(model.GetGLCommands()[0].texCoords[3][0], 1.0f);
     EXPECT_EQ(model.lightingEnabled, 1u);
 }
 
@@ -41,7 +42,7 @@ TEST(MD2LoaderTest, PositionsTurnTheFileZUpIntoSceneYUp)
     ondo::MD2Model model;
     ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
     // Square vertex 2 sits at scene (10, 10, 0): file (10, 128, 10) with translate y = -128.
-    const float* position = model.frames[0].vertices[2].position;
+    const float* position = model.GetFrames()[0].vertices[2].position;
     EXPECT_EQ(position[0], 10.0f);
     EXPECT_EQ(position[1], 10.0f);
     EXPECT_EQ(position[2], 0.0f);
@@ -63,7 +64,7 @@ TEST(MD2LoaderTest, VertexIsRoundedOnceAfterTheScale)
         return static_cast<float>(static_cast<double>(scale) * (byte * static_cast<double>(file.frames[0].scale[axis]) +
                                                                 file.frames[0].translate[axis]));
     };
-    const float* position = model.frames[0].vertices[0].position;
+    const float* position = model.GetFrames()[0].vertices[0].position;
     EXPECT_EQ(position[0], exact(1, 0));
     EXPECT_EQ(position[1], exact(255, 2));
     EXPECT_EQ(position[2], -exact(17, 1));
@@ -164,9 +165,9 @@ TEST(MD2LoaderTest, GLCommandListEndsAtZeroOrAtTheEndOfTheSource)
         ondo::MD2Model model;
         ASSERT_EQ(Load(model, bytes), 1) << c.what;
         EXPECT_EQ(model.DrawsGLCommands(), !c.primitives.empty()) << c.what;
-        ASSERT_EQ(model.glCommands.size(), c.primitives.size()) << c.what;
+        ASSERT_EQ(model.GetGLCommands().size(), c.primitives.size()) << c.what;
         for (size_t i = 0; i < c.primitives.size(); ++i)
-            EXPECT_EQ(model.glCommands[i].primitive, c.primitives[i]) << c.what << ", command " << i;
+            EXPECT_EQ(model.GetGLCommands()[i].primitive, c.primitives[i]) << c.what << ", command " << i;
     }
 }
 
@@ -176,8 +177,8 @@ TEST(MD2LoaderTest, FanKeepsItsRecordsAsStored)
     file.glCommands = {{true, {{0.25f, 0.5f, 3}, {0.75f, 1.0f, 2}, {0.125f, 0.0f, 1}}}};
     ondo::MD2Model model;
     ASSERT_EQ(Load(model, formats::WriteMD2(file)), 1);
-    ASSERT_EQ(model.glCommands.size(), 1u);
-    const ondo::MD2GLCommand& command = model.glCommands[0];
+    ASSERT_EQ(model.GetGLCommands().size(), 1u);
+    const ondo::MD2GLCommand& command = model.GetGLCommands()[0];
     EXPECT_EQ(command.primitive, static_cast<GLenum>(GL_TRIANGLE_FAN));
     EXPECT_EQ(command.vertexIndices, (std::vector<int32_t>{3, 2, 1}));
     const std::vector<std::array<float, 2>> texCoords = {{0.25f, 0.5f}, {0.75f, 1.0f}, {0.125f, 0.0f}};
@@ -273,9 +274,11 @@ TEST(MD2LoaderTest, LoadingTwiceEqualsLoadingOnceAndKeepsTheLightingFlag)
     EXPECT_EQ(twice.lightingEnabled, 0u);
     EXPECT_EQ(std::memcmp(&once.header, &twice.header, sizeof once.header), 0);
     EXPECT_EQ(twice.GetSequenceCount(), once.GetSequenceCount());
-    EXPECT_EQ(twice.glCommands.size(), once.glCommands.size());
+    EXPECT_EQ(twice.GetGLCommands().size(), once.GetGLCommands().size());
     for (uint32_t f = 0; f < once.GetFrameCount(); ++f)
-        EXPECT_EQ(std::memcmp(once.frames[f].vertices, twice.frames[f].vertices, 4 * sizeof(ondo::MD2Vertex)), 0);
+        EXPECT_EQ(std::memcmp(once.GetFrames()[f].vertices.get(), twice.GetFrames()[f].vertices.get(),
+                              4 * sizeof(ondo::MD2Vertex)),
+                  0);
 }
 
 TEST(MD2LoaderTest, ClearEmptiesTheModel)
@@ -286,20 +289,22 @@ TEST(MD2LoaderTest, ClearEmptiesTheModel)
     model.Clear();
     EXPECT_EQ(model.GetFrameCount(), 0u);
     EXPECT_EQ(model.GetSequenceCount(), 0u);
-    EXPECT_TRUE(model.glCommands.empty());
+    EXPECT_TRUE(model.GetGLCommands().empty());
     EXPECT_EQ(model.header.numVertices, 0);
-    EXPECT_EQ(model.frames, nullptr);
+    EXPECT_EQ(model.GetFrames(), nullptr);
     EXPECT_EQ(model.lightingEnabled, 0u);
 }
 
-TEST(MD2LoaderTest, SourceFieldsAreSetOnlyDuringALoad)
+TEST(MD2LoaderTest, ModelKeepsNoPointerIntoTheBytesItLoaded)
 {
+    formats::Bytes bytes = formats::WriteMD2(SquareModel({"a1", "a2"}));
     ondo::MD2Model model;
-    ASSERT_EQ(Load(model, formats::WriteMD2(SquareModel({"a"}))), 1);
-    EXPECT_EQ(model.fileHandle, nullptr);
-    EXPECT_EQ(model.memoryBlock, nullptr);
-    EXPECT_EQ(model.memoryPosition, 0u);
-    EXPECT_EQ(model.memorySize, 0u);
+    ASSERT_EQ(Load(model, bytes), 1);
+    std::fill(bytes.begin(), bytes.end(), 0xFF);
+    EXPECT_EQ(FrameName(model, 1), "a2");
+    EXPECT_EQ(model.GetFrames()[1].vertices[2].position[0], 20.0f);
+    EXPECT_STREQ(model.GetSkins()[0], "models/square/skin.pcx");
+    EXPECT_EQ(model.GetGLCommands()[0].vertexIndices[3], 2);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(MD2NormalsTest, NormalsAreTheUnitSumOfTheTriangleNormals)
         ondo::MD2Model model;
         ASSERT_EQ(md2test::Load(model, formats::WriteMD2(file)), 1) << c.what;
         for (size_t v = 0; v < c.vertices.size(); ++v) {
-            const float* normal = model.frames[0].vertices[v].normal;
+            const float* normal = model.GetFrames()[0].vertices[v].normal;
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_FALSE(std::isnan(normal[axis])) << c.what << ", vertex " << v;
                 EXPECT_NEAR(normal[axis], c.expected[v][axis], 1e-6f)
@@ -74,8 +74,8 @@ TEST(MD2NormalsTest, EveryFrameHasItsOwnNormals)
                    md2test::SceneFrame("a2", {Packed(0, 0, 0), Packed(10, 0, 0), Packed(10, 0, 10)})};
     ondo::MD2Model model;
     ASSERT_EQ(md2test::Load(model, formats::WriteMD2(file)), 1);
-    EXPECT_EQ(model.frames[0].vertices[0].normal[2], -1.0f);
-    EXPECT_EQ(model.frames[1].vertices[0].normal[1], 1.0f);
+    EXPECT_EQ(model.GetFrames()[0].vertices[0].normal[2], -1.0f);
+    EXPECT_EQ(model.GetFrames()[1].vertices[0].normal[1], 1.0f);
 }
 
 } // namespace

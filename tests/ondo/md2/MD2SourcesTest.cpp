@@ -1,11 +1,13 @@
 // Loading from a file and from a resource of the executable, and failures to
 // open either, which leave a loaded model as it was. A file's path is opened
-// as given, however long, and a bare name in the current folder.
+// as given, however long, and a bare name in the current folder. The source
+// a load reads closes its file when the load is done.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "ondo/md2/MD2Source.h"
 #include "ondo/streams/ResStream.h"
 #include "tests/ondo/md2/MD2Fixtures.h"
 
@@ -23,9 +25,58 @@ void ExpectSquareModel(const ondo::MD2Model& model, const std::vector<std::strin
     ASSERT_EQ(model.GetFrameCount(), frames.size());
     for (uint32_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(FrameName(model, i), frames[i]);
-    EXPECT_EQ(model.frames[frames.size() - 1].vertices[2].position[0], 5.0f * frames.size());
-    EXPECT_EQ(model.fileHandle, nullptr);
-    EXPECT_EQ(model.memoryBlock, nullptr);
+    EXPECT_EQ(model.GetFrames()[frames.size() - 1].vertices[2].position[0], 5.0f * frames.size());
+}
+
+// No handle of the path is open: an open that shares nothing succeeds.
+bool ClosedByEveryone(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+TEST(MD2SourcesTest, MemorySourceReadsFromTheOffsetOrOnUpToItsEnd)
+{
+    const BYTE block[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Read {
+        int32_t offset; // -1: on from the last read
+        DWORD count;
+        std::vector<BYTE> expected;
+    };
+    const Read reads[] = {
+        {2, 3, {2, 3, 4}}, {-1, 2, {5, 6}}, {8, 5, {8, 9}}, {-1, 4, {}}, {12, 1, {}}, {0, 1, {0}},
+    };
+    ondo::MD2Source source(block, sizeof block);
+    EXPECT_EQ(source.SourceSize(), 10u);
+    for (const Read& r : reads) {
+        BYTE buffer[8] = {};
+        DWORD bytesRead = 99;
+        EXPECT_EQ(source.ReadSource(buffer, r.count, &bytesRead, r.offset), 1) << "offset " << r.offset;
+        EXPECT_EQ(std::vector<BYTE>(buffer, buffer + bytesRead), r.expected) << "offset " << r.offset;
+    }
+}
+
+TEST(MD2SourcesTest, FileSourceClosesItsFileWhenDone)
+{
+    const std::string path = TempPath("ondo_source.bin");
+    ASSERT_TRUE(formats::WriteFileBytes(path, {7, 8, 9}));
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    {
+        ondo::MD2Source source(file);
+        BYTE buffer[4] = {};
+        DWORD bytesRead = 0;
+        EXPECT_EQ(source.SourceSize(), 3u);
+        EXPECT_NE(source.ReadSource(buffer, 4, &bytesRead, 1), 0);
+        EXPECT_EQ(std::vector<BYTE>(buffer, buffer + bytesRead), (std::vector<BYTE>{8, 9}));
+        EXPECT_FALSE(ClosedByEveryone(path)) << "the source holds the file";
+    }
+    EXPECT_TRUE(ClosedByEveryone(path)) << "the source left the file open";
+    std::remove(path.c_str());
 }
 
 TEST(MD2SourcesTest, ResourceHoldsTheFixtureModel)
@@ -42,8 +93,6 @@ TEST(MD2SourcesTest, LoadsFromAResource)
     ondo::MD2Model byId;
     ASSERT_EQ(byId.LoadFromResource(MAKEINTRESOURCEA(170), "MD2", nullptr, 0.5f), 1);
     ExpectSquareModel(byId, kResourceFrames);
-    EXPECT_EQ(byId.memoryPosition, 0u);
-    EXPECT_EQ(byId.memorySize, 0u);
 
     ondo::MD2Model byName;
     ASSERT_EQ(byName.LoadFromResource("SQUARE", "MD2", GetModuleHandleA(nullptr), 0.5f), 1);
@@ -56,6 +105,7 @@ TEST(MD2SourcesTest, LoadsFromAFile)
     ASSERT_TRUE(formats::WriteFileBytes(path, formats::WriteMD2(md2test::SquareModel({"walk1", "walk2"}))));
     ondo::MD2Model model;
     const int result = model.LoadFromFile(path.c_str(), 0.5f);
+    EXPECT_TRUE(ClosedByEveryone(path)) << "the load left the file open";
     std::remove(path.c_str());
     ASSERT_EQ(result, 1);
     ExpectSquareModel(model, {"walk1", "walk2"});
@@ -124,6 +174,7 @@ TEST(MD2SourcesTest, RejectedFileFromDiskKeepsThePreviousModel)
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(170), "MD2", nullptr, 0.5f), 1);
     const int result = model.LoadFromFile(path.c_str(), 0.5f);
+    EXPECT_TRUE(ClosedByEveryone(path)) << "the refused load left the file open";
     std::remove(path.c_str());
     EXPECT_EQ(result, 0);
     ExpectSquareModel(model, kResourceFrames);

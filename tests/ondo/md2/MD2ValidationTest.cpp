@@ -122,12 +122,11 @@ TEST(MD2ValidationTest, SpoiledFileIsRejectedForItsReasonAndThePreviousModelStay
         EXPECT_STREQ(model.GetLoadFailure(), c.reason) << c.what;
         EXPECT_EQ(model.GetFrameCount(), 3u) << c.what;
         EXPECT_EQ(FrameName(model, 2), "stand3") << c.what;
-        EXPECT_EQ(model.frames[2].vertices[1].position[0], 30.0f) << c.what;
+        EXPECT_EQ(model.GetFrames()[2].vertices[1].position[0], 30.0f) << c.what;
         EXPECT_EQ(model.GetSequenceCount(), 1u) << c.what;
-        EXPECT_EQ(model.glCommands.size(), 1u) << c.what;
+        EXPECT_EQ(model.GetGLCommands().size(), 1u) << c.what;
         EXPECT_TRUE(model.DrawsGLCommands()) << c.what;
         EXPECT_STREQ(model.GetGLCommandFallback(), "") << c.what;
-        EXPECT_EQ(model.memoryBlock, nullptr) << c.what;
     }
 }
 
@@ -185,7 +184,7 @@ TEST(MD2ValidationTest, UndrawableGLCommandListLeavesTheTrianglesToDraw)
         EXPECT_STREQ(model.GetLoadFailure(), "") << c.what;
         EXPECT_STREQ(model.GetGLCommandFallback(), c.fallback) << c.what;
         EXPECT_FALSE(model.DrawsGLCommands()) << c.what;
-        EXPECT_TRUE(model.glCommands.empty()) << c.what;
+        EXPECT_TRUE(model.GetGLCommands().empty()) << c.what;
         EXPECT_EQ(model.GetFrameCount(), 1u) << c.what;
         EXPECT_EQ(model.header.numTriangles, 2) << c.what;
     }

@@ -24,8 +24,8 @@ struct PlainAnimator {
         if (a >= model->GetFrameCount() || b >= model->GetFrameCount())
             return false;
         for (size_t i = 0; i < blend.size(); ++i) {
-            const ondo::MD2Vertex& from = model->frames[a].vertices[i];
-            const ondo::MD2Vertex& to = model->frames[b].vertices[i];
+            const ondo::MD2Vertex& from = model->GetFrames()[a].vertices[i];
+            const ondo::MD2Vertex& to = model->GetFrames()[b].vertices[i];
             for (int axis = 0; axis < 3; ++axis) {
                 if (model->lightingEnabled)
                     blend[i].normal[axis] = from.normal[axis] + t * (to.normal[axis] - from.normal[axis]);
@@ -51,9 +51,9 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
 {
     const ondo::MD2Model& model = *animator.GetModel();
     const size_t vertexCount = static_cast<size_t>(model.header.numVertices);
-    PlainAnimator plain = {
-        &model, animator.framePosition, animator.firstFrame, animator.lastFrame,
-        std::vector<ondo::MD2Vertex>(animator.blendFrame.vertices, animator.blendFrame.vertices + vertexCount)};
+    PlainAnimator plain = {&model, animator.framePosition, animator.firstFrame, animator.lastFrame,
+                           std::vector<ondo::MD2Vertex>(animator.GetBlendFrame().vertices.get(),
+                                                        animator.GetBlendFrame().vertices.get() + vertexCount)};
     return plain;
 }
 
@@ -63,7 +63,7 @@ PlainAnimator PlainBoundTo(const ondo::MD2Animator& animator)
         return ::testing::AssertionFailure()
                << "position " << animator.framePosition << ", expected " << plain.position;
     for (size_t i = 0; i < plain.blend.size(); ++i) {
-        if (std::memcmp(&plain.blend[i], &animator.blendFrame.vertices[i], sizeof(ondo::MD2Vertex)) != 0)
+        if (std::memcmp(&plain.blend[i], &animator.GetBlendFrame().vertices[i], sizeof(ondo::MD2Vertex)) != 0)
             return ::testing::AssertionFailure() << "vertex " << i << " at position " << plain.position;
     }
     return ::testing::AssertionSuccess();

@@ -23,9 +23,9 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
     const size_t vertexCount = static_cast<size_t>(expected.header.numVertices);
     for (size_t f = 0; f < expected.frames.size(); ++f) {
         const reference::Frame& frame = expected.frames[f];
-        ASSERT_EQ(std::memcmp(model.frames[f].name, frame.name, sizeof frame.name), 0) << "frame " << f;
+        ASSERT_EQ(std::memcmp(model.GetFrames()[f].name, frame.name, sizeof frame.name), 0) << "frame " << f;
         for (size_t v = 0; v < vertexCount; ++v) {
-            const ondo::MD2Vertex& got = model.frames[f].vertices[v];
+            const ondo::MD2Vertex& got = model.GetFrames()[f].vertices[v];
             ASSERT_TRUE(SameBits(got.position, frame.vertices[v].position, 3))
                 << "position of vertex " << v << " in frame " << f;
             ASSERT_TRUE(SameBits(got.normal, frame.vertices[v].normal, 3))
@@ -44,9 +44,9 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
         EXPECT_EQ(sequence.lastFrame, expected.sequences[i].lastFrame) << "sequence " << i;
     }
 
-    ASSERT_EQ(model.glCommands.size(), expected.glCommands.size());
+    ASSERT_EQ(model.GetGLCommands().size(), expected.glCommands.size());
     for (size_t i = 0; i < expected.glCommands.size(); ++i) {
-        const ondo::MD2GLCommand& got = model.glCommands[i];
+        const ondo::MD2GLCommand& got = model.GetGLCommands()[i];
         const reference::GLCommand& want = expected.glCommands[i];
         EXPECT_EQ(got.primitive, want.primitive) << "command " << i;
         EXPECT_EQ(got.vertexIndices, want.vertexIndices) << "command " << i;
@@ -57,7 +57,7 @@ void ExpectSameContent(const reference::Model& expected, const ondo::MD2Model& m
     }
 
     ASSERT_EQ(static_cast<size_t>(model.header.numTriangles), expected.triangles.size());
-    EXPECT_TRUE(expected.triangles.empty() || std::memcmp(model.triangles, expected.triangles.data(),
+    EXPECT_TRUE(expected.triangles.empty() || std::memcmp(model.GetTriangles(), expected.triangles.data(),
                                                           expected.triangles.size() * sizeof(ondo::MD2Triangle)) == 0);
 }
 

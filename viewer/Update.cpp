@@ -53,16 +53,13 @@ int MD2App::Update()
 
     // The weapon blends the main model's frame pair; where the weapon has no
     // such frames it keeps its last position and is left out of the picture.
-    uint32_t frame = 0;
-    float fraction = 0.0f;
-    modelAnim.GetFrameAndFraction(frame, fraction);
-    weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
+    weaponAnim.Follow(modelAnim);
 
     // A new model, a new sequence or a paused one changes the texts as well
     // as a new frame does, so they are written on every update.
     if (modelAnim.GetModel()) {
         SequenceLabel(modelAnim, modelSequenceName);
-        model.GetFrameName(frame, modelFrameName);
+        model.GetFrameName(modelAnim.GetCurrentFrame(), modelFrameName);
     }
 
     if (active)

@@ -222,10 +222,7 @@ void SceneUpdate(benchmark::State& state)
     weaponAnim.Bind(&weapon);
     for (auto _ : state) {
         modelAnim.Advance(kViewerStep);
-        uint32_t frame = 0;
-        float fraction = 0.0f;
-        modelAnim.GetFrameAndFraction(frame, fraction);
-        weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
+        weaponAnim.Follow(modelAnim);
         benchmark::ClobberMemory();
     }
 }

@@ -42,10 +42,7 @@ uint64_t DrawFrame(const StageView& view)
 {
     allocations::Start();
     stage->modelAnim.Advance(animationStep);
-    uint32_t frame = 0;
-    float fraction = 0.0f;
-    stage->modelAnim.GetFrameAndFraction(frame, fraction);
-    stage->weaponAnim.Interpolate(frame, stage->modelAnim.GetNextFrame(), fraction);
+    stage->weaponAnim.Follow(stage->modelAnim);
     stage->DrawScene(view, 0);
     const uint64_t made = allocations::Stop().calls;
     glFinish();

@@ -160,6 +160,14 @@ void MD2Animator::GetFrameAndFraction(uint32_t& frame, float& fraction) const
     fraction = framePosition - static_cast<float>(frame);
 }
 
+int MD2Animator::Follow(const MD2Animator& leader)
+{
+    uint32_t frame = 0;
+    float fraction = 0.0f;
+    leader.GetFrameAndFraction(frame, fraction);
+    return Interpolate(frame, leader.GetNextFrame(), fraction);
+}
+
 void MD2Animator::SetPlaying(uint32_t flag) { playing = flag; }
 
 uint32_t MD2Animator::IsPlaying() const { return playing; }

@@ -28,6 +28,9 @@ public:
     uint32_t GetCurrentFrame() const;
     uint32_t GetNextFrame() const;
     void GetFrameAndFraction(uint32_t& frame, float& fraction) const;
+    // Blends the leader's current and next frame at its fraction, as the
+    // weapon plays the main model's frames; Interpolate's result.
+    int Follow(const MD2Animator& leader);
     void SetPlaying(uint32_t flag);
     uint32_t IsPlaying() const;
     void SetInterpolate(uint32_t flag);

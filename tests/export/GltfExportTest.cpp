@@ -289,10 +289,10 @@ TEST(GltfExportTest, PlaysTheModelAndWeaponAsTheViewerDoes)
         const uint32_t first = modelAnim.firstFrame;
         for (int update = 0; update < 200; ++update) {
             modelAnim.Advance(0.1f);
+            weaponAnim.Follow(modelAnim);
             uint32_t frame = 0;
             float fraction = 0.0f;
             modelAnim.GetFrameAndFraction(frame, fraction);
-            weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
             const bool viewerShows = modelAnim.GetCurrentFrame() == weaponAnim.GetCurrentFrame();
 
             const size_t key = frame - first;

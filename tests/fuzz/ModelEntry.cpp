@@ -186,10 +186,8 @@ void Play(ondo::MD2Model& model, ondo::MD2Model& weapon)
         weaponAnim.SetSequence(sequence);
         for (int step = 0; step < 8; ++step) {
             modelAnim.Advance(0.35f);
-            uint32_t frame = 0;
-            float fraction = 0.0f;
-            modelAnim.GetFrameAndFraction(frame, fraction);
-            weaponAnim.Interpolate(frame, modelAnim.GetNextFrame(), fraction);
+            weaponAnim.Follow(modelAnim);
+            const uint32_t frame = modelAnim.GetCurrentFrame();
             char name[20];
             model.GetFrameName(frame, name);
             if (model.GetFrameCount() > 0)

@@ -224,4 +224,25 @@ TEST_F(MD2AnimatorTest, FrameAndFraction)
     EXPECT_EQ(animator.GetNextFrame(), 3u);
 }
 
+// A follower blends the leader's frame pair at the leader's fraction; a pair
+// it does not have leaves its blend as it was.
+TEST_F(MD2AnimatorTest, FollowerBlendsTheLeadersFramePair)
+{
+    LoadModel(Names("a", 5));
+    ondo::MD2Model longer;
+    ASSERT_EQ(Load(longer, formats::WriteMD2(SquareModel(Names("b", 8)))), 1);
+    ondo::MD2Animator leader;
+    leader.Bind(&longer);
+    const struct {
+        float advance;
+        int followed;
+        float x;
+    } steps[] = {{2.25f, 1, 22.5f}, {1.5f, 1, 37.5f}, {1.0f, 0, 37.5f}};
+    for (const auto& step : steps) {
+        leader.Advance(step.advance);
+        EXPECT_EQ(animator.Follow(leader), step.followed) << "leader at " << leader.framePosition;
+        EXPECT_FLOAT_EQ(BlendX(animator), step.x) << "leader at " << leader.framePosition;
+    }
+}
+
 } // namespace

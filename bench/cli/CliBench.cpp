@@ -16,6 +16,7 @@
 #include "bench/support/ProcessTiming.h"
 #include "bench/support/ScratchFiles.h"
 #include "ondo/md2/MD2Model.h"
+#include "scene/SceneSetup.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void FullLoad(benchmark::State& state, const std::string& label)
     for (auto _ : state) {
         const double start = bench::MonotonicSeconds();
         ondo::MD2Model loaded;
-        if (!loaded.LoadFromFile(model.fileName.c_str(), 0.03f)) {
+        if (!loaded.LoadFromFile(model.fileName.c_str(), sceneModelScale)) {
             state.SkipWithError("the model does not load");
             break;
         }

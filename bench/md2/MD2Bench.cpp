@@ -15,12 +15,13 @@
 #include "ondo/md2/MD2Model.h"
 #include "ondo/md2/MD2Normals.h"
 #include "ondo/md2/MD2Sequences.h"
+#include "scene/SceneSetup.h"
 
 namespace {
 
 using bench::BenchModel;
 
-const float kViewerScale = 0.03f;
+const float kViewerScale = sceneModelScale;
 const float kViewerStep = 0.1f;
 
 // Runs a load once an iteration and returns what the last one returned;

@@ -14,6 +14,9 @@ namespace {
 
 // What fitting leaves around the bounds: they lie within the middle 90 % of the picture.
 const float fittingMargin = 0.9f;
+// A model without a skin in a light grey, which the two lights shade into its
+// form where white would be lit flat to white.
+const float untexturedGrey = 0.75f;
 // The labels' left margin and baseline in their strip, in pixels.
 const int labelLeft = 3;
 const int labelBaseline = 5;
@@ -43,6 +46,8 @@ bool RenderJob::Prepare(std::string& error)
         return false;
     if (!OpenStage(pictureWidth, pictureHeight + (sheet ? sheetLabelHeight : 0), error) || !LoadSkins(error))
         return false;
+    for (float& channel : stage.untexturedColour)
+        channel = untexturedGrey;
     if (request.fit)
         Frame();
     if (request.transparent)

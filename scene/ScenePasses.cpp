@@ -27,6 +27,17 @@ bool HasTarget(const StageState& stage)
     return stage.cameraTarget[0] != 0.0f || stage.cameraTarget[1] != 0.0f || stage.cameraTarget[2] != 0.0f;
 }
 
+// Binds the skin, and colours the model white under it or in the stage's
+// colour for a model without one.
+void SetSkin(const StageState& stage, GLuint skin)
+{
+    if (skin)
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    else
+        glColor4f(stage.untexturedColour[0], stage.untexturedColour[1], stage.untexturedColour[2], 1.0f);
+    glBindTexture(GL_TEXTURE_2D, skin);
+}
+
 } // namespace
 
 void BeginStencilMask(int reference)
@@ -87,13 +98,12 @@ void DrawSceneModels(const StageState& stage, int mirrored)
     glPushMatrix();
     if (mirrored)
         stage.floorPlane.ApplyReflection();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // A weapon whose frame lags behind (its own frames ran out) is left out.
     if (stage.modelAnim.GetCurrentFrame() == stage.weaponAnim.GetCurrentFrame()) {
-        glBindTexture(GL_TEXTURE_2D, stage.weaponSkin);
+        SetSkin(stage, stage.weaponSkin);
         stage.weaponAnim.Draw();
     }
-    glBindTexture(GL_TEXTURE_2D, stage.modelSkin);
+    SetSkin(stage, stage.modelSkin);
     stage.modelAnim.Draw();
     glPopMatrix();
 }

@@ -58,4 +58,7 @@ struct StageState : StageView {
     ondo::MD2Animator weaponAnim;
     GLuint weaponSkin = 0;
     GLuint floorTexture = 0;
+    // The colour a model without a skin is drawn in: white as the viewer
+    // draws it, or a light grey that shows its form in a picture.
+    float untexturedColour[3] = {1.0f, 1.0f, 1.0f};
 };

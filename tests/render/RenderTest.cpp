@@ -74,6 +74,23 @@ TEST_F(RenderTest, StillShowsTheModelOnTheFloorAtTheViewersSize)
     EXPECT_EQ(0, Brightness(Still(request).At(30, picture.height - 10))) << "--no-floor";
 }
 
+// A model without a skin is drawn in a light grey, which the lights shade as
+// they shade a white skin: a little darker than it, in every channel.
+TEST_F(RenderTest, ModelWithoutSkinIsLightGrey)
+{
+    RenderRequest request;
+    request.model = Column();
+    const Picture untextured = Still(request);
+    const unsigned char* grey = untextured.At(untextured.width / 2, untextured.height / 2);
+    request.skin = files.Write("white.pcx", fixtures::FlatPcx(255, 255, 255));
+    const Picture skinned = Still(request);
+    const unsigned char* white = skinned.At(skinned.width / 2, skinned.height / 2);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_GT(grey[channel], white[channel] * 0.65) << "channel " << channel << ": a light grey";
+        EXPECT_LT(grey[channel], white[channel] * 0.85) << "channel " << channel << ": not white";
+    }
+}
+
 TEST_F(RenderTest, StillShowsTheFirstFrameOfTheFirstSequenceByDefault)
 {
     RenderRequest request;

@@ -97,6 +97,8 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_ANIMINFO:       Toggle(animInfo); break;
     case IDM_REFLECTION:     Toggle(reflection); break;
     case IDM_SHADOW:         Toggle(shadow); break;
+    case IDM_STEPBACK:       StepPausedFrame(-1); break;
+    case IDM_STEPFORWARD:    StepPausedFrame(1); break;
     default:                 return App::OnCommand(command, notification);
     }
     // clang-format on
@@ -110,6 +112,15 @@ void MD2App::TogglePause()
 {
     modelAnim.SetPlaying(modelAnim.IsPlaying() ? 0 : 1);
     weaponAnim.SetPlaying(modelAnim.IsPlaying());
+}
+
+// Model and weapon one frame on or back in the current sequence, while paused.
+void MD2App::StepPausedFrame(int direction)
+{
+    if (modelAnim.IsPlaying())
+        return;
+    modelAnim.StepFrame(direction);
+    weaponAnim.Follow(modelAnim);
 }
 
 void MD2App::ToggleInterpolation()

@@ -96,6 +96,7 @@ private:
     // The commands of the menu, the keyboard and the accelerator.
     void CloseMainWindow();
     void TogglePause();
+    void StepPausedFrame(int direction);
     void ToggleInterpolation();
     void ChooseModelMesh();
     void ChooseModelSkin();

@@ -21,10 +21,23 @@ struct Shortcut {
 };
 
 const Shortcut shortcuts[] = {
-    {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN}, {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
-    {'F', IDM_FLOOR},        {'G', IDM_FOG},        {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
-    {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},      {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
-    {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},      {'W', IDM_WIREFRAME},
+    {VK_PRIOR, IDM_ZOOMOUT},
+    {VK_NEXT, IDM_ZOOMIN},
+    {VK_HOME, IDM_RESETVIEW},
+    {'A', IDM_NEXTANIM},
+    {'F', IDM_FLOOR},
+    {'G', IDM_FOG},
+    {'I', IDM_INTERPOLATE},
+    {'L', IDM_LIGHTING},
+    {'N', IDM_ANIMINFO},
+    {'P', IDM_PAUSE},
+    {'R', IDM_REFLECTION},
+    {'S', IDM_SHADOW},
+    {'T', IDM_TEXTURES},
+    {'V', IDM_VSYNC},
+    {'W', IDM_WIREFRAME},
+    {VK_OEM_COMMA, IDM_STEPBACK},
+    {VK_OEM_PERIOD, IDM_STEPFORWARD},
 };
 
 bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }

@@ -160,6 +160,20 @@ void MD2Animator::GetFrameAndFraction(uint32_t& frame, float& fraction) const
     fraction = framePosition - static_cast<float>(frame);
 }
 
+int MD2Animator::StepFrame(int direction)
+{
+    if (!boundModel || boundModel->GetFrameCount() == 0)
+        return 0;
+    uint32_t frame = GetCurrentFrame();
+    if (frame < firstFrame || frame > lastFrame)
+        frame = firstFrame;
+    else if (direction < 0)
+        frame = frame == firstFrame ? lastFrame : frame - 1;
+    else
+        frame = frame == lastFrame ? firstFrame : frame + 1;
+    return Interpolate(frame, frame, 0.0f);
+}
+
 int MD2Animator::Follow(const MD2Animator& leader)
 {
     uint32_t frame = 0;

@@ -28,6 +28,9 @@ public:
     uint32_t GetCurrentFrame() const;
     uint32_t GetNextFrame() const;
     void GetFrameAndFraction(uint32_t& frame, float& fraction) const;
+    // Shows the frame before (direction < 0) or after the current one within
+    // the range, wrapping at its ends, whole; 0 without a frame to show.
+    int StepFrame(int direction);
     // Blends the leader's current and next frame at its fraction, as the
     // weapon plays the main model's frames; Interpolate's result.
     int Follow(const MD2Animator& leader);

@@ -76,6 +76,31 @@ TEST_F(UpdateTest, PausedAnimationKeepsFrameAndTexts)
     EXPECT_EQ(name, app->modelFrameName);
 }
 
+// While paused, comma and period step model and weapon a frame back and on
+// within the sequence, wrapping at its ends, and the overlay names the frame;
+// while playing they change nothing.
+TEST_F(UpdateTest, PausedAnimationStepsFrameByFrame)
+{
+    StartWithFixtures();
+    Command(IDM_NEXTANIM); // idle01..idle04, frames 0 to 3
+    Key(VK_OEM_PERIOD);
+    EXPECT_EQ(0u, app->modelAnim.GetCurrentFrame()) << "playing: the key does nothing";
+    Command(IDM_PAUSE);
+    const struct {
+        WPARAM key;
+        uint32_t frame;
+        const char* name;
+    } steps[] = {{VK_OEM_PERIOD, 1, "idle02"}, {VK_OEM_PERIOD, 2, "idle03"}, {VK_OEM_PERIOD, 3, "idle04"},
+                 {VK_OEM_PERIOD, 0, "idle01"}, {VK_OEM_COMMA, 3, "idle04"},  {VK_OEM_COMMA, 2, "idle03"}};
+    for (const auto& step : steps) {
+        Key(step.key);
+        app->Update();
+        EXPECT_EQ(step.frame, app->modelAnim.GetCurrentFrame()) << step.name;
+        EXPECT_EQ(step.frame, app->weaponAnim.GetCurrentFrame()) << step.name << ": the weapon goes along";
+        EXPECT_STREQ(step.name, app->modelFrameName);
+    }
+}
+
 TEST_F(UpdateTest, SequenceLabelNamesTheChosenSequence)
 {
     StartWithFixtures();
@@ -315,10 +340,23 @@ TEST_F(UpdateTest, ShortcutKeysSendTheirCommands)
         WPARAM key;
         WORD command;
     } keys[] = {
-        {VK_PRIOR, IDM_ZOOMOUT}, {VK_NEXT, IDM_ZOOMIN}, {VK_HOME, IDM_RESETVIEW}, {'A', IDM_NEXTANIM},
-        {'F', IDM_FLOOR},        {'G', IDM_FOG},        {'I', IDM_INTERPOLATE},   {'L', IDM_LIGHTING},
-        {'N', IDM_ANIMINFO},     {'P', IDM_PAUSE},      {'R', IDM_REFLECTION},    {'S', IDM_SHADOW},
-        {'T', IDM_TEXTURES},     {'V', IDM_VSYNC},      {'W', IDM_WIREFRAME},
+        {VK_PRIOR, IDM_ZOOMOUT},
+        {VK_NEXT, IDM_ZOOMIN},
+        {VK_HOME, IDM_RESETVIEW},
+        {'A', IDM_NEXTANIM},
+        {'F', IDM_FLOOR},
+        {'G', IDM_FOG},
+        {'I', IDM_INTERPOLATE},
+        {'L', IDM_LIGHTING},
+        {'N', IDM_ANIMINFO},
+        {'P', IDM_PAUSE},
+        {'R', IDM_REFLECTION},
+        {'S', IDM_SHADOW},
+        {'T', IDM_TEXTURES},
+        {'V', IDM_VSYNC},
+        {'W', IDM_WIREFRAME},
+        {VK_OEM_COMMA, IDM_STEPBACK},
+        {VK_OEM_PERIOD, IDM_STEPFORWARD},
     };
     for (const auto& k : keys) {
         app->commands.clear();

@@ -32,6 +32,8 @@
 #define IDM_ANIMINFO 162
 #define IDM_REFLECTION 164
 #define IDM_SHADOW 165
+#define IDM_STEPBACK 172    // while paused: the frame before, by key only
+#define IDM_STEPFORWARD 173 // while paused: the frame after, by key only
 
 // Embedded assets.
 #define IDR_FLOOR 166      // "PCX": floor texture

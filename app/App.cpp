@@ -50,7 +50,8 @@ App::App()
       renderContext(NULL),
       fieldOfView(30.0f),
       nearPlane(0.1f),
-      farPlane(20.0f)
+      farPlane(20.0f),
+      exitCodeWithoutWindow(0)
 {
     theApp = this;
 }
@@ -180,7 +181,7 @@ void App::DestroyContext()
 int App::Run(HINSTANCE module, int showCommand, LPSTR commandLine)
 {
     if (!Create(module, showCommand, commandLine))
-        return 0;
+        return exitCodeWithoutWindow;
 
     MSG msg = {};
     for (;;) {

@@ -52,6 +52,9 @@ public:
     float fieldOfView;
     float nearPlane;
     float farPlane;
+    // What Run returns when Create declines to start (0 unless a derived
+    // class sets another before declining, as for a command line it refuses).
+    int exitCodeWithoutWindow;
 
 private:
     void OnFrameRateTick();

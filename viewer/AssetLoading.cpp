@@ -17,10 +17,12 @@ int MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Ani
 
 // At start-up the animator is bound even to a mesh that did not load: it then
 // plays the empty model.
-void MD2App::LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
+int MD2App::LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
-    if (!LoadModelFile(path, target, animator))
-        PlayAllFrames(target, animator);
+    if (LoadModelFile(path, target, animator))
+        return 1;
+    PlayAllFrames(target, animator);
+    return 0;
 }
 
 void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module)

@@ -8,8 +8,9 @@
 #include <cctype>
 #include <string>
 
-#include "scene/SceneSetup.h"
 #include "ondo/textures/PcxLoader.h"
+#include "scene/SceneSetup.h"
+#include "viewer/CommandLine.h"
 #include "viewer/resources/resource.h"
 
 namespace {
@@ -82,6 +83,16 @@ void MD2App::DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor)
     descriptor.cStencilBits = 8;
 }
 
+int MD2App::Create(HINSTANCE module, int showCommand, LPSTR commandLine)
+{
+    const int answered = AnswerCommandLine(__argc, __argv);
+    if (answered >= 0) {
+        exitCodeWithoutWindow = answered;
+        return 0;
+    }
+    return App::Create(module, showCommand, commandLine);
+}
+
 void MD2App::SetFrameRate(float framesPerSecond) { frameRate = framesPerSecond; }
 
 // Asks whether to go on when OpenGL runs in Microsoft's software renderer;
@@ -127,10 +138,10 @@ int MD2App::Init()
 void MD2App::LoadStartupAssets()
 {
     if (__argc >= 5) {
-        LoadStartupModelFile(__argv[1], model, modelAnim);
-        LoadSkinFile(__argv[2], modelSkin);
-        LoadStartupModelFile(__argv[3], weapon, weaponAnim);
-        LoadSkinFile(__argv[4], weaponSkin);
+        const int modelLoaded = LoadStartupModelFile(__argv[1], model, modelAnim);
+        LoadStartupSkin(__argv[2], __argv[1], modelLoaded, model, modelSkin);
+        const int weaponLoaded = LoadStartupModelFile(__argv[3], weapon, weaponAnim);
+        LoadStartupSkin(__argv[4], __argv[3], weaponLoaded, weapon, weaponSkin);
         return;
     }
     HMODULE module = GetModuleHandleA(NULL);
@@ -140,6 +151,16 @@ void MD2App::LoadStartupAssets()
     weaponSkin = ondo::PcxLoader().LoadFromResource(IDR_WEAPONSKIN, "PCX", module);
     if (__argc == 2)
         OpenModelMesh(__argv[1]);
+}
+
+// An empty skin path asks for the mesh's own skin, found as for one mesh.
+void MD2App::LoadStartupSkin(const char* skinPath, const char* meshPath, int meshLoaded, const ondo::MD2Model& mesh,
+                             GLuint& slot)
+{
+    if (*skinPath)
+        LoadSkinFile(skinPath, slot);
+    else if (meshLoaded)
+        LoadOwnSkin(meshPath, mesh, slot);
 }
 
 void MD2App::Shutdown() { ReleaseTextures(); }

@@ -38,6 +38,8 @@ public:
     void DescribeWindow(WNDCLASSEXA& windowClass, DWORD& style, DWORD& exStyle, int& x, int& y, int& width,
                         int& height) override;
     void DescribePixelFormat(PIXELFORMATDESCRIPTOR& descriptor) override;
+    // Answers --help, --version and unknown options before any window exists.
+    int Create(HINSTANCE module, int showCommand, LPSTR commandLine) override;
     LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     ~MD2App() override;
 
@@ -91,7 +93,9 @@ public:
 private:
     int ConfirmWithoutAcceleration();
     void LoadStartupAssets();
-    void LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
+    int LoadStartupModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
+    void LoadStartupSkin(const char* skinPath, const char* meshPath, int meshLoaded, const ondo::MD2Model& mesh,
+                         GLuint& slot);
 
     // The commands of the menu, the keyboard and the accelerator.
     void CloseMainWindow();

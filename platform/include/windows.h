@@ -8,6 +8,7 @@
 #include "win32/input.h"
 #include "win32/gdi.h"
 #include "win32/files.h"
+#include "win32/console.h"
 #include "win32/memory.h"
 #include "win32/resources.h"
 #include "win32/commdlg.h"

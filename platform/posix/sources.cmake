@@ -1,6 +1,7 @@
 # Files and process-wide calls over POSIX, and the command line's split.
 target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.h
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp

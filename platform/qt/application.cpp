@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "activation.h"
+#include "display.h"
 #include "graveyard.h"
 #include "keyboard.h"
 #include "window_loss.h"
@@ -111,6 +112,7 @@ QApplication* EnsureApplication()
     applicationArgv.push_back(nullptr);
     applicationArgc = static_cast<int>(applicationArgv.size()) - 1;
 
+    RequireDisplay();
     ProvideRuntimeDirectory();
     previousMessageHandler = qInstallMessageHandler(FilterQtMessages);
     QApplication* application = new QApplication(applicationArgc, applicationArgv.data());

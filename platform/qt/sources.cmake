@@ -14,6 +14,8 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/default_procedure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_contexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_contexts.h
+  ${CMAKE_CURRENT_LIST_DIR}/display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display.h
   ${CMAKE_CURRENT_LIST_DIR}/dialog_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/drop_events.cpp

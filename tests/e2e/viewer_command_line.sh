@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End to end: four command-line paths load the model mesh, model skin, weapon
-# mesh and weapon skin: a red box in the middle, a blue box at its left.
+# mesh and weapon skin: a red box in the middle, a blue box at its left. With
+# empty skin paths ("") the skins are looked up: the game tree's mesh wears
+# its green skin, and the weapon the blue one beside it (blade.bmp).
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 fixtures=$2
@@ -25,4 +27,16 @@ greater "$wb" 0.2 && greater "$wb" "$(awk -v r="$wr" -v g="$wg" 'BEGIN { print 3
     || fail "the weapon from the command line is not the blue box"
 
 quit_with_alt_q
-echo "PASS: the four command-line paths load model, skin, weapon and weapon skin"
+
+cp "$WORK/blue.bmp" "$WORK/blade.bmp"
+start_viewer "$1" "$WORK/game/models/things/box/tris.md2" "" "$WORK/blade.md2" ""
+shot looked-up
+read -r mr mg mb < <(echo "$(mean looked-up "$model" r) $(mean looked-up "$model" g) $(mean looked-up "$model" b)")
+read -r wr wg wb < <(echo "$(mean looked-up "$weapon" r) $(mean looked-up "$weapon" g) $(mean looked-up "$weapon" b)")
+echo "with empty skin paths: model patch rgb $mr $mg $mb, weapon patch rgb $wr $wg $wb"
+greater "$mg" 0.2 && greater "$mg" "$(awk -v r="$mr" -v b="$mb" 'BEGIN { print 2 * (r > b ? r : b) }')" \
+    || fail "an empty model skin path does not look up the mesh's own green skin"
+greater "$wb" 0.2 && greater "$wb" "$(awk -v r="$wr" -v g="$wg" 'BEGIN { print 3 * (r > g ? r : g) }')" \
+    || fail "an empty weapon skin path does not look up the blue skin beside the weapon"
+quit_with_alt_q
+echo "PASS: the four command-line paths load model, skin, weapon and weapon skin; empty skin paths are looked up"

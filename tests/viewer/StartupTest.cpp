@@ -242,6 +242,31 @@ TEST_F(CommandLineTest, FourPathsLookForNoSkin)
     EXPECT_EQ(0u, app->weaponSkin);
 }
 
+// An empty skin path asks for the mesh's own skin, as one path does: here the
+// files beside the meshes (body.pcx, blade.bmp).
+TEST_F(CommandLineTest, FourPathsWithEmptySkinsLookThemUp)
+{
+    ASSERT_EQ(1, Start({modelPath, "", weaponPath, ""}));
+    EXPECT_EQ(7u, app->model.GetFrameCount());
+    EXPECT_EQ(3u, app->weapon.GetFrameCount());
+    EXPECT_EQ((std::vector<int>{200, 30, 30}), FirstTexel(app->modelSkin)) << "the skin beside the model";
+    EXPECT_EQ((std::vector<int>{30, 30, 200}), FirstTexel(app->weaponSkin)) << "the skin beside the weapon";
+    EXPECT_EQ(-0.7f, app->floorPlane.d) << "a four-path model keeps the start-up floor";
+}
+
+// Only the empty slot is looked up; a mesh that does not load gets no skin.
+TEST_F(CommandLineTest, EmptySkinPathsOnlyWhereGiven)
+{
+    formats::Bytes truncated = formats::WriteMD2(fixtures::BoxModel({{0, 0, 0}, {1, 1, 1}}, {"a1", "a2"}));
+    truncated.resize(truncated.size() - 20);
+    const std::string cut = files.Write("cut.md2", truncated);
+    files.Write("cut.pcx", fixtures::FlatPcx(30, 200, 30));
+    ASSERT_EQ(1, Start({cut, "", weaponPath, modelSkinPath}));
+    EXPECT_EQ(0u, app->model.GetFrameCount());
+    EXPECT_EQ(0u, app->modelSkin) << "no skin for a mesh that did not load";
+    EXPECT_EQ((std::vector<int>{200, 30, 30}), FirstTexel(app->weaponSkin)) << "the given skin, not the one beside";
+}
+
 TEST_F(CommandLineTest, TwoPathsAreIgnored)
 {
     ASSERT_EQ(1, Start({modelPath, modelSkinPath}));

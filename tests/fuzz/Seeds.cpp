@@ -1,8 +1,8 @@
 // The seed inputs of the fuzz targets, made with the format writers of
 // tools/formats: small well-formed files of every kind the decoders know, and
-// a few on the edges the loaders check. PNG, TGA and JPEG have no writer of
-// ours: their seeds are the files ImageMagick wrote for the decoder's tests
-// (tests/ondo/textures/stb/data), compiled in.
+// a few on the edges the loaders check. The PNG, TGA and JPEG seeds are the
+// files written for the decoder's tests by ImageMagick (PNG, JPEG), Pillow
+// and netpbm (TGA) (tests/ondo/textures/stb/data), compiled in.
 #include "tests/fuzz/Seeds.h"
 
 #include <algorithm>
@@ -197,9 +197,12 @@ std::vector<Named> BmpSeeds()
 std::vector<Named> StbSeeds()
 {
     std::vector<Named> seeds;
-    for (const char* name : {"grey.png", "grey-alpha.png", "palette.png", "truecolor.png", "alpha.png", "deep.png",
-                             "interlaced.png", "truecolor.tga", "alpha-rle.tga", "grey.tga", "palette.tga",
-                             "truecolor.jpg", "grey.jpg", "progressive.jpg"}) {
+    for (const char* name :
+         {"grey.png", "grey-alpha.png", "palette.png", "truecolor.png", "alpha.png", "deep.png", "interlaced.png",
+          "truecolor-bottom-left.netpbm.tga", "truecolor-top-left.pillow.tga", "truecolor-bottom-left-rle.pillow.tga",
+          "alpha-top-left-rle.pillow.tga", "grey-bottom-left.netpbm.tga", "grey-bottom-left-rle.pillow.tga",
+          "palette-bottom-left.pillow.tga", "palette-bottom-left-rle.netpbm.tga", "truecolor.jpg", "grey.jpg",
+          "progressive.jpg"}) {
         const std::vector<unsigned char>& bytes = EmbeddedFile(name);
         seeds.push_back({name, Bytes(bytes.begin(), bytes.end())});
     }

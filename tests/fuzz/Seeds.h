@@ -1,5 +1,5 @@
 // Inputs of the fuzz targets: the seeds written by the format writers (and,
-// for PNG, TGA and JPEG, which have none, ImageMagick's test files), and the
+// for PNG, TGA and JPEG, the decoder's committed test files), and the
 // texture target's input layout around an image.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Writers of the file formats md2stage reads (MD2, PCX, BMP, ICO), shared by
+// Writers of the file formats md2stage reads (MD2, PCX, BMP, ICO, TGA), shared by
 // the tests, which build every fixture in code, and by the asset generator.
 // Each writer produces a well-formed file from plain data; tests that need a
 // malformed file patch the returned bytes at the documented offsets.
@@ -119,6 +119,20 @@ struct IconImage {
 };
 
 Bytes WriteIco(const std::vector<IconImage>& images);
+
+// ---- TGA (true colour or grey, uncompressed or run-length encoded, no colour map) ----
+struct TgaImage {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 24;       // 8 (grey), 24, or 32 (8 bits of alpha)
+    std::vector<uint8_t> pixels; // top row first, left pixel first: grey, or red, green, blue (and alpha)
+    bool topOrigin = false;      // descriptor bit 5: rows stored top row first (else bottom row first)
+    bool rightOrigin = false;    // descriptor bit 4: each row stored right pixel first
+    bool runLength = false;      // image type 10 or 11 instead of 2 or 3
+    std::string id;              // the identification field, up to 255 bytes
+};
+
+Bytes WriteTga(const TgaImage& image);
 
 // Writes bytes to a file; returns false on failure.
 bool WriteFileBytes(const std::string& path, const Bytes& bytes);

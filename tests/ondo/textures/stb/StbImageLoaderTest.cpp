@@ -1,8 +1,10 @@
-// StbImageLoader against files written by ImageMagick (data/regenerate.sh):
-// the decoded pixels must be what ImageMagick itself decodes (within a few
-// levels for JPEG, which decoders may round differently), alpha left out;
-// and files that are cut short or claim more pixels than they can hold are
-// refused before anything is decoded.
+// StbImageLoader against committed files (data/regenerate.sh): PNG and JPEG
+// written by ImageMagick, TGA by Pillow and netpbm's pamtotga. The decoded
+// pixels must be the ones stored beside each file (<file>.rgb: what
+// ImageMagick decodes from a PNG or JPEG, within a few levels for JPEG,
+// which decoders may round differently; what Pillow and tgatoppm both decode
+// from a TGA), alpha left out. Files that are cut short or claim more pixels
+// than they can hold are refused before anything is decoded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,20 +24,45 @@ struct Fixture {
     const char* file;
     DWORD bitsPerPixel;
     int width, height;
-    int tolerance; // largest difference from ImageMagick's decoding, per channel
+    int tolerance; // largest difference from the stored pixels, per channel
 };
 
 // Stored as: PNG grey, grey with alpha, palette, 24-bit, 32-bit, 48-bit,
-// interlaced 24-bit; TGA 24-bit, run-length 32-bit, grey, colour-mapped; JPEG
-// colour with 2 × 2 chroma subsampling, grey, progressive. ImageMagick brings
-// 16-bit channels to 8 bits by rounding, stb_image by dropping the low byte.
+// interlaced 24-bit; TGA (<picture>-<origin>[-rle].<encoder>.tga) 24-bit,
+// 32-bit, grey and colour-mapped, from the bottom-left and the top-left
+// corner, uncompressed and run-length encoded; JPEG colour with 2 × 2 chroma
+// subsampling, grey, progressive. ImageMagick brings 16-bit channels to 8
+// bits by rounding, stb_image by dropping the low byte.
+// clang-format off
 const Fixture kFixtures[] = {
-    {"grey.png", 8, 14, 7, 0},        {"grey-alpha.png", 8, 14, 7, 0},    {"palette.png", 24, 14, 7, 0},
-    {"truecolor.png", 24, 14, 7, 0},  {"alpha.png", 24, 14, 7, 0},        {"deep.png", 24, 14, 7, 1},
-    {"interlaced.png", 24, 14, 7, 0}, {"truecolor.tga", 24, 14, 7, 0},    {"alpha-rle.tga", 24, 14, 7, 0},
-    {"grey.tga", 8, 14, 7, 0},        {"palette.tga", 24, 14, 7, 0},      {"truecolor.jpg", 24, 32, 16, 3},
-    {"grey.jpg", 8, 32, 16, 3},       {"progressive.jpg", 24, 32, 16, 3},
+    {"grey.png", 8, 14, 7, 0},
+    {"grey-alpha.png", 8, 14, 7, 0},
+    {"palette.png", 24, 14, 7, 0},
+    {"truecolor.png", 24, 14, 7, 0},
+    {"alpha.png", 24, 14, 7, 0},
+    {"deep.png", 24, 14, 7, 1},
+    {"interlaced.png", 24, 14, 7, 0},
+    {"truecolor-bottom-left.pillow.tga", 24, 14, 7, 0},
+    {"truecolor-top-left.pillow.tga", 24, 14, 7, 0},
+    {"truecolor-bottom-left-rle.pillow.tga", 24, 14, 7, 0},
+    {"truecolor-top-left-rle.pillow.tga", 24, 14, 7, 0},
+    {"alpha-top-left-rle.pillow.tga", 24, 14, 7, 0},
+    {"grey-top-left.pillow.tga", 8, 14, 7, 0},
+    {"grey-bottom-left-rle.pillow.tga", 8, 14, 7, 0},
+    {"palette-bottom-left.pillow.tga", 24, 14, 7, 0},
+    {"palette-top-left-rle.pillow.tga", 24, 14, 7, 0},
+    {"truecolor-bottom-left.netpbm.tga", 24, 14, 7, 0},
+    {"truecolor-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
+    {"alpha-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
+    {"grey-bottom-left.netpbm.tga", 8, 14, 7, 0},
+    {"grey-bottom-left-rle.netpbm.tga", 8, 14, 7, 0},
+    {"palette-bottom-left.netpbm.tga", 24, 14, 7, 0},
+    {"palette-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
+    {"truecolor.jpg", 24, 32, 16, 3},
+    {"grey.jpg", 8, 32, 16, 3},
+    {"progressive.jpg", 24, 32, 16, 3},
 };
+// clang-format on
 
 const std::vector<unsigned char>& File(const std::string& name)
 {
@@ -54,7 +81,7 @@ Decoded Decode(const formats::Bytes& bytes, int kind = ondo::Stream::kindFile, s
 }
 
 // The largest difference between the decoded pixels, as red, green, blue,
-// and ImageMagick's; -1 when the sizes differ.
+// and the stored ones; -1 when the sizes differ.
 int LargestDifference(const Decoded& decoded, const std::vector<unsigned char>& rgb)
 {
     const size_t pixels = static_cast<size_t>(decoded.size.width) * decoded.size.height;
@@ -72,7 +99,7 @@ int LargestDifference(const Decoded& decoded, const std::vector<unsigned char>& 
     return largest;
 }
 
-TEST(StbImageLoaderTest, FilesDecodeAsImageMagickDecodesThem)
+TEST(StbImageLoaderTest, FilesDecodeToTheirStoredPixels)
 {
     for (const Fixture& fixture : kFixtures) {
         for (int kind : {ondo::Stream::kindFile, ondo::Stream::kindResource}) {
@@ -111,11 +138,12 @@ TEST(StbImageLoaderTest, FilesCutShortAreRefused)
     } cases[] = {
         {"truecolor.png", 200, "image data chunk runs past the end"}, // inside the compressed data
         {"grey.png", 20, "PNG header is cut short"},                  // inside the header chunk
-        {"truecolor.tga", 311, "needs at least 312 bytes"},           // the last pixel byte missing
-        {"alpha-rle.tga", 40, "file ends before the TGA data does"},  // inside the runs
-        {"truecolor.jpg", 100, "JPEG header is cut short"},           // inside the tables
-        {"truecolor.jpg", 300, "JPEG data cannot be decoded"},        // inside the scan
-        {"progressive.jpg", 500, "JPEG data cannot be decoded"},      // inside the later scans
+        // The last pixel byte missing (a footer follows the pixels).
+        {"truecolor-top-left.pillow.tga", 311, "needs at least 312 bytes"},
+        {"alpha-top-left-rle.pillow.tga", 40, "file ends before the TGA data does"}, // inside the runs
+        {"truecolor.jpg", 100, "JPEG header is cut short"},                          // inside the tables
+        {"truecolor.jpg", 300, "JPEG data cannot be decoded"},                       // inside the scan
+        {"progressive.jpg", 500, "JPEG data cannot be decoded"},                     // inside the later scans
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " cut to " + std::to_string(c.keep) + " bytes");
@@ -159,7 +187,7 @@ TEST(StbImageLoaderTest, HeadersClaimingMorePixelsThanTheFileCanHoldAreRefused)
     PatchBigEndian(png, 20, 400, 4);
     ExpectRefused(png, "needs at least 233 bytes");
 
-    formats::Bytes tga = File("alpha-rle.tga");
+    formats::Bytes tga = File("alpha-bottom-left-rle.netpbm.tga");
     texturetest::PatchWord(tga, 12, 65535);
     texturetest::PatchWord(tga, 14, 65535);
     ExpectRefused(tga, "needs at least");

@@ -1,5 +1,5 @@
 // PNG, TGA and JPEG files loaded as textures, from a file: each texture must
-// hold what the upload makes of ImageMagick's decoding of the same file.
+// hold what the upload makes of the file's stored pixels (data/<file>.rgb).
 #include <gtest/gtest.h>
 
 #include "tests/support/GLContext.h"
@@ -33,9 +33,9 @@ std::vector<BYTE> BoundTexture(GLint& width, GLint& height)
     return bytes;
 }
 
-// ImageMagick's red, green, blue as the decoded-image layout: one grey byte
+// The stored red, green, blue as the decoded-image layout: one grey byte
 // per pixel, or blue, green, red.
-std::vector<BYTE> ImageMagickPixels(const std::vector<unsigned char>& rgb, bool grey)
+std::vector<BYTE> StoredPixels(const std::vector<unsigned char>& rgb, bool grey)
 {
     std::vector<BYTE> pixels;
     for (size_t p = 0; p + 2 < rgb.size(); p += 3) {
@@ -77,7 +77,10 @@ TEST_F(StbTextureTest, ImageFilesBecomeTexturesOfTheirPixels)
     const struct {
         const char* file;
         bool grey;
-    } cases[] = {{"truecolor.png", false}, {"grey.png", true}, {"alpha-rle.tga", false}, {"palette.tga", false}};
+    } cases[] = {{"truecolor.png", false},
+                 {"grey.png", true},
+                 {"alpha-top-left-rle.pillow.tga", false},
+                 {"palette-bottom-left-rle.netpbm.tga", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string file = WriteFile(c.file);
@@ -90,8 +93,7 @@ TEST_F(StbTextureTest, ImageFilesBecomeTexturesOfTheirPixels)
         EXPECT_EQ(width, 8);
         EXPECT_EQ(height, 4);
 
-        const std::vector<BYTE> pixels =
-            ImageMagickPixels(EmbeddedFile((std::string(c.file) + ".rgb").c_str()), c.grey);
+        const std::vector<BYTE> pixels = StoredPixels(EmbeddedFile((std::string(c.file) + ".rgb").c_str()), c.grey);
         expected = ondo::TextureLoader::Upload(14, 7, c.grey ? 8 : 24, pixels.data(), nullptr);
         ASSERT_NE(expected, 0u);
         EXPECT_EQ(texture, BoundTexture(width, height));

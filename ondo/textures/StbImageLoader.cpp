@@ -208,6 +208,18 @@ void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::v
     }
 }
 
+// Reverses each row of pixels of the given size in bytes.
+void MirrorRows(std::vector<BYTE>& pixels, int width, int height, int bytesPerPixel)
+{
+    const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
+    for (int y = 0; y < height; ++y) {
+        BYTE* start = pixels.data() + row * static_cast<size_t>(y);
+        for (int left = 0, right = width - 1; left < right; ++left, --right)
+            std::swap_ranges(start + left * bytesPerPixel, start + (left + 1) * bytesPerPixel,
+                             start + right * bytesPerPixel);
+    }
+}
+
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 // stb_image's own short reason; it may quote a chunk's type, bytes that
@@ -230,7 +242,13 @@ struct Header {
     int height = 0;
     int outputChannels = 0; // 1 for grey, 3 for colour
     size_t pixelBytes = 0;
+    // A TGA stored from the right (bit 4 of its image descriptor, byte 17):
+    // stb_image reads the rows from the left whatever that bit says.
+    bool storedFromRight = false;
 };
+
+const size_t kTgaDescriptorOffset = 17;
+const BYTE kTgaRightOrigin = 0x10;
 
 bool FitsStb(const std::vector<BYTE>& file) { return file.size() <= static_cast<size_t>(INT_MAX); }
 
@@ -259,6 +277,8 @@ std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
         return std::string("a ") + format + " of " + SizeText(header.width, header.height) + " pixels needs at least " +
                std::to_string(fewestBytes) + " bytes, the file has " + std::to_string(file.size());
     header.outputChannels = channels <= 2 ? 1 : 3;
+    header.storedFromRight = header.format == StoredFormat::Tga && file.size() > kTgaDescriptorOffset &&
+                             (file[kTgaDescriptorOffset] & kTgaRightOrigin) != 0;
     if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
         return SizeText(header.width, header.height) + " pixels are more than this program can hold";
     if (header.format == StoredFormat::Png) {
@@ -328,6 +348,8 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
             throw;
         }
         stbi_image_free(decoded);
+        if (header.storedFromRight)
+            MirrorRows(pixels, header.width, header.height, header.outputChannels);
         palette.clear();
         size.width = header.width;
         size.height = header.height;

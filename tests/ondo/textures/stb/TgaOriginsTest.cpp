@@ -96,11 +96,10 @@ TEST(TgaOriginsTest, LeftHandOriginsDecodeToThePictureWritten)
     }
 }
 
-// Disabled while it fails: stb_image 2.27 reads only bit 5 of the
-// descriptor, so a file stored from the right comes out mirrored, each row
-// right to left (its rows the right way up). The mend belongs in
-// StbImageLoader (mirroring the rows when bit 4 is set); then enable this.
-TEST(TgaOriginsTest, DISABLED_RightHandOriginsDecodeToThePictureWritten)
+// stb_image 2.27 reads only bit 5 of the descriptor: a file stored from the
+// right would come out mirrored, each row right to left, but StbImageLoader
+// turns the rows of such a file back.
+TEST(TgaOriginsTest, RightHandOriginsDecodeToThePictureWritten)
 {
     for (const Origin& origin : kOrigins) {
         if (origin.right)

@@ -69,6 +69,13 @@ float ModelReach(const ondo::MD2Model& shown)
 
 void Toggle(int& flag) { flag = flag ? 0 : 1; }
 
+// The folder part of a path, without its last separator; empty for a bare name.
+std::string ModelFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 } // namespace
 
 int MD2App::OnCommand(WORD command, WORD notification)
@@ -219,7 +226,9 @@ int MD2App::ChooseFile(HWND owner, const char* filter, char* path, char* fileNam
     request.nMaxFile = size;
     request.lpstrFileTitle = fileName;
     request.nMaxFileTitle = size;
-    request.lpstrInitialDir = NULL;
+    // The folder of the model shown; the system's choice for the embedded one.
+    const std::string folder = ModelFolder(modelPath);
+    request.lpstrInitialDir = folder.empty() ? NULL : folder.c_str();
     request.lpstrTitle = NULL;
     request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     request.lpstrDefExt = NULL;

@@ -139,6 +139,8 @@ void MD2App::LoadStartupAssets()
 {
     if (__argc >= 5) {
         const int modelLoaded = LoadStartupModelFile(__argv[1], model, modelAnim);
+        if (modelLoaded)
+            ShowModelPath(__argv[1]);
         LoadStartupSkin(__argv[2], __argv[1], modelLoaded, model, modelSkin);
         const int weaponLoaded = LoadStartupModelFile(__argv[3], weapon, weaponAnim);
         LoadStartupSkin(__argv[4], __argv[3], weaponLoaded, weapon, weaponSkin);

@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/App.h"
 #include "ondo/md2/MD2Animator.h"
@@ -58,6 +59,9 @@ public:
     void OpenModelMesh(const char* path);
     void OpenWeaponMesh(const char* path);
     void LoadOwnSkin(const char* meshPath, const ondo::MD2Model& mesh, GLuint& slot);
+    // The window's title names the model file shown: "tris.md2 - MD2", or
+    // "MD2" while the embedded model is shown.
+    void ShowModelPath(const char* path);
     // WM_DROPFILES: meshes as MD2 opens them and skins as PCX loads them, to
     // the weapon with Shift held.
     void OpenDroppedFiles(HDROP drop);
@@ -82,6 +86,10 @@ public:
 
     // The mouse: a drag with the left button in progress and where the pointer
     // last was, in client pixels; the wheel's turn not yet a whole notch.
+    // The model file shown; empty for the embedded model. The file dialogs
+    // open in its folder.
+    std::string modelPath;
+
     int dragging;
     int dragX;
     int dragY;

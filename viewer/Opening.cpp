@@ -54,6 +54,17 @@ void MD2App::OpenModelMesh(const char* path)
     ReleaseSkin(weaponSkin);
     FitFloorToModel();
     LoadOwnSkin(path, model, modelSkin);
+    ShowModelPath(path);
+}
+
+void MD2App::ShowModelPath(const char* path)
+{
+    modelPath = path;
+    const size_t slash = modelPath.find_last_of("/\\");
+    const std::string title = modelPath.empty()
+                                  ? std::string("MD2")
+                                  : modelPath.substr(slash == std::string::npos ? 0 : slash + 1) + " - MD2";
+    SetWindowTextA(window, title.c_str());
 }
 
 // A new weapon restarts both models at their first frame, without the skin

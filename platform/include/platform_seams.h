@@ -31,6 +31,7 @@ struct FileDialogRecord {
     std::vector<std::string> nameFilters; // as the dialog offers them: "description (patterns)"
     int selectedFilter = 0;               // index into nameFilters
     DWORD flags = 0;
+    std::string initialFolder; // the folder the dialog opens in
 };
 // The file dialogs answered through the seam, oldest first.
 std::vector<FileDialogRecord> AnsweredFileDialogs();

@@ -219,6 +219,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA request)
         asked.nameFilters.push_back(ToAnsi(filter));
     asked.selectedFilter = FirstFilterIndex(*request, filters);
     asked.flags = request->Flags;
+    asked.initialFolder = ToAnsi(InitialDirectory(*request));
     FileDialogAnswer answer;
     if (TakeFileDialogAnswer(asked, answer)) {
         // As if the user chose: a refused choice ends like a cancelled dialog.

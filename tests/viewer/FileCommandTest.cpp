@@ -87,6 +87,32 @@ TEST_F(FileCommandTest, ModelMeshDialogAsksForMD2Files)
     EXPECT_EQ(skinFilters, all[3].nameFilters);
 }
 
+// The title names the model file shown, "MD2" alone for the embedded one, and
+// the dialogs open in the folder of the model shown once one is opened.
+TEST_F(FileCommandTest, TitleAndDialogsFollowTheModelShown)
+{
+    ASSERT_EQ(1, Start());
+    char title[256] = {};
+    GetWindowTextA(app->window, title, sizeof title);
+    EXPECT_STREQ("MD2", title);
+    Choose(IDM_LOADMODEL, modelPath);
+    GetWindowTextA(app->window, title, sizeof title);
+    EXPECT_STREQ("body.md2 - MD2", title);
+    Choose(IDM_LOADWEAPON, weaponPath);
+    GetWindowTextA(app->window, title, sizeof title);
+    EXPECT_STREQ("body.md2 - MD2", title) << "a weapon leaves the title";
+    Choose(IDM_LOADMODEL, files.Path("missing.md2"));
+    GetWindowTextA(app->window, title, sizeof title);
+    EXPECT_STREQ("body.md2 - MD2", title) << "a file that does not open leaves it";
+
+    const std::vector<platform_seams::FileDialogRecord> dialogs = platform_seams::AnsweredFileDialogs();
+    ASSERT_EQ(3u, dialogs.size());
+    const std::string folder = modelPath.substr(0, modelPath.find_last_of('/'));
+    EXPECT_NE(folder, dialogs[0].initialFolder) << "the embedded model has no folder: the dialog's own choice";
+    EXPECT_EQ(folder, dialogs[1].initialFolder);
+    EXPECT_EQ(folder, dialogs[2].initialFolder);
+}
+
 TEST_F(FileCommandTest, ValidModelMeshReplacesModelWeaponAndSkins)
 {
     ASSERT_EQ(1, Start());

@@ -215,6 +215,28 @@ TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
     EXPECT_FALSE(Checked(IDM_PAUSE));
 }
 
+// The title names the model file shown, "MD2" alone for the embedded model.
+TEST_F(CommandLineTest, TitleNamesTheModelFileShown)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* title;
+    } cases[] = {
+        {{}, "MD2"},
+        {{modelPath}, "body.md2 - MD2"},
+        {{modelPath, modelSkinPath, weaponPath, weaponSkinPath}, "body.md2 - MD2"},
+        {{files.Path("none.md2")}, "MD2"},
+        {{files.Path("none.md2"), modelSkinPath, weaponPath, weaponSkinPath}, "MD2"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(1, Start(c.arguments));
+        char title[256] = {};
+        GetWindowTextA(app->window, title, sizeof title);
+        EXPECT_STREQ(c.title, title) << c.arguments.size() << " arguments";
+        TearDown();
+    }
+}
+
 // A path that does not load leaves the default scene, as MD2 would.
 TEST_F(CommandLineTest, OnePathThatDoesNotLoadShowsTheDefaults)
 {

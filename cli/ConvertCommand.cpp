@@ -9,6 +9,7 @@
 #include "export/Conversion.h"
 #include "export/ExportFormats.h"
 #include "cli/ExitCodes.h"
+#include "cli/FrameRateOption.h"
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
 #include "cli/Terminal.h"
@@ -163,9 +164,7 @@ void AddConvertCommand(CLI::App& app)
     convert->add_option("--scale", options->scale, "Scene units per model unit, as the viewer's")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    convert->add_option("--fps", options->fps, "Frames a second of the animations")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+    AddFramesPerSecondOption(*convert, options->fps, "Frames a second of the animations");
     convert->add_flag("--split", options->split, "One file per sequence: OUT-NAME.glb (for models of many frames)");
     convert->add_option("--format", options->format, "The files written into a folder")
         ->capture_default_str()

@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FrameRateOption.h"
 #include "cli/RenderRunner.h"
 #include "render/RenderJob.h"
 
@@ -116,9 +117,7 @@ void AddRenderCommand(CLI::App& app, const RenderRunner& run)
         ->add_flag("--animate", options->animate,
                    "An animated picture of the sequence (or of all frames): animated WebP")
         ->excludes(sheet);
-    render->add_option("--fps", request.fps, "Frames a second of the animation")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 100));
+    AddFramesPerSecondOption(*render, request.fps, "Frames a second of the animation");
     render->add_flag("--interpolate", request.interpolate,
                      "Blend between frames as the viewer interpolates, at about 50 pictures a second");
     render->callback([options, run] { FinishCommand(RunRenderCommand(*options, run)); });

@@ -2,6 +2,7 @@
 #include "render/RenderJob.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,17 @@ void CopyCell(const Picture& cell, Picture& sheet, int left, int top)
     const size_t row = static_cast<size_t>(cell.width) * 4;
     for (int y = 0; y < cell.height; ++y)
         std::memcpy(sheet.At(left, top + y), cell.At(0, y), row);
+}
+
+// The pictures an animation shows of each frame: the frame alone, or with
+// interpolation the frame and its blends toward the next, the whole number
+// nearest 50 / fps (halves round up) and at least one.
+int PicturesPerFrame(const RenderRequest& request)
+{
+    assert(request.fps > 0.0f && "RenderRequest::fps must be more than 0");
+    if (!request.interpolate)
+        return 1;
+    return std::max(1, static_cast<int>(std::lround(interpolatedPicturesPerSecond / static_cast<double>(request.fps))));
 }
 
 } // namespace
@@ -266,15 +278,13 @@ bool RenderJob::DrawSheet(Picture& sheet, std::string& error)
 
 int RenderJob::AnimationMilliseconds() const
 {
-    const int fps = std::max(1, request.fps);
-    const int steps = request.interpolate ? std::max(1, (interpolatedPicturesPerSecond + fps / 2) / fps) : 1;
-    return std::max(1, static_cast<int>(std::lround(1000.0 / (static_cast<double>(fps) * steps))));
+    const int steps = PicturesPerFrame(request);
+    return std::max(1, static_cast<int>(std::lround(1000.0 / (static_cast<double>(request.fps) * steps))));
 }
 
 bool RenderJob::DrawAnimation(const std::function<bool(const Picture&)>& take, std::string&)
 {
-    const int fps = std::max(1, request.fps);
-    const int steps = request.interpolate ? std::max(1, (interpolatedPicturesPerSecond + fps / 2) / fps) : 1;
+    const int steps = PicturesPerFrame(request);
     const std::vector<uint32_t>& frames = runs.front().frames;
     Picture picture;
     for (size_t i = 0; i < frames.size(); ++i) {

@@ -43,7 +43,7 @@ struct RenderRequest {
     StageView view;
     bool fit = false;
     bool transparent = false;
-    int fps = 10;
+    float fps = 10.0f; // frames a second of an animation, more than 0
     bool interpolate = false;
     // ContextUse::OneSmallPicture for a thumbnail: one still, where starting
     // soon counts for more than drawing fast.

@@ -97,6 +97,39 @@ TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "m.pcx"}));
 }
 
+TEST(CliCommandTest, ConvertAndRenderTakeTheSameFps)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    // Not positive, too small for a float, past the highest rate, not a number:
+    // a usage error, in the same words from both.
+    for (const char* fps : {"0", "-2.5", "1e-300", "1000.5", "ten"}) {
+        const ProcessResult convert = RunCli({"convert", model, "--fps", fps, "-o", folder + "/out.glb"}, folder);
+        const ProcessResult render =
+            RunCli({"render", model, "--animate", "--fps", fps, "-o", folder + "/out.webp"}, folder);
+        EXPECT_EQ(convert.exitCode, 2) << "convert --fps " << fps << "\n" << convert.err;
+        EXPECT_EQ(render.exitCode, 2) << "render --fps " << fps << "\n" << render.err;
+        EXPECT_TRUE(Contains(convert.err, "--fps")) << convert.err;
+        EXPECT_EQ(convert.err, render.err) << "--fps " << fps;
+    }
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2"}));
+
+    // A decimal rate: the keys of [All], its five frames and the wrap to the first, lie 1 / 12.5 s apart.
+    const std::string output = folder + "/out.glb";
+    const ProcessResult convert = RunCli({"convert", model, "--fps", "12.5", "-o", output}, folder);
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    tinygltf::Model gltf;
+    std::string error;
+    const formats::Bytes bytes = clitest::ReadBytes(output);
+    ASSERT_TRUE(clitest::ReadGltf(std::string(bytes.begin(), bytes.end()), gltf, error)) << error;
+    const tinygltf::Animation* all = clitest::AnimationNamed(gltf, "[All]");
+    ASSERT_NE(all, nullptr);
+    const std::vector<float> times = clitest::Floats(gltf, all->samplers.front().input);
+    ASSERT_EQ(times.size(), 6u);
+    for (size_t key = 0; key < times.size(); ++key)
+        EXPECT_NEAR(times[key], static_cast<float>(key) * 0.08f, 1e-6f) << "key " << key;
+}
+
 TEST(CliCommandTest, ConvertWritesTheFileAndNothingElse)
 {
     const std::string folder = ScratchFolder();

@@ -218,10 +218,12 @@ TEST_F(RenderTest, AnimationShowsEachFrameOrItsBlendsAtTheRate)
     request.height = 80;
     const struct {
         bool interpolate;
-        int fps;
+        float fps;
         size_t pictures;
         int milliseconds;
-    } cases[] = {{false, 10, 4, 100}, {true, 10, 20, 20}, {false, 25, 4, 40}, {true, 25, 8, 20}, {true, 100, 4, 10}};
+    } cases[] = {{false, 10, 4, 100},   {true, 10, 20, 20},     {false, 25, 4, 40},
+                 {true, 25, 8, 20},     {true, 100, 4, 10},     {false, 12.5f, 4, 80},
+                 {true, 12.5f, 16, 20}, {false, 0.5f, 4, 2000}, {true, 7.5f, 28, 19}};
     for (const auto& c : cases) {
         request.interpolate = c.interpolate;
         request.fps = c.fps;

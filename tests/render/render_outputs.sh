@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # md2stage-cli render end to end, with no display: a still, a transparent
-# still, a contact sheet, and an animated WebP that libwebp's own tools and
-# ImageMagick decode to the right number of frames and size; a refused
-# input leaves no file behind. md2stage-cli draws through md2stage-render:
+# still, a contact sheet, and animated WebPs that libwebp's own tools and
+# ImageMagick decode to the right number of frames, size and frame time; a
+# refused input leaves no file behind. md2stage-cli draws through md2stage-render:
 # it loads no OpenGL library itself, and says so when the renderer is missing.
 #   render_outputs.sh <md2stage-cli> <folder of the default assets>
 set -euo pipefail
@@ -31,6 +31,11 @@ grep -q "Number of frames: 6" <<<"$info" || fail "frames: $info"
 webpinfo -quiet "$work/run.webp" || fail "webpinfo finds the file malformed"
 [ "$(identify -format '%W %H %T\n' "$work/run.webp" | sort -u)" = "120 160 10" ] ||
     fail "ImageMagick reads: $(identify -format '%W %H %T\n' "$work/run.webp" | sort -u)"
+
+# A decimal rate: each of the 6 frames shown 1 / 12.5 s, 80 ms.
+"$cli" "${model[@]}" --animate --sequence run --fps 12.5 --size 120x160 -o "$work/decimal.webp"
+durations=$(webpmux -info "$work/decimal.webp" | awk '$1 ~ /^[0-9]+:$/ { print $7 }' | sort | uniq -c | tr -s ' ')
+[ "$durations" = " 6 80" ] || fail "--fps 12.5: frame times (count, ms):$durations"
 
 "$cli" "${model[@]}" --animate --interpolate --sequence run --size 120x160 -o "$work/smooth.webp"
 grep -q "Number of frames: 30" <<<"$(webpmux -info "$work/smooth.webp")" || fail "interpolated frames"

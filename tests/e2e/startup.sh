@@ -8,7 +8,7 @@ trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
 
 "$viewer" &
 pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^MD2$' | head -n 1) \
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^(.* - )?MD2$' | head -n 1) \
     || { echo "FAIL: no window titled MD2 within 30 s"; exit 1; }
 
 # The menu bar is a light strip across the top of the window; the GL client

@@ -35,7 +35,7 @@ start_viewer() {
     shift
     "$binary" "$@" &
     VIEWER_PID=$!
-    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^MD2$' | head -n 1) \
+    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^(.* - )?MD2$' | head -n 1) \
         || fail "no window titled MD2 within 30 s"
     # Xvfb has no window manager: give the window the keyboard focus directly.
     xdotool windowfocus --sync "$WINDOW"

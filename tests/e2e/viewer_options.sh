@@ -20,7 +20,7 @@ run() {
 }
 status_of() { cat "$WORK/$1.status"; }
 expect_status() { [ "$(status_of "$1")" = "$2" ] || fail "$1: exit code $(status_of "$1"), expected $2"; }
-no_window() { window_gone '^MD2$' || fail "$1: a window titled MD2 is showing"; }
+no_window() { window_gone '^(.* - )?MD2$' || fail "$1: a window titled MD2 is showing"; }
 
 for option in --help -h; do
     run "help$option" "$viewer" "$option"

@@ -1,6 +1,7 @@
 // Looks at md2stage's main window from another process, as a user sees it: the
-// "MD2" window of class "MD2WindowClass" is visible and has a menu bar between
-// its caption and its client area. Prints what it found; exits 0 when all holds.
+// window of class "MD2WindowClass", titled "MD2" or after the model shown, is
+// visible and has a menu bar between its caption and its client area. Prints
+// what it found; exits 0 when all holds.
 //
 // The menu bar is measured from the window's geometry: Wine keeps menu contents
 // in the owning process, so another process can read the menu handle but not
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -52,14 +54,27 @@ void CheckMenuBar(HWND window)
     Check(offset - withoutMenu >= menuHeight, "a menu bar lies between the caption and the client area");
 }
 
+// "MD2", or the model file shown before it: "model.md2 - MD2".
+void CheckTitle(HWND window)
+{
+    char title[256] = {};
+    const int length = GetWindowTextA(window, title, sizeof title);
+    const char ending[] = "MD2";
+    const bool endsInMD2 = length >= 3 && std::strcmp(title + length - 3, ending) == 0;
+    const bool plainOrNamed = length == 3 || (length > 6 && std::strncmp(title + length - 6, " - ", 3) == 0);
+    std::printf("title: \"%s\"\n", title);
+    Check(endsInMD2 && plainOrNamed, "the title is \"MD2\" or names the model file before \" - MD2\"");
+}
+
 } // namespace
 
 int main()
 {
-    HWND window = FindWindowA("MD2WindowClass", "MD2");
-    Check(window != NULL, "a window of class \"MD2WindowClass\" titled \"MD2\" exists");
+    HWND window = FindWindowA("MD2WindowClass", NULL);
+    Check(window != NULL, "a window of class \"MD2WindowClass\" exists");
     if (window == NULL)
         return 1;
+    CheckTitle(window);
     Check(IsWindowVisible(window) != 0, "the window is visible");
     CheckMenuBar(window);
     return failures == 0 ? 0 : 1;

@@ -9,7 +9,7 @@ out=$2
 "$viewer" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^MD2$' | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^(.* - )?MD2$' | head -n 1)
 sleep "${SHOT_SECONDS:-4}"
 import -window "$window" -depth 8 "$out"
 xdotool windowfocus --sync "$window" key --clearmodifiers alt+q

@@ -30,7 +30,9 @@ struct Fixture {
 // Stored as: PNG grey, grey with alpha, palette, 24-bit, 32-bit, 48-bit,
 // interlaced 24-bit; TGA (<picture>-<origin>[-rle].<encoder>.tga) 24-bit,
 // 32-bit, grey and colour-mapped, from the bottom-left and the top-left
-// corner, uncompressed and run-length encoded; JPEG colour with 2 × 2 chroma
+// corner, uncompressed and run-length encoded, and from ImageMagick from the
+// two right-hand corners (which stb_image reads mirrored but for our
+// loader); JPEG colour with 2 × 2 chroma
 // subsampling, grey, progressive. ImageMagick brings 16-bit channels to 8
 // bits by rounding, stb_image by dropping the low byte.
 // clang-format off
@@ -58,6 +60,10 @@ const Fixture kFixtures[] = {
     {"grey-bottom-left-rle.netpbm.tga", 8, 14, 7, 0},
     {"palette-bottom-left.netpbm.tga", 24, 14, 7, 0},
     {"palette-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
+    {"truecolor-top-right.imagemagick.tga", 24, 14, 7, 0},
+    {"truecolor-bottom-right-rle.imagemagick.tga", 24, 14, 7, 0},
+    {"grey-top-right-rle.imagemagick.tga", 8, 14, 7, 0},
+    {"palette-bottom-right.imagemagick.tga", 24, 14, 7, 0},
     {"truecolor.jpg", 24, 32, 16, 3},
     {"grey.jpg", 8, 32, 16, 3},
     {"progressive.jpg", 24, 32, 16, 3},

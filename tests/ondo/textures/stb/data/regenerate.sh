@@ -21,9 +21,11 @@
 # decoders disagree, if they differ from the picture written, or if a
 # file's header (byte 2 the image type, byte 17 bits 4 and 5 the origin) is
 # not what its name says. The right-hand origins, which neither encoder
-# writes, are built in code by formats::WriteTga (TgaOriginsTest.cpp).
+# writes, are built in code by formats::WriteTga (TgaOriginsTest.cpp), and
+# come from ImageMagick, whose files' pixels Pillow and ffmpeg are asked
+# for (below).
 #
-# Needs imagemagick, python3-pil and netpbm, only to regenerate: the tests
+# Needs imagemagick, python3-pil, netpbm and ffmpeg, only to regenerate: the tests
 # read the committed files. Run from anywhere: scripts go by their own folder.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -179,5 +181,31 @@ for kind, origin, rle, encoder in fixtures:
 if failures:
     sys.exit("\n".join(failures))
 EOF
+# The right-hand origins from a real encoder: of Debian's, ImageMagick is
+# the one that sets bit 4 (-orient TopRight, BottomRight). Its rows are not
+# taken on trust (see above): the pixels of each file are what Pillow and
+# ffmpeg both decode from it; tgatoppm is not asked, as it ignores bit 4.
+rgb_of() { # decoder file: the file's pixels, red, green, blue, top row first
+    case $1 in
+    pillow) "$python" -c 'import sys; from PIL import Image; sys.stdout.buffer.write(Image.open(sys.argv[1]).convert("RGB").tobytes())' "$2" ;;
+    ffmpeg) ffmpeg -loglevel error -i "$2" -f rawvideo -pix_fmt rgb24 - ;;
+    esac
+}
+right_hand() { # name orientation descriptor, then the picture's options
+    local name=$1 orientation=$2 descriptor=$3
+    shift 3
+    gradient 14 7 '(i+j)/(w+h)' "$@" -orient "$orientation" "TGA:$scratch/$name"
+    [ "$(od -An -tu1 -j17 -N1 "$scratch/$name" | tr -d ' ')" = "$descriptor" ] ||
+        { echo "$name: byte 17 is not $descriptor" >&2; exit 1; }
+    rgb_of pillow "$scratch/$name" >"$scratch/$name.rgb"
+    cmp -s "$scratch/$name.rgb" <(rgb_of ffmpeg "$scratch/$name") ||
+        { echo "$name: Pillow and ffmpeg decode different pixels" >&2; exit 1; }
+    echo "$name: descriptor $descriptor, $(stat -c %s "$scratch/$name") bytes"
+}
+right_hand truecolor-top-right.imagemagick.tga TopRight 48 -depth 8 -compress None
+right_hand truecolor-bottom-right-rle.imagemagick.tga BottomRight 16 -depth 8 -compress RLE
+right_hand grey-top-right-rle.imagemagick.tga TopRight 48 -type Grayscale -depth 8 -compress RLE
+right_hand palette-bottom-right.imagemagick.tga BottomRight 16 -type Palette -depth 8 -compress None
+
 rm -f ./*.tga ./*.tga.rgb
 mv "$scratch"/*.tga "$scratch"/*.tga.rgb .

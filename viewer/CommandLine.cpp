@@ -28,6 +28,7 @@ const char* const usageText =
     "Keys:\n"
     "  A                  next animation\n"
     "  P, I               pause, interpolate between frames\n"
+    "  comma, period      while paused, one frame back, one frame on\n"
     "  W, T, R, S, L      wireframe, textures, reflection, shadow, lighting\n"
     "  F, G, N            floor, fog, the overlay\n"
     "  V                  swap interval 0, 1, 2, 3\n"

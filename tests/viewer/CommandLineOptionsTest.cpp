@@ -86,8 +86,9 @@ TEST(CommandLineOptions, VersionAndUsage)
 {
     EXPECT_EQ("md2stage 1.0", ViewerVersion());
     const std::string usage = ViewerUsage();
-    for (const char* part : {"md2stage [MODEL.md2]", "MODEL.md2 MODEL_SKIN WEAPON.md2 WEAPON_SKIN", "--help",
-                             "--version", "Alt+Q", "Home", "Page Up", "arrows", "README.md", "man md2stage"})
+    for (const char* part :
+         {"md2stage [MODEL.md2]", "MODEL.md2 MODEL_SKIN WEAPON.md2 WEAPON_SKIN", "--help", "--version", "Alt+Q", "Home",
+          "Page Up", "arrows", "comma, period", "README.md", "man md2stage"})
         EXPECT_NE(std::string::npos, usage.find(part)) << "the usage names " << part;
 }
 

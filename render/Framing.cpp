@@ -49,11 +49,16 @@ bool Bounds::Finite() const
     return !empty;
 }
 
-float Bounds::LargestExtent() const
+double Bounds::LargestExtent() const
 {
     if (empty)
-        return 0.0f;
-    return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
+        return 0.0;
+    // In double: the width of bounds from near -FLT_MAX to near FLT_MAX is
+    // beyond the floats' range.
+    double extent = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+        extent = std::max(extent, static_cast<double>(max[axis]) - min[axis]);
+    return extent;
 }
 
 std::vector<FrameRun> SequenceRuns(const ondo::MD2Model& model)
@@ -107,10 +112,10 @@ void AddFrameBounds(const ondo::MD2Model& model, const std::vector<uint32_t>& fr
 
 float FittingScale(const Bounds& bounds)
 {
-    const float extent = bounds.LargestExtent();
-    if (!bounds.Finite() || !(extent > 0.0f))
+    const double extent = bounds.LargestExtent();
+    if (!bounds.Finite() || !(extent > 0.0))
         return 1.0f;
-    const float scale = fittedExtent / extent;
+    const float scale = static_cast<float>(fittedExtent / extent);
     if (!std::isfinite(scale))
         return 1.0f;
     // A speck far from the origin would be scaled out of the floats' range.

@@ -18,7 +18,7 @@ struct Bounds {
     void Add(const float pointMin[3], const float pointMax[3]);
     // Every coordinate finite.
     bool Finite() const;
-    float LargestExtent() const;
+    double LargestExtent() const;
 };
 
 // A named run of frames: a sequence, or all frames.

@@ -2,6 +2,7 @@
 // middle of the picture, and the fitting scale brings any size to one.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "render/Framing.h"
@@ -70,6 +71,9 @@ TEST(FramingTest, FittingScaleBringsTheLargestExtentToTheDefaultModels)
 {
     EXPECT_FLOAT_EQ(fittedExtent / 200.0f, FittingScale(BoxBounds(0, 0, 0, 10, 200, 20)));
     EXPECT_FLOAT_EQ(fittedExtent / 0.002f, FittingScale(BoxBounds(0, 0, 0, 0.001f, 0.002f, 0.001f)));
+    EXPECT_FLOAT_EQ(static_cast<float>(fittedExtent / (2.0 * FLT_MAX)),
+                    FittingScale(BoxBounds(-FLT_MAX, 0, 0, FLT_MAX, 1, 1)))
+        << "an extent past the floats' range";
     EXPECT_EQ(1.0f, FittingScale(Bounds())) << "no bounds";
     EXPECT_EQ(1.0f, FittingScale(BoxBounds(1, 1, 1, 1, 1, 1))) << "a point";
     EXPECT_EQ(1.0f, FittingScale(BoxBounds(0, 0, 0, INFINITY, 1, 1))) << "not finite";

@@ -16,7 +16,7 @@ void Decode(ondo::TextureLoader& decoder, ondo::FileStream& stream, ImageReport&
 {
     ondo::DecodedImage decoded;
     if (!decoder.DecodeImage(stream, decoded)) {
-        report.failure = DecodeFailure(decoder, report.format);
+        report.failure = ondo::DecodeFailure(decoder, report.format);
         return;
     }
     report.decodes = true;

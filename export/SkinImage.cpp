@@ -7,20 +7,11 @@
 
 #include "ondo/streams/FileStream.h"
 #include "ondo/textures/ImageFiles.h"
-#include "ondo/textures/StbImageLoader.h"
 #include "ondo/textures/UploadPreparation.h"
 
 bool IsImagePath(const std::string& path)
 {
     return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown;
-}
-
-std::string DecodeFailure(const ondo::TextureLoader& decoder, const std::string& format)
-{
-    const auto* stb = dynamic_cast<const ondo::StbImageLoader*>(&decoder);
-    if (stb && !stb->FailureReason().empty())
-        return "does not decode as " + format + ": " + stb->FailureReason();
-    return "does not decode as " + format;
 }
 
 namespace {
@@ -92,7 +83,7 @@ bool LoadSkinImage(const std::string& path, SkinImage& skin, std::string& error)
     try {
         ondo::DecodedImage decoded;
         if (!decoder->DecodeImage(stream, decoded)) {
-            error = DecodeFailure(*decoder, format);
+            error = ondo::DecodeFailure(*decoder, format);
             return false;
         }
         if (!SkinFromDecoded(decoded, skin, error))

@@ -22,9 +22,6 @@ struct SkinImage {
 // The image files a folder search takes: those a decoder reads.
 bool IsImagePath(const std::string& path);
 
-// Why the decoder refused the image: its own words where it has them.
-std::string DecodeFailure(const ondo::TextureLoader& decoder, const std::string& format);
-
 // A decoded image as the viewer would upload it; false with the reason for a
 // depth the upload refuses.
 bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error);

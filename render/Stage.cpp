@@ -4,6 +4,8 @@
 
 #include <GL/glu.h>
 
+#include <string>
+
 #include "scene/Scene.h"
 #include "scene/StageLoading.h"
 
@@ -64,9 +66,17 @@ bool Stage::LoadModel(const char* path, float scale) { return LoadMesh(path, sca
 
 bool Stage::LoadWeapon(const char* path, float scale) { return LoadMesh(path, scale, weapon, weaponAnim); }
 
-bool Stage::LoadModelSkin(const char* path) { return LoadStageSkin(path, modelSkin); }
+bool Stage::LoadModelSkin(const char* path)
+{
+    std::string failure;
+    return LoadStageSkin(path, modelSkin, failure);
+}
 
-bool Stage::LoadWeaponSkin(const char* path) { return LoadStageSkin(path, weaponSkin); }
+bool Stage::LoadWeaponSkin(const char* path)
+{
+    std::string failure;
+    return LoadStageSkin(path, weaponSkin, failure);
+}
 
 void Stage::ScaleModels(float factor)
 {

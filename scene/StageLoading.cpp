@@ -1,6 +1,7 @@
 // The stage's one loading path for meshes and skins.
 #include "scene/StageLoading.h"
 
+#include "ondo/streams/FileStream.h"
 #include "ondo/textures/ImageFiles.h"
 #include "ondo/textures/TextureLoader.h"
 
@@ -26,12 +27,24 @@ void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model&
 
 // The texture the slot held is deleted for the new one, as it would otherwise
 // stay allocated until the context goes.
-bool LoadStageSkin(const char* path, GLuint& slot)
+bool LoadStageSkin(const char* path, GLuint& slot, std::string& failure)
 {
-    const auto loader = ondo::CreateLoaderForPath(path);
-    const GLuint loaded = loader ? loader->LoadFromFile(path) : 0;
-    if (!loaded)
+    const ondo::ImageFileFormat* format = ondo::FindImageFileFormat(path);
+    if (!format) {
+        failure = "no decoder reads files of this ending";
         return false;
+    }
+    ondo::FileStream stream;
+    if (!stream.Open(path)) {
+        failure = "cannot open the file";
+        return false;
+    }
+    const ondo::TextureLoaderPtr loader = format->createDecoder();
+    const GLuint loaded = loader->LoadFromStream(stream);
+    if (!loaded) {
+        failure = ondo::DecodeFailure(*loader, format->name);
+        return false;
+    }
     ondo::DeleteTexture(slot);
     slot = loaded;
     return true;

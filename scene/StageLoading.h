@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
 
@@ -21,6 +23,6 @@ bool LoadStageMesh(const char* path, float scale, ondo::MD2Model& model, ondo::M
 void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator);
 
 // Loads the skin file into slot, deleting the texture the slot held; false
-// when no decoder reads its ending or it does not decode, with the slot as it
-// was.
-bool LoadStageSkin(const char* path, GLuint& slot);
+// when no decoder reads its ending, it does not open or it does not decode,
+// with the slot as it was and the reason in failure.
+bool LoadStageSkin(const char* path, GLuint& slot, std::string& failure);

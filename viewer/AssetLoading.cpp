@@ -4,15 +4,24 @@
 // only when none is current.
 #include "viewer/MD2App.h"
 
+#include <cstdio>
+#include <string>
+
 #include "ondo/textures/TextureLoader.h"
 #include "scene/StageLoading.h"
 #include "viewer/ContextScope.h"
 
-// A file that does not load leaves the model and its animator as they were.
+const char loadFailureCaption[] = "md2stage";
+
+// A file that does not load leaves the model and its animator as they were,
+// and is reported.
 int MD2App::LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator)
 {
     ContextScope context(deviceContext, renderContext);
-    return LoadStageMesh(path, sceneModelScale, target, animator) ? 1 : 0;
+    if (LoadStageMesh(path, sceneModelScale, target, animator))
+        return 1;
+    ReportLoadFailure(path, target.GetLoadFailure());
+    return 0;
 }
 
 // At start-up the animator is bound even to a mesh that did not load: it then
@@ -31,11 +40,36 @@ void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animato
     LoadStageMeshResource(id, module, sceneModelScale, target, animator);
 }
 
-// A skin that does not load leaves the slot as it was.
+// A skin that does not load leaves the slot as it was, and is reported.
 int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
-    return LoadStageSkin(path, slot) ? 1 : 0;
+    std::string failure;
+    if (LoadStageSkin(path, slot, failure))
+        return 1;
+    ReportLoadFailure(path, failure);
+    return 0;
+}
+
+// The line goes to stderr at once; the message box waits for the end of the
+// command, the drop or start-up, so that one box names every file of it.
+void MD2App::ReportLoadFailure(const char* path, const std::string& reason)
+{
+    const std::string line = std::string(path) + ": " + reason;
+    fprintf(stderr, "md2stage: %s\n", line.c_str());
+    fflush(stderr);
+    unshownLoadFailures.push_back(line);
+}
+
+void MD2App::ShowLoadFailures()
+{
+    if (unshownLoadFailures.empty())
+        return;
+    std::string text;
+    for (const std::string& line : unshownLoadFailures)
+        text += (text.empty() ? "" : "\n") + line;
+    unshownLoadFailures.clear();
+    MessageBoxA(window, text.c_str(), loadFailureCaption, MB_OK | MB_ICONWARNING);
 }
 
 void MD2App::ReleaseSkin(GLuint& slot)

@@ -110,6 +110,7 @@ int MD2App::OnCommand(WORD command, WORD notification)
     }
     // clang-format on
     UpdateMenuChecks();
+    ShowLoadFailures();
     return 1;
 }
 

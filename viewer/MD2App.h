@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "ondo/md2/MD2Animator.h"
@@ -51,6 +52,11 @@ public:
     void LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module);
     int LoadSkinFile(const char* path, GLuint& slot);
     void ReleaseSkin(GLuint& slot);
+    // A file that did not load: "md2stage: FILE: REASON" on stderr, and the
+    // line kept for the next ShowLoadFailures.
+    void ReportLoadFailure(const char* path, const std::string& reason);
+    // One warning box with the lines reported since the last one, if any.
+    void ShowLoadFailures();
     void UpdateMenuChecks();
 
     // What MD2 and W.MD2 do with the chosen file, also for the one path of the
@@ -95,6 +101,9 @@ public:
     int dragY;
     int wheelTurn;
 
+    // Files reported as not loaded, not yet shown in a box.
+    std::vector<std::string> unshownLoadFailures;
+
     // Each overlay line is formatted here before it is printed.
     static char overlayText[256];
 
@@ -130,6 +139,9 @@ private:
     void ZoomWithWheel(WPARAM wParam);
     void ResetViewWithDoubleClick();
 };
+
+// The caption of the box that names the files that did not load.
+extern const char loadFailureCaption[];
 
 // True when the GL_VENDOR string names Microsoft's software OpenGL, in any case.
 bool IsSoftwareOpenGL(const char* vendor);

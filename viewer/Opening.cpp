@@ -111,4 +111,5 @@ void MD2App::OpenDroppedFiles(HDROP drop)
             LoadSkinFile(path.c_str(), toWeapon ? weaponSkin : modelSkin);
     }
     UpdateMenuChecks();
+    ShowLoadFailures();
 }

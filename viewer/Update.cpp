@@ -62,6 +62,9 @@ void SequenceLabel(const ondo::MD2Animator& animator, char label[17])
 
 int MD2App::Update()
 {
+    // What start-up could not load is said once the window shows.
+    ShowLoadFailures();
+
     modelAnim.Advance(animationStep);
 
     // The weapon blends the main model's frame pair; where the weapon has no

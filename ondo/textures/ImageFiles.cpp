@@ -95,4 +95,12 @@ TextureLoaderPtr CreateLoaderForPath(const char* path)
     return row ? row->createDecoder() : nullptr;
 }
 
+std::string DecodeFailure(const TextureLoader& decoder, const std::string& format)
+{
+    const auto* stb = dynamic_cast<const StbImageLoader*>(&decoder);
+    if (stb && !stb->FailureReason().empty())
+        return "does not decode as " + format + ": " + stb->FailureReason();
+    return "does not decode as " + format;
+}
+
 } // namespace ondo

@@ -42,6 +42,10 @@ using TextureLoaderPtr = std::unique_ptr<TextureLoader>;
 // The decoder for the format, or null for Unknown.
 TextureLoaderPtr CreateLoader(ImageFormat format);
 
+// Why the decoder refused an image of the format's name: its own words where
+// it has them ("does not decode as PNG: ...").
+std::string DecodeFailure(const TextureLoader& decoder, const std::string& format);
+
 // The decoder for the path's ending (PcxLoader, BmpLoader, or StbImageLoader
 // for .png, .tga, .jpg and .jpeg), or null for any other ending.
 TextureLoaderPtr CreateLoaderForPath(const char* path);

@@ -2,14 +2,20 @@
 # End to end: md2stage started with four malformed files (a truncated model
 # mesh, a PCX skin claiming 65535 by 65535 pixels, a weapon mesh with vertex
 # indices out of range, a BMP skin with a lying palette size) shows the scene
-# without them: the floor and the frame rate, no model. It keeps drawing (F takes
-# the floor away and brings it back) and Alt+Q ends it with exit code 0.
+# without them: the floor and the frame rate, no model, once one warning box
+# has named the four files (and stderr a line each). It keeps drawing (F
+# takes the floor away and brings it back) and Alt+Q ends it with exit code 0.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 fixtures=$2
 "$fixtures" "$WORK" || fail "could not write the malformed files"
 
 start_viewer "$1" "$WORK/truncated.md2" "$WORK/huge.pcx" "$WORK/bad-indices.md2" "$WORK/lying-palette.bmp"
+dismiss_warning
+for file in truncated.md2 huge.pcx bad-indices.md2 lying-palette.bmp; do
+    grep -q "^md2stage: $WORK/$file: ." "$WORK/viewer.err" || fail "stderr does not name $file: $(cat "$WORK/viewer.err")"
+done
+xdotool windowfocus --sync "$WINDOW"
 shot start
 width=$(width_of start)
 height=$(height_of start)

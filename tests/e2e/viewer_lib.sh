@@ -30,10 +30,11 @@ fail() {
 }
 
 # start_viewer <binary> [arguments...]: starts it and waits for its window.
+# What it writes to stderr is also kept in $WORK/viewer.err.
 start_viewer() {
     local binary=$1
     shift
-    "$binary" "$@" &
+    "$binary" "$@" 2> >(tee "$WORK/viewer.err" >&2) &
     VIEWER_PID=$!
     WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^(.* - )?MD2$' | head -n 1) \
         || fail "no window titled MD2 within 30 s"
@@ -189,6 +190,17 @@ white_in() {
 overlay_band() { echo "120x9+3+$((17 + 12 * $1 - 8))"; }
 
 # window_gone <pattern>: no visible window has a title matching the pattern.
+# dismiss_warning: waits for the viewer's warning box (captioned md2stage),
+# keeps a picture of it and presses its OK with Return.
+dismiss_warning() {
+    local box
+    box=$(timeout 30 xdotool search --sync --onlyvisible --name '^md2stage$' | head -n 1) \
+        || fail "no warning box within 30 s"
+    import -window "$box" "$WORK/warning.png"
+    xdotool windowfocus --sync "$box" key Return
+    wait_for 10 window_gone '^md2stage$' || fail "Return did not close the warning box"
+}
+
 window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 quit_with_alt_q() {

@@ -6,6 +6,7 @@
 #include <platform_seams.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -211,6 +212,10 @@ TEST_F(FileCommandTest, RefusedMeshChangesNothing)
                           app->floorPlane.d,
                           Checked(IDM_PAUSE)};
     };
+    // The loader's own words, as md2stage-cli info prints them.
+    const std::map<std::string, std::string> reasons = {{held, "the file does not open: another program holds it"},
+                                                        {cut, "frames at offset 216 need 144 bytes, the file has 340"},
+                                                        {badTriangle, "triangle 3 names vertex 8 of 8"}};
     const SceneState before = state();
     ASSERT_EQ(1, before.modelSequence);
     ASSERT_TRUE(before.pauseChecked);
@@ -224,10 +229,11 @@ TEST_F(FileCommandTest, RefusedMeshChangesNothing)
                 holder = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
                 ASSERT_NE(INVALID_HANDLE_VALUE, holder);
             }
-            Choose(command, path);
+            const std::string said = ChooseRefused(command, path);
             if (holder != INVALID_HANDLE_VALUE)
                 CloseHandle(holder);
             EXPECT_EQ(before, state()) << "command " << command << " with " << path;
+            EXPECT_EQ(path + ": " + reasons.at(path), said);
         }
     }
     MakeCurrent();
@@ -246,14 +252,18 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     const std::string refused[] = {files.Write("cut.pcx", cutPcx),
                                    files.Write("bitmap.pcx", fixtures::FlatBmp(1, 2, 3)),
                                    files.Write("skin.txt", fixtures::FlatPcx(1, 2, 3))};
+    const std::map<std::string, std::string> reasons = {{refused[0], "does not decode as PCX"},
+                                                        {refused[1], "does not decode as PCX"},
+                                                        {refused[2], "no decoder reads files of this ending"}};
     for (WORD command : {IDM_LOADSKIN, IDM_LOADWEAPONSKIN}) {
         GLuint& slot = command == IDM_LOADSKIN ? app->modelSkin : app->weaponSkin;
         Choose(command, redSkinPath);
         const GLuint red = slot;
         ASSERT_NE(0u, red);
         for (const std::string& path : refused) {
-            Choose(command, path);
+            const std::string said = ChooseRefused(command, path);
             EXPECT_EQ(red, slot) << "command " << command << " with " << path;
+            EXPECT_EQ(path + ": " + reasons.at(path), said);
         }
         MakeCurrent();
         EXPECT_TRUE(glIsTexture(red)) << "command " << command;
@@ -263,7 +273,7 @@ TEST_F(FileCommandTest, RefusedSkinKeepsTheSkinThatWasOn)
     // The kept skin is still the one drawn.
     Choose(IDM_LOADMODEL, modelPath);
     Choose(IDM_LOADSKIN, redSkinPath);
-    Choose(IDM_LOADSKIN, refused[0]);
+    ChooseRefused(IDM_LOADSKIN, refused[0]);
     const MeanColour skin = SkinAtTheMiddle();
     EXPECT_GT(skin.red, 240);
     EXPECT_LT(skin.green, 20);
@@ -360,7 +370,7 @@ TEST_F(FileCommandTest, SkinsLoadByTheirEnding)
         Choose(s.command, blueSkinPath);
         EXPECT_NE(0u, (*app).*s.slot) << "BMP for command " << s.command;
         const GLuint blue = (*app).*s.slot;
-        Choose(s.command, unknown);
+        EXPECT_EQ(unknown + ": no decoder reads files of this ending", ChooseRefused(s.command, unknown));
         EXPECT_EQ(blue, (*app).*s.slot) << "an unknown ending keeps the skin, command " << s.command;
     }
 }

@@ -97,9 +97,19 @@ TEST_F(OpeningTest, MeshWithoutALoadableSkinStaysUntextured)
     for (const std::string& mesh : {bare, cutMesh}) {
         Choose(IDM_LOADSKIN, redSkin);
         Choose(IDM_LOADWEAPONSKIN, redSkin);
-        Choose(IDM_LOADMODEL, mesh);
+        // A skin found that does not load is reported; no skin found is not.
+        const std::string foundCut = files.Path("cut.pcx") + ": does not decode as PCX";
+        if (mesh == bare) {
+            Choose(IDM_LOADMODEL, mesh);
+        } else {
+            EXPECT_EQ(foundCut, ChooseRefused(IDM_LOADMODEL, mesh));
+        }
         EXPECT_EQ(0u, app->modelSkin) << mesh;
-        Choose(IDM_LOADWEAPON, mesh);
+        if (mesh == bare) {
+            Choose(IDM_LOADWEAPON, mesh);
+        } else {
+            EXPECT_EQ(foundCut, ChooseRefused(IDM_LOADWEAPON, mesh));
+        }
         EXPECT_EQ(0u, app->weaponSkin) << mesh;
     }
 }
@@ -168,6 +178,20 @@ TEST_F(OpeningTest, DroppedFilesOpenAsTheMenuOpensThem)
 
 // A skin dropped together with a mesh stays on it, whatever the order of the
 // names; files of other endings, and files that do not load, change nothing.
+// One box for start-up, a line for each file in the order they were tried,
+// the loaders' own words.
+TEST_F(OpeningTest, StartUpNamesEveryFileThatDidNotLoad)
+{
+    formats::Bytes cut = fixtures::FlatPcx(1, 2, 3);
+    cut.resize(60);
+    const std::string cutSkin = files.Write("cut.pcx", cut);
+    const std::string missing = files.Path("none.md2");
+    ASSERT_EQ(1, Start({missing, cutSkin, bladeMesh, ""}));
+    EXPECT_TRUE(platform_seams::AnsweredMessageBoxes().empty()) << "nothing modal during start-up";
+    EXPECT_EQ(missing + ": the file does not open: no such file\n" + cutSkin + ": does not decode as PCX",
+              AnswerRefusal([&] { app->Update(); }));
+}
+
 TEST_F(OpeningTest, DroppedMeshAndSkinTogether)
 {
     ASSERT_EQ(1, Start());
@@ -180,7 +204,9 @@ TEST_F(OpeningTest, DroppedMeshAndSkinTogether)
     formats::Bytes cut = formats::WriteMD2(fixtures::BoxModel(body, {"c1", "c2"}));
     cut.resize(cut.size() - 20);
     const std::string cutMesh = files.Write("cut.md2", cut);
-    ASSERT_TRUE(Drop({notes, cutMesh}));
+    const std::string said = AnswerRefusal([&] { EXPECT_TRUE(Drop({notes, cutMesh})); });
+    EXPECT_EQ(0u, said.find(cutMesh + ": ")) << "only the mesh is refused; other files are left alone: " << said;
+    EXPECT_EQ(std::string::npos, said.find('\n')) << said;
     EXPECT_EQ(5u, app->model.GetFrameCount());
     EXPECT_EQ(modelSkin, app->modelSkin);
     EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);

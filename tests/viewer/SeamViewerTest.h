@@ -7,6 +7,7 @@
 #include <platform_seams.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/viewer/Fixtures.h"
 
@@ -26,6 +27,31 @@ protected:
     {
         platform_seams::ChooseInNextFileDialog(path);
         Command(command);
+    }
+
+    // Sends a command whose file dialog answers with a file that does not
+    // load: the one warning box it shows is answered with OK, and its text
+    // (every file it names, one a line) is returned.
+    std::string ChooseRefused(WORD command, const std::string& path)
+    {
+        return AnswerRefusal([&] { Choose(command, path); });
+    }
+
+    // Runs action, which reports files that do not load, answering its box.
+    template <typename Action>
+    std::string AnswerRefusal(Action action)
+    {
+        const size_t before = platform_seams::AnsweredMessageBoxes().size();
+        platform_seams::AnswerNextMessageBox(IDOK);
+        action();
+        const std::vector<platform_seams::MessageBoxRecord> boxes = platform_seams::AnsweredMessageBoxes();
+        if (boxes.size() != before + 1) {
+            ADD_FAILURE() << "no warning box";
+            return "";
+        }
+        EXPECT_EQ("md2stage", boxes.back().caption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.back().type);
+        return boxes.back().text;
     }
 
     struct MeanColour {

@@ -254,6 +254,24 @@ TEST_F(CommandLineTest, OnePathThatDoesNotLoadShowsTheDefaults)
     }
 }
 
+// Start-up shows nothing modal: the files that did not load are named in one
+// warning box at the first update, once the window shows, and only then.
+TEST_F(CommandLineTest, FilesThatDoNotLoadAreSaidOnceTheWindowShows)
+{
+    ASSERT_EQ(1, Start({files.Path("none.md2"), files.Path("none.pcx"), weaponPath, weaponSkinPath}));
+    EXPECT_EQ(3u, app->weapon.GetFrameCount()) << "the files that load are shown";
+    PostMessageA(app->window, RecordingViewer::closeDialogMessage, 0, reinterpret_cast<LPARAM>("md2stage"));
+    app->Update();
+    ASSERT_NE(static_cast<HWND>(NULL), app->dialogSeen) << "the box ran its own message loop";
+    EXPECT_FALSE(IsWindow(app->dialogSeen)) << "OK closed it";
+
+    app->dialogSeen = NULL;
+    PostMessageA(app->window, RecordingViewer::closeDialogMessage, 0, reinterpret_cast<LPARAM>("md2stage"));
+    app->Update();
+    DispatchQueued();
+    EXPECT_EQ(static_cast<HWND>(NULL), app->dialogSeen) << "said once";
+}
+
 // The four paths are taken as they stand: a skin path that does not load
 // leaves the mesh untextured, though a skin lies beside it.
 TEST_F(CommandLineTest, FourPathsLookForNoSkin)

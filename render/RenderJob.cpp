@@ -10,11 +10,10 @@
 #include "output/OutputFile.h"
 #include "render/PngEncoding.h"
 #include "ondo/skins/SkinLookup.h"
+#include "scene/StageFraming.h"
 
 namespace {
 
-// What fitting leaves around the bounds: they lie within the middle 90 % of the picture.
-const float fittingMargin = 0.9f;
 // A model without a skin in a light grey, which the two lights shade into its
 // form where white would be lit flat to white.
 const float untexturedGrey = 0.75f;
@@ -157,35 +156,17 @@ bool RenderJob::ChooseFrames(std::string& error)
     return true;
 }
 
-// The models brought to the default model's size, the floor under the main
-// model's first frame as the viewer fits it to a loaded mesh, and the camera
-// on the bounds of every frame shown.
+// The stage framed on the bounds of every frame shown, as the viewer frames
+// an opened model.
 void RenderJob::Frame()
 {
     std::vector<uint32_t> shown;
     for (const FrameRun& run : runs)
         shown.insert(shown.end(), run.frames.begin(), run.frames.end());
-    Bounds bounds;
-    AddFrameBounds(stage.model, shown, bounds);
-    AddFrameBounds(stage.weapon, shown, bounds);
-    const float scale = FittingScale(bounds);
-    if (scale != 1.0f) {
-        stage.ScaleModels(scale);
-        bounds = Bounds();
-        AddFrameBounds(stage.model, shown, bounds);
-        AddFrameBounds(stage.weapon, shown, bounds);
-    }
-    if (stage.model.header.numVertices > 0) {
-        float lowest[3];
-        float highest[3];
-        stage.model.GetBounds(0, lowest, highest);
-        if (std::isfinite(lowest[1]))
-            stage.SetFloorHeight(lowest[1]);
-    }
-    const CameraPlacement camera =
-        FitCamera(bounds, view.cameraYaw, view.cameraPitch, sceneFieldOfView,
-                  static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight), sceneNearPlane, fittingMargin);
-    if (camera.distance > 0.0f && std::isfinite(camera.distance)) {
+    const CameraPlacement camera = FrameStage(stage, shown, view.cameraYaw, view.cameraPitch,
+                                              static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight))
+                                       .camera;
+    if (camera.distance > 0.0f) {
         view.cameraDistance = camera.distance;
         for (int axis = 0; axis < 3; ++axis)
             view.cameraTarget[axis] = camera.target[axis];

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Framing.h"
+#include "scene/Framing.h"
 #include "render/Picture.h"
 #include "render/Stage.h"
 #include "ondo/text/FontBmp.h"

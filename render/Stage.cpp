@@ -20,21 +20,6 @@ bool LoadMesh(const char* path, float scale, ondo::MD2Model& target, ondo::MD2An
     return false;
 }
 
-void ScalePositions(ondo::MD2Model& target, ondo::MD2Animator& animator, float factor)
-{
-    const uint32_t vertexCount = target.header.numVertices > 0 ? static_cast<uint32_t>(target.header.numVertices) : 0;
-    for (uint32_t frame = 0; frame < target.GetFrameCount(); ++frame) {
-        ondo::MD2Vertex* vertices = target.GetFrames()[frame].vertices.get();
-        for (uint32_t i = 0; i < vertexCount; ++i) {
-            for (float& coordinate : vertices[i].position)
-                coordinate *= factor;
-        }
-    }
-    // The blended frame is a copy: bound again, it starts from the scaled frames.
-    if (animator.GetModel())
-        PlayAllFrames(target, animator);
-}
-
 } // namespace
 
 Stage::~Stage() { ReleaseTextures(); }
@@ -76,12 +61,6 @@ bool Stage::LoadWeaponSkin(const char* path)
 {
     std::string failure;
     return LoadStageSkin(path, weaponSkin, failure);
-}
-
-void Stage::ScaleModels(float factor)
-{
-    ScalePositions(model, modelAnim, factor);
-    ScalePositions(weapon, weaponAnim, factor);
 }
 
 void Stage::Pose(uint32_t a, uint32_t b, float t)

@@ -34,10 +34,6 @@ public:
     bool LoadModelSkin(const char* path);
     bool LoadWeaponSkin(const char* path);
 
-    // Multiplies every position of both models by factor, as loading them at
-    // that much larger a scale would, without reading the files again; the
-    // normals stay, since a uniform scale keeps their directions.
-    void ScaleModels(float factor);
     // Poses both models at frame a blended toward b by t, as the viewer's
     // update does: a weapon without those frames keeps its pose and is not drawn.
     void Pose(uint32_t a, uint32_t b, float t);

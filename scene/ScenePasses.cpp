@@ -10,7 +10,8 @@ namespace {
 const int stencilReference = 1;
 const GLuint stencilCompareMask = 255;
 
-// The floor square spans -2 to 2 in x and z; its texture repeats four times each way.
+// The floor square spans 2 either side of its centre in x and z; its texture
+// repeats four times each way.
 const float floorHalfSize = 2.0f;
 const float floorTextureRepeat = 4.0f;
 
@@ -122,16 +123,18 @@ void DrawSceneFloor(const StageState& stage, int maskOnly)
     const float y = stage.floorPlane.d;
     const float h = floorHalfSize;
     const float r = floorTextureRepeat;
+    const float x = stage.floorCentre[0];
+    const float z = stage.floorCentre[1];
     glNormal3f(0.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-h, y, -h);
+    glVertex3f(x - h, y, z - h);
     glTexCoord2f(0.0f, r);
-    glVertex3f(-h, y, h);
+    glVertex3f(x - h, y, z + h);
     glTexCoord2f(r, r);
-    glVertex3f(h, y, h);
+    glVertex3f(x + h, y, z + h);
     glTexCoord2f(r, 0.0f);
-    glVertex3f(h, y, -h);
+    glVertex3f(x + h, y, z - h);
     glEnd();
     glPopAttrib();
 }

@@ -41,6 +41,8 @@ void StageState::ResetCamera()
     cameraDistance = sceneStartDistance;
     cameraPitch = sceneStartPitch;
     cameraYaw = sceneStartYaw;
+    for (float& coordinate : cameraTarget)
+        coordinate = 0.0f;
 }
 
 void StageState::ReleaseTextures()

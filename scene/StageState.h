@@ -43,12 +43,15 @@ struct StageState : StageView {
     void SetUpRendering(HMODULE module);
     // The floor as the plane y = height, with the shadow matrix rebuilt for it.
     void SetFloorHeight(float height);
-    // The camera back to the start: distance 4.5, level, from the front.
+    // The camera back to the start: distance 4.5, level, from the front,
+    // turning about the origin.
     void ResetCamera();
     // Deletes the two skins and the floor texture; each name becomes 0.
     void ReleaseTextures();
 
     Plane floorPlane;
+    // Where the floor's square is centred in x and z: under a framed model.
+    float floorCentre[2] = {0.0f, 0.0f};
     float shadowMatrix[16] = {}; // column-major, onto floorPlane from lightPosition
     float lightPosition[4] = {};
     ondo::MD2Model model;

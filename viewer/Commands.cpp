@@ -45,10 +45,10 @@ Function LookUpExtension(const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
 }
 
-// The largest distance from the origin, about which the camera turns, that
-// the model reaches in any of its frames: the farthest corner of each frame's
-// bounds. 0 for a model without vertices.
-float ModelReach(const ondo::MD2Model& shown)
+// The largest distance from the point the camera turns about that the model
+// reaches in any of its frames: the farthest corner of each frame's bounds.
+// 0 for a model without vertices.
+float ModelReach(const ondo::MD2Model& shown, const float centre[3])
 {
     float reach = 0.0f;
     for (uint32_t frame = 0; frame < shown.GetFrameCount(); ++frame) {
@@ -59,7 +59,8 @@ float ModelReach(const ondo::MD2Model& shown)
             continue; // a frame without vertices
         float squared = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
-            const float farther = std::fmax(std::fabs(lowest[axis]), std::fabs(highest[axis]));
+            const float farther =
+                std::fmax(std::fabs(lowest[axis] - centre[axis]), std::fabs(highest[axis] - centre[axis]));
             squared += farther * farther;
         }
         reach = std::fmax(reach, std::sqrt(squared));
@@ -97,7 +98,8 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_LIGHTING:       ToggleLighting(); break;
     case IDM_ZOOMOUT:        Zoom(zoomStep); break;
     case IDM_ZOOMIN:         Zoom(-zoomStep); break;
-    case IDM_RESETVIEW:      ResetCamera(); break;
+    case IDM_RESETVIEW:      ResetView(); break;
+    case IDM_FRAMEMODEL:     ToggleFraming(); break;
     case IDM_FLOOR:          Toggle(floorOn); break;
     case IDM_FOG:            Toggle(fog); break;
     case IDM_VSYNC:          CycleSwapInterval(); break;
@@ -198,7 +200,7 @@ void MD2App::ToggleLighting()
 // of the near plane and short of the far plane.
 void MD2App::Zoom(float distanceChange)
 {
-    const float reach = ModelReach(model);
+    const float reach = ModelReach(model, cameraTarget);
     const float distance = cameraDistance + distanceChange;
     if (distanceChange < 0.0f ? distance < nearPlane + reach : distance > farPlane - reach)
         return;

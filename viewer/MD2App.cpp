@@ -48,6 +48,10 @@ MD2App::MD2App()
       clientHeight(0),
       modelFrameName(),
       modelSequenceName(),
+      framed(0),
+      framingScale(1.0f),
+      framedCamera(),
+      unframedFloorHeight(0.0f),
       dragging(0),
       dragX(0),
       dragY(0),
@@ -182,4 +186,5 @@ void MD2App::UpdateMenuChecks()
     CheckMenuItem(menu, IDM_FLOOR, CheckFlag(floorOn));
     CheckMenuItem(menu, IDM_FOG, CheckFlag(fog));
     CheckMenuItem(menu, IDM_ANIMINFO, CheckFlag(animInfo));
+    CheckMenuItem(menu, IDM_FRAMEMODEL, CheckFlag(framed));
 }

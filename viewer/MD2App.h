@@ -22,6 +22,7 @@
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
 #include "ondo/text/FontBmp.h"
+#include "scene/StageFraming.h"
 #include "scene/StageState.h"
 
 // The stage's state (the camera, the switches, the floor, the light, the
@@ -81,6 +82,18 @@ public:
     void SetSwapInterval(int interval);
     void FitFloorToModel();
 
+    // Framing the model shown as md2stage-cli render --fit frames it: both
+    // models scaled to the default model's size, the floor under them, the
+    // camera fitted to all frames of the main model from the start view's
+    // angle. Opened models are framed; the embedded ones and the four paths
+    // of the command line are shown as they are.
+    void FrameShownModel();
+    // The models back to their loaded size, the floor where it was before,
+    // the start view.
+    void UnframeShownModel();
+    // Home: the framed view of a framed model, else the start view.
+    void ResetView();
+
     int animInfo;
     int active;
     ondo::FontBmp font;
@@ -95,6 +108,13 @@ public:
     // The model file shown; empty for the embedded model. The file dialogs
     // open in its folder.
     std::string modelPath;
+
+    // Whether the models shown are framed, by how much they were scaled,
+    // the view Home returns to and the floor's height before framing.
+    int framed;
+    float framingScale;
+    CameraPlacement framedCamera;
+    float unframedFloorHeight;
 
     int dragging;
     int dragX;
@@ -126,6 +146,7 @@ private:
     void ChooseWeaponSkin();
     void ClearWeapon();
     void ToggleLighting();
+    void ToggleFraming();
     void Zoom(float distanceChange);
     void CycleSwapInterval();
 

@@ -42,8 +42,8 @@ std::vector<std::string> DroppedPaths(HDROP drop)
 
 } // namespace
 
-// A new main mesh drops the weapon and both skins and puts the floor at its
-// feet; a file that does not load changes nothing.
+// A new main mesh drops the weapon and both skins, puts the floor at its feet
+// and is framed; a file that does not load changes nothing.
 void MD2App::OpenModelMesh(const char* path)
 {
     if (!LoadModelFile(path, model, modelAnim))
@@ -52,9 +52,15 @@ void MD2App::OpenModelMesh(const char* path)
     weapon.Clear();
     ReleaseSkin(modelSkin);
     ReleaseSkin(weaponSkin);
+    // The new mesh has its loaded size, whatever the one before was framed to.
+    framed = 0;
+    framingScale = 1.0f;
+    floorCentre[0] = 0.0f;
+    floorCentre[1] = 0.0f;
     FitFloorToModel();
     LoadOwnSkin(path, model, modelSkin);
     ShowModelPath(path);
+    FrameShownModel();
 }
 
 void MD2App::ShowModelPath(const char* path)
@@ -68,11 +74,14 @@ void MD2App::ShowModelPath(const char* path)
 }
 
 // A new weapon restarts both models at their first frame, without the skin
-// the weapon had; a file that does not load changes nothing.
+// the weapon had, at the scale the main model is framed to; a file that does
+// not load changes nothing.
 void MD2App::OpenWeaponMesh(const char* path)
 {
     if (!LoadModelFile(path, weapon, weaponAnim))
         return;
+    if (framingScale != 1.0f)
+        ScaleModel(weapon, weaponAnim, framingScale);
     modelAnim.SetSequence(-1);
     weaponAnim.SetSequence(-1);
     ReleaseSkin(weaponSkin);

@@ -36,6 +36,7 @@ const Shortcut shortcuts[] = {
     {'T', IDM_TEXTURES},
     {'V', IDM_VSYNC},
     {'W', IDM_WIREFRAME},
+    {'Z', IDM_FRAMEMODEL},
     {VK_OEM_COMMA, IDM_STEPBACK},
     {VK_OEM_PERIOD, IDM_STEPFORWARD},
 };

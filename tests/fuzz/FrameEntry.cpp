@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ondo/md2/MD2Model.h"
-#include "render/Framing.h"
+#include "scene/Framing.h"
 #include "scene/SceneSetup.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"

@@ -47,7 +47,7 @@ protected:
         EXPECT_FALSE(Checked(IDM_PAUSE));
         EXPECT_EQ(-1, app->modelAnim.GetSequenceIndex());
         EXPECT_EQ(0.0f, app->modelAnim.framePosition);
-        EXPECT_FLOAT_EQ(expectedFloor, app->floorPlane.d);
+        EXPECT_FLOAT_EQ(expectedFloor * app->framingScale, app->floorPlane.d) << "at the framed model's feet";
         EXPECT_EQ(0.0f, app->floorPlane.a);
         EXPECT_EQ(1.0f, app->floorPlane.b);
         EXPECT_EQ(0.0f, app->floorPlane.c);
@@ -293,7 +293,7 @@ TEST_F(FileCommandTest, FloorGoesToTheLowestPointOfFrame0)
     };
     for (const auto& c : cases) {
         Choose(IDM_LOADMODEL, files.Write(c.name, formats::WriteMD2(c.model)));
-        EXPECT_NEAR(c.floor, app->floorPlane.d, 1e-4) << c.name;
+        EXPECT_NEAR(c.floor * app->framingScale, app->floorPlane.d, 1e-4) << c.name;
         // The exact lowest point where there is a frame 0; the case says whether it has one.
         const bool framed = app->model.GetFrameCount() > 0;
         ASSERT_EQ(!c.model.frames.empty(), framed) << c.name;

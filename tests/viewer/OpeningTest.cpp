@@ -61,7 +61,7 @@ TEST_F(OpeningTest, ModelMeshWearsTheSkinItsFileNames)
     EXPECT_EQ(green, FirstTexel(app->modelSkin));
     EXPECT_EQ(0u, app->weaponSkin) << "the weapon goes, as MD2 has it";
     EXPECT_EQ(NULL, app->weaponAnim.GetModel());
-    EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);
+    EXPECT_FLOAT_EQ(-0.9f * app->framingScale, app->floorPlane.d);
 
     // Drawn with it.
     const MeanColour skin = SkinAtTheMiddle();
@@ -159,7 +159,7 @@ TEST_F(OpeningTest, DroppedFilesOpenAsTheMenuOpensThem)
     EXPECT_EQ(5u, app->model.GetFrameCount());
     EXPECT_EQ(green, FirstTexel(app->modelSkin));
     EXPECT_EQ(NULL, app->weaponAnim.GetModel());
-    EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);
+    EXPECT_FLOAT_EQ(-0.9f * app->framingScale, app->floorPlane.d);
     EXPECT_FALSE(Checked(IDM_PAUSE)) << "the new mesh plays, and the menu shows it";
 
     ASSERT_TRUE(Drop({bladeMesh}, MK_SHIFT));
@@ -209,7 +209,7 @@ TEST_F(OpeningTest, DroppedMeshAndSkinTogether)
     EXPECT_EQ(std::string::npos, said.find('\n')) << said;
     EXPECT_EQ(5u, app->model.GetFrameCount());
     EXPECT_EQ(modelSkin, app->modelSkin);
-    EXPECT_FLOAT_EQ(-0.9f, app->floorPlane.d);
+    EXPECT_FLOAT_EQ(-0.9f * app->framingScale, app->floorPlane.d);
 }
 
 } // namespace

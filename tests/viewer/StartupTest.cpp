@@ -207,7 +207,7 @@ TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
     EXPECT_EQ(NULL, app->weaponAnim.GetModel());
     EXPECT_EQ(0u, app->weapon.GetFrameCount());
     EXPECT_EQ(0u, app->weaponSkin);
-    EXPECT_FLOAT_EQ(-1.0f, app->floorPlane.d) << "the floor at the feet of the mesh";
+    EXPECT_FLOAT_EQ(-1.0f * app->framingScale, app->floorPlane.d) << "the floor at the feet of the framed mesh";
     float expected[16];
     Plane(0, 1, 0, app->floorPlane.d).BuildShadowMatrix(app->lightPosition, expected);
     for (int i = 0; i < 16; ++i)

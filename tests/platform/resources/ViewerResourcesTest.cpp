@@ -135,6 +135,7 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"Zoom out\tPgUp", 155, 0},
                 {"Zoom in\tPgDn", 156, 0},
                 {"&Reset view\tHome", 157, 0},
+                {"Fra&me model\tZ", 175, 0},
                 {"V-Sync\tV", 160, 0}},
                "Options");
 }

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "render/Framing.h"
+#include "scene/Framing.h"
 
 namespace {
 

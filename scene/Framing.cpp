@@ -1,5 +1,5 @@
 // Framing: frame runs, bounds, the fitting scale and the fitted camera.
-#include "render/Framing.h"
+#include "scene/Framing.h"
 
 #include <algorithm>
 #include <cctype>

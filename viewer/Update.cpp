@@ -38,6 +38,7 @@ const Shortcut shortcuts[] = {
     {'W', IDM_WIREFRAME},
     {VK_OEM_COMMA, IDM_STEPBACK},
     {VK_OEM_PERIOD, IDM_STEPFORWARD},
+    {VK_F12, IDM_SAVEPICTURE},
 };
 
 bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }

@@ -57,7 +57,8 @@ protected:
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / "md2stage_new_picture";
+        folder = fs::temp_directory_path() /
+                 (std::string("md2stage_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

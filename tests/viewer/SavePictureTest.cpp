@@ -53,12 +53,14 @@ class SavePictureTest : public ViewerTest {
 protected:
     std::string folder;
     std::vector<std::string> saved;
+    fs::path own; // the test's own Pictures folder, on Linux
 
     void SetUp() override
     {
 #ifndef _WIN32
         // The layer's Pictures folder follows XDG_PICTURES_DIR: a folder of the test's own.
-        const fs::path own = fs::temp_directory_path() / "md2stage_save_picture";
+        own = fs::temp_directory_path() /
+              (std::string("md2stage_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(own);
         fs::create_directories(own);
         setenv("XDG_PICTURES_DIR", own.string().c_str(), 1);
@@ -75,7 +77,7 @@ protected:
         for (const std::string& path : saved)
             DeleteFileA(path.c_str());
 #ifndef _WIN32
-        fs::remove_all(fs::temp_directory_path() / "md2stage_save_picture");
+        fs::remove_all(own);
         unsetenv("XDG_PICTURES_DIR");
 #endif
         ViewerTest::TearDown();
@@ -158,23 +160,6 @@ TEST_F(SavePictureTest, SecondPictureOfTheSameFrameTakesTheNextName)
     ASSERT_TRUE(DecodePng(first, one));
     ASSERT_TRUE(DecodePng(second, two));
     EXPECT_EQ(one.CountDifferent(two, 0), 0);
-}
-
-TEST_F(SavePictureTest, MenuItemIsInOptionsAfterVSync)
-{
-    HMENU options = GetSubMenu(GetMenu(app->window), 5);
-    ASSERT_NE(options, (HMENU)NULL);
-    const int count = GetMenuItemCount(options);
-    int vsync = -1;
-    for (int i = 0; i < count; ++i)
-        if (GetMenuItemID(options, i) == IDM_VSYNC)
-            vsync = i;
-    ASSERT_GE(vsync, 0);
-    ASSERT_LT(vsync + 1, count);
-    EXPECT_EQ(GetMenuItemID(options, vsync + 1), static_cast<UINT>(IDM_SAVEPICTURE));
-    char text[64] = {};
-    GetMenuStringA(options, vsync + 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "Save &picture\tF12");
 }
 
 #ifndef _WIN32

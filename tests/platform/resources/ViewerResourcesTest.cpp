@@ -135,7 +135,8 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"Zoom out\tPgUp", 155, 0},
                 {"Zoom in\tPgDn", 156, 0},
                 {"&Reset view\tHome", 157, 0},
-                {"V-Sync\tV", 160, 0}},
+                {"V-Sync\tV", 160, 0},
+                {"Save &picture\tF12", 176, 0}},
                "Options");
 }
 

@@ -1,7 +1,7 @@
 // EncodePng of a skin image, by the PNG encoding the pictures share.
 #include "export/PngEncoder.h"
 
-#include "render/PngEncoding.h"
+#include "output/PngEncoding.h"
 
 std::vector<uint8_t> EncodePng(const SkinImage& image)
 {

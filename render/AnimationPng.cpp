@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "output/OutputFile.h"
-#include "render/PngEncoding.h"
+#include "render/PicturePng.h"
 
 namespace {
 

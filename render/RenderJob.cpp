@@ -8,7 +8,7 @@
 
 #include "render/AnimationFile.h"
 #include "output/OutputFile.h"
-#include "render/PngEncoding.h"
+#include "render/PicturePng.h"
 #include "ondo/skins/SkinLookup.h"
 #include "scene/StageFraming.h"
 

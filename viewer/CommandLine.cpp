@@ -34,6 +34,7 @@ const char* const usageText =
     "  V                  swap interval 0, 1, 2, 3\n"
     "  Home               reset the view\n"
     "  Page Up/Page Down  zoom out, zoom in\n"
+    "  F12                save a picture of the view in the Pictures folder\n"
     "  arrows             turn the camera\n"
     "  Alt+Q              quit\n"
     "\n"

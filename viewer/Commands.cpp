@@ -108,6 +108,7 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_SHADOW:         Toggle(shadow); break;
     case IDM_STEPBACK:       StepPausedFrame(-1); break;
     case IDM_STEPFORWARD:    StepPausedFrame(1); break;
+    case IDM_SAVEPICTURE:    SavePicture(); break;
     default:                 return App::OnCommand(command, notification);
     }
     // clang-format on

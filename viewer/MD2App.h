@@ -76,6 +76,17 @@ public:
     // The text overlay, drawn over the stage's scene.
     void DrawOverlay();
 
+    // Save picture (F12): the view without the overlay as a new PNG in the
+    // user's Pictures folder; the notice says where, or why not, for three
+    // seconds from the tick count it was shown at.
+    void SavePicture();
+    std::vector<unsigned char> ReadScenePixels();
+    void ShowPictureNotice(const std::string& text);
+    bool PictureNoticeShown() const;
+    void DrawPictureNotice();
+    std::string pictureNotice;
+    DWORD pictureNoticeShownAt = 0;
+
     // File chooser and the swap interval behind V-Sync.
     int ChooseFile(HWND owner, const char* filter, char* path, char* fileName, DWORD size);
     int GetSwapInterval();

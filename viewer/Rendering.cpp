@@ -26,6 +26,7 @@ void MD2App::Render()
 
     if (animInfo)
         DrawOverlay();
+    DrawPictureNotice();
 
     glFlush();
 }

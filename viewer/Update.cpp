@@ -39,6 +39,7 @@ const Shortcut shortcuts[] = {
     {'Z', IDM_FRAMEMODEL},
     {VK_OEM_COMMA, IDM_STEPBACK},
     {VK_OEM_PERIOD, IDM_STEPFORWARD},
+    {VK_F12, IDM_SAVEPICTURE},
 };
 
 bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }

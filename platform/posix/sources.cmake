@@ -9,4 +9,5 @@ target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/open_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/last_error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/last_error.h
-  ${CMAKE_CURRENT_LIST_DIR}/process.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell_folders.cpp)

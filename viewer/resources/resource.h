@@ -35,6 +35,7 @@
 #define IDM_STEPBACK 172    // while paused: the frame before, by key only
 #define IDM_STEPFORWARD 173 // while paused: the frame after, by key only
 #define IDM_FRAMEMODEL 175
+#define IDM_SAVEPICTURE 176 // the view as a PNG in the Pictures folder
 
 // Embedded assets.
 #define IDR_FLOOR 166      // "PCX": floor texture

@@ -1,10 +1,26 @@
-// SHELL32 subset of the layer: files dropped on a window. A window that
-// called DragAcceptFiles(window, TRUE) gets WM_DROPFILES with an HDROP in
-// wParam; DragQueryFileA and DragQueryPoint read it, DragFinish frees it.
+// SHELL32 subset of the layer: files dropped on a window, and the user's
+// Pictures folder. A window that called DragAcceptFiles(window, TRUE) gets
+// WM_DROPFILES with an HDROP in wParam; DragQueryFileA and DragQueryPoint
+// read it, DragFinish frees it.
 #pragma once
 
 #include "win32/memory.h"
 #include "win32/user.h"
+
+// HRESULT values of the shell calls.
+#define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#define E_FAIL ((HRESULT)0x80004005L)
+#define E_INVALIDARG ((HRESULT)0x80070057L)
+#define SUCCEEDED(result) (((HRESULT)(result)) >= 0)
+#define FAILED(result) (((HRESULT)(result)) < 0)
+
+// Folders of SHGetFolderPathA, and the flag that creates a missing one.
+#define CSIDL_MYPICTURES 0x0027
+#define CSIDL_FLAG_CREATE 0x8000
+#define CSIDL_FLAG_MASK 0xFF00
+#define SHGFP_TYPE_CURRENT 0
+#define SHGFP_TYPE_DEFAULT 1
 
 #ifndef RC_INVOKED
 
@@ -30,5 +46,12 @@ UINT WINAPI DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
 // The drop point in client coordinates; TRUE when it lies in the client area.
 BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point);
 void WINAPI DragFinish(HDROP drop);
+
+// The path of a special folder into path (MAX_PATH characters): S_OK with
+// the path, E_INVALIDARG for a folder the layer does not know. The layer
+// knows CSIDL_MYPICTURES: on Linux the XDG pictures folder when it exists
+// (XDG_PICTURES_DIR from the environment, else from user-dirs.dirs under
+// XDG_CONFIG_HOME or ~/.config), else the home folder.
+HRESULT WINAPI SHGetFolderPathA(HWND window, int folder, HANDLE token, DWORD flags, LPSTR path);
 
 #endif // RC_INVOKED

@@ -135,8 +135,9 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"Zoom out\tPgUp", 155, 0},
                 {"Zoom in\tPgDn", 156, 0},
                 {"&Reset view\tHome", 157, 0},
-                {"Fra&me model\tZ", 175, 0},
-                {"V-Sync\tV", 160, 0}},
+                {"Fra&me model	Z", 175, 0},
+                {"V-Sync	V", 160, 0},
+                {"Save &picture	F12", 176, 0}},
                "Options");
 }
 

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "render/Picture.h"
-
 // How the rows are filtered before compression: each row by the filter
 // that suits it best (stb_image_write's choice), or none.
 enum class PngRows { Adaptive, Unfiltered };
@@ -14,5 +12,3 @@ enum class PngRows { Adaptive, Unfiltered };
 // 4 RGBA), the rows top first and tightly packed.
 std::vector<unsigned char> EncodePngPixels(int width, int height, int channels, const unsigned char* pixels,
                                            PngRows rows = PngRows::Adaptive);
-// The picture as PNG: with its alpha channel, or as RGB when alpha is false.
-std::vector<unsigned char> EncodePng(const Picture& picture, bool alpha);

@@ -1,0 +1,42 @@
+// SHGetFolderPathA: the Pictures folder is a folder a program can write to,
+// asked with or without CSIDL_FLAG_CREATE; an unknown folder is refused.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace {
+
+std::string PicturesFolder(int flags)
+{
+    char path[MAX_PATH] = {};
+    const HRESULT result = SHGetFolderPathA(NULL, CSIDL_MYPICTURES | flags, NULL, SHGFP_TYPE_CURRENT, path);
+    EXPECT_EQ(result, S_OK) << "flags " << flags;
+    return path;
+}
+
+TEST(ShellFolder, PicturesFolderTakesNewFiles)
+{
+    const std::string folder = PicturesFolder(0);
+    ASSERT_FALSE(folder.empty());
+    const char last = folder[folder.size() - 1];
+    EXPECT_TRUE(folder.size() == 1 || (last != '/' && last != '\\')) << folder;
+    EXPECT_EQ(PicturesFolder(CSIDL_FLAG_CREATE), folder);
+
+    const std::string probe = folder + "/shell_folder_probe.tmp";
+    DeleteFileA(probe.c_str());
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << probe << ": error " << GetLastError();
+    CloseHandle(file);
+    EXPECT_TRUE(DeleteFileA(probe.c_str()));
+}
+
+TEST(ShellFolder, UnknownFolderIsRefused)
+{
+    char path[MAX_PATH] = "untouched";
+    EXPECT_EQ(SHGetFolderPathA(NULL, 0x00FF, NULL, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
+}
+
+} // namespace

@@ -64,9 +64,9 @@ bool Stage::LoadModel(const char* path, float scale) { return LoadMesh(path, sca
 
 bool Stage::LoadWeapon(const char* path, float scale) { return LoadMesh(path, scale, weapon, weaponAnim); }
 
-bool Stage::LoadModelSkin(const char* path) { return LoadStageSkin(path, modelSkin); }
+bool Stage::LoadModelSkin(const char* path) { return LoadStageSkin(path, modelSkin, modelSkinCutOut); }
 
-bool Stage::LoadWeaponSkin(const char* path) { return LoadStageSkin(path, weaponSkin); }
+bool Stage::LoadWeaponSkin(const char* path) { return LoadStageSkin(path, weaponSkin, weaponSkinCutOut); }
 
 void Stage::ScaleModels(float factor)
 {

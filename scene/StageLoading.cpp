@@ -26,13 +26,15 @@ void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model&
 
 // The texture the slot held is deleted for the new one, as it would otherwise
 // stay allocated until the context goes.
-bool LoadStageSkin(const char* path, GLuint& slot)
+bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut)
 {
     const auto loader = ondo::CreateLoaderForPath(path);
-    const GLuint loaded = loader ? loader->LoadFromFile(path) : 0;
+    bool loadedCutOut = false;
+    const GLuint loaded = loader ? loader->LoadFromFile(path, loadedCutOut) : 0;
     if (!loaded)
         return false;
     ondo::DeleteTexture(slot);
     slot = loaded;
+    cutOut = loadedCutOut;
     return true;
 }

@@ -35,11 +35,12 @@ void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animato
 int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
-    return LoadStageSkin(path, slot) ? 1 : 0;
+    return LoadStageSkin(path, slot, CutOutOf(slot)) ? 1 : 0;
 }
 
 void MD2App::ReleaseSkin(GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
     ondo::DeleteTexture(slot);
+    CutOutOf(slot) = false;
 }

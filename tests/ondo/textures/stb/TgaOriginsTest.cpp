@@ -34,15 +34,18 @@ formats::Bytes Picture(int bitsPerPixel)
     return pixels;
 }
 
-// The picture as the decoder gives it: grey, or blue, green, red (no alpha).
+// The picture as the decoder gives it: grey, or blue, green, red (and alpha).
 formats::Bytes AsDecoded(const formats::Bytes& picture, int bitsPerPixel)
 {
     const size_t channels = static_cast<size_t>(bitsPerPixel) / 8;
     if (channels == 1)
         return picture;
     formats::Bytes decoded;
-    for (size_t p = 0; p < picture.size(); p += channels)
+    for (size_t p = 0; p < picture.size(); p += channels) {
         decoded.insert(decoded.end(), {picture[p + 2], picture[p + 1], picture[p]});
+        if (channels == 4)
+            decoded.push_back(picture[p + 3]);
+    }
     return decoded;
 }
 
@@ -82,7 +85,7 @@ void ExpectDecodesToItsPicture(const Origin& origin)
             ASSERT_EQ(decoded.result, 1) << loader.FailureReason();
             EXPECT_EQ(decoded.size.width, kWidth);
             EXPECT_EQ(decoded.size.height, kHeight);
-            EXPECT_EQ(decoded.bitsPerPixel, bitsPerPixel == 8 ? 8u : 24u);
+            EXPECT_EQ(decoded.bitsPerPixel, static_cast<DWORD>(bitsPerPixel));
             EXPECT_EQ(decoded.pixels, AsDecoded(image.pixels, bitsPerPixel));
         }
     }

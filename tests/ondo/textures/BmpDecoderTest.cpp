@@ -232,6 +232,25 @@ TEST(BmpDecoderTest, BitFieldsOfThirtyTwoBitPixelsAreReadAsStored)
     }
 }
 
+// An alpha mask whose alpha is 0 in every pixel names a fourth byte that
+// was never filled: the image is opaque rather than invisible.
+TEST(BmpDecoderTest, AlphaOfZeroInEveryPixelIsOpaque)
+{
+    for (int headerSize : {56, 108, 124}) {
+        BmpImage image = Image(3, 4, 32);
+        image.infoHeaderSize = headerSize;
+        image.bitMasks = kBgraMasks;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            image.pixels[i] = 0;
+        ondo::BmpLoader loader;
+        const auto decoded = DecodeWith(loader, formats::WriteBmp(image));
+        ASSERT_EQ(decoded.result, 1) << headerSize << "-byte header";
+        EXPECT_EQ(decoded.pixels, Opaque(image.pixels)) << headerSize << "-byte header";
+        image.pixels[7] = 1; // one pixel's alpha: the others stay transparent
+        EXPECT_EQ(DecodeWith(loader, formats::WriteBmp(image)).pixels, image.pixels) << headerSize << "-byte header";
+    }
+}
+
 // A palette, which a 32-bit image does not use, follows the masks that follow a 40-byte header.
 TEST(BmpDecoderTest, PaletteFollowsTheMasksAfterAFortyByteHeader)
 {

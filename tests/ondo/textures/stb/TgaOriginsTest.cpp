@@ -133,3 +133,41 @@ TEST(TgaOriginsTest, TheWriterStoresWhatPillowStores)
 }
 
 } // namespace
+
+namespace {
+
+// A 32-bit TGA keeps its fourth bytes as alpha, even where the descriptor
+// names no alpha bits (as netpbm writes it), unless they are all 0: then
+// they hold nothing, and the file decodes at 24 bits as one without them.
+TEST(TgaOriginsTest, FourthBytesAreAlphaUnlessUnnamedAndAllZero)
+{
+    const struct {
+        const char* what;
+        int alphaBits;
+        bool zeroAlpha;
+        DWORD bitsPerPixel;
+    } cases[] = {{"8 alpha bits named", 8, false, 32},
+                 {"no alpha bits named", 0, false, 32},
+                 {"8 alpha bits named, all 0", 8, true, 32},
+                 {"no alpha bits named, all 0", 0, true, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formats::TgaImage image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.bitsPerPixel = 32;
+        image.pixels = Picture(32);
+        for (size_t i = 3; c.zeroAlpha && i < image.pixels.size(); i += 4)
+            image.pixels[i] = 0;
+        formats::Bytes file = formats::WriteTga(image);
+        file[17] = static_cast<uint8_t>((file[17] & 0xF0) | c.alphaBits);
+
+        ondo::StbImageLoader loader;
+        const texturetest::Decoded decoded = texturetest::DecodeWith(loader, file);
+        ASSERT_EQ(decoded.result, 1) << loader.FailureReason();
+        EXPECT_EQ(decoded.bitsPerPixel, c.bitsPerPixel);
+        EXPECT_EQ(decoded.pixels, AsDecoded(c.bitsPerPixel == 24 ? Picture(24) : image.pixels, c.bitsPerPixel));
+    }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "export/GltfBuffer.h"
 #include "export/GltfMesh.h"
 #include "export/PngEncoder.h"
+#include "scene/SceneSetup.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
     return static_cast<int>(gltf.textures.size() - 1);
 }
 
-// A matte material, seen from both sides as the viewer draws the models.
+// A matte material, seen from both sides as the viewer draws the models,
+// leaving out a skin's cut-out texels as the viewer does. (tinygltf leaves
+// out an alphaCutoff of 0.5, glTF's default.)
 int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source)
 {
     tinygltf::Material material;
@@ -63,6 +66,10 @@ int AddMaterial(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& sou
     material.pbrMetallicRoughness.roughnessFactor = 1.0;
     if (source.skin)
         material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(gltf, buffer, *source.skin);
+    if (source.skin && source.skin->cutOut) {
+        material.alphaMode = "MASK";
+        material.alphaCutoff = sceneAlphaCutoff;
+    }
     gltf.materials.push_back(material);
     return static_cast<int>(gltf.materials.size() - 1);
 }

@@ -37,7 +37,10 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
     }
     skin.width = prepared.width;
     skin.height = prepared.height;
+    skin.cutOut = ondo::HasCutOutTexels(decoded);
     skin.channels = static_cast<int>(prepared.bitsPerPixel / 8);
+    if (skin.channels == 4 && !skin.cutOut)
+        skin.channels = 3;
     skin.fromPalette = decoded.bitsPerPixel == 8 && paletteEntries > 0;
     const size_t count = static_cast<size_t>(skin.width) * static_cast<size_t>(skin.height);
     const BYTE* from = prepared.pixels;
@@ -47,8 +50,8 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
     case 1:
         std::copy(from, from + count, to);
         break;
-    case 3: // blue, green, red
-        for (size_t i = 0; i < count; ++i, from += 3, to += 3) {
+    case 3: // blue, green, red, or blue, green, red, alpha without the alpha
+        for (size_t i = 0; i < count; ++i, from += prepared.bitsPerPixel / 8, to += 3) {
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];

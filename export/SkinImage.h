@@ -1,7 +1,8 @@
 // A skin image as an export embeds it: decoded by the library's decoder
 // for the file's ending and converted as the viewer's upload converts it (an
 // 8-bit image with a palette expanded through it), then laid out for PNG:
-// rows top first, grey, red-green-blue or red-green-blue-alpha.
+// rows top first, grey, red-green-blue or, for a skin with cut-out texels,
+// red-green-blue-alpha.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,10 @@ struct SkinImage {
     int channels = 0; // 1 grey, 3 RGB, 4 RGBA
     std::vector<uint8_t> pixels;
     bool fromPalette = false; // expanded from an 8-bit image's palette
-    std::string name;         // the file's name, for the glTF image and material
+    // Texels under half alpha, which the viewer leaves out: the PNG keeps
+    // the alpha and the material masks them. Other skins drop their alpha.
+    bool cutOut = false;
+    std::string name; // the file's name, for the glTF image and material
 };
 
 // The image files a folder search takes: those a decoder reads.

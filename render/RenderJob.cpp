@@ -207,12 +207,19 @@ void RenderJob::DrawOnce(const char* label, Picture& picture)
 
 // A context without alpha draws a transparent picture twice, over black and
 // over white: the models are drawn without blending, so a pixel they cover is
-// the same in both, and one that differs is background.
+// the same in both, and one that differs is background. With alpha, a pixel
+// a model covers is opaque, though a skin's alpha (at least half where it is
+// drawn) reached the buffer.
 void RenderJob::DrawPicture(const char* label, Picture& picture)
 {
     DrawOnce(label, picture);
-    if (!request.transparent || stage.HasAlpha())
+    if (!request.transparent)
         return;
+    if (stage.HasAlpha()) {
+        for (size_t i = 3; i < picture.rgba.size(); i += 4)
+            picture.rgba[i] = picture.rgba[i] != 0 ? 255 : 0;
+        return;
+    }
     Picture overWhite;
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     DrawOnce(label, overWhite);

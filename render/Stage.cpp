@@ -54,13 +54,13 @@ bool Stage::LoadWeapon(const char* path, float scale) { return LoadMesh(path, sc
 bool Stage::LoadModelSkin(const char* path)
 {
     std::string failure;
-    return LoadStageSkin(path, modelSkin, failure);
+    return LoadStageSkin(path, modelSkin, modelSkinCutOut, failure);
 }
 
 bool Stage::LoadWeaponSkin(const char* path)
 {
     std::string failure;
-    return LoadStageSkin(path, weaponSkin, failure);
+    return LoadStageSkin(path, weaponSkin, weaponSkinCutOut, failure);
 }
 
 void Stage::Pose(uint32_t a, uint32_t b, float t)

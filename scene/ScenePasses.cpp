@@ -1,8 +1,9 @@
 // The scene's passes. The stencil buffer confines reflection and shadow to
 // the floor: the floor's pixels are marked with 1, the mirrored models and the
 // shadow are drawn only where the mark is, and the shadow clears the mark as
-// it darkens a pixel so that overlapping triangles darken it once. Immediate
-// mode, no allocation.
+// it darkens a pixel so that overlapping triangles darken it once. A skin's
+// texels under half alpha are left out of the models, the reflection and
+// the shadow by the alpha test. Immediate mode, no allocation.
 #include "scene/Scene.h"
 
 namespace {
@@ -14,6 +15,9 @@ const GLuint stencilCompareMask = 255;
 // repeats four times each way.
 const float floorHalfSize = 2.0f;
 const float floorTextureRepeat = 4.0f;
+
+// The shadow is black at half coverage.
+const float shadowAlpha = 0.5f;
 
 void SetCapability(GLenum capability, int on)
 {
@@ -37,6 +41,25 @@ void SetSkin(const StageState& stage, GLuint skin)
     else
         glColor4f(stage.untexturedColour[0], stage.untexturedColour[1], stage.untexturedColour[2], 1.0f);
     glBindTexture(GL_TEXTURE_2D, skin);
+}
+
+// Leaves out the fragments whose alpha is under the cutoff.
+void BeginCutOut(float cutoff)
+{
+    glAlphaFunc(GL_GEQUAL, cutoff);
+    glEnable(GL_ALPHA_TEST);
+}
+
+// Draws a model in its skin; a skin with cut-out texels is drawn with the
+// alpha test, which opaque skins do without.
+void DrawSkinned(const StageState& stage, const ondo::MD2Animator& animator, GLuint skin, bool cutOut)
+{
+    SetSkin(stage, skin);
+    if (cutOut)
+        BeginCutOut(sceneAlphaCutoff);
+    animator.Draw();
+    if (cutOut)
+        glDisable(GL_ALPHA_TEST);
 }
 
 } // namespace
@@ -100,12 +123,9 @@ void DrawSceneModels(const StageState& stage, int mirrored)
     if (mirrored)
         stage.floorPlane.ApplyReflection();
     // A weapon whose frame lags behind (its own frames ran out) is left out.
-    if (stage.modelAnim.GetCurrentFrame() == stage.weaponAnim.GetCurrentFrame()) {
-        SetSkin(stage, stage.weaponSkin);
-        stage.weaponAnim.Draw();
-    }
-    SetSkin(stage, stage.modelSkin);
-    stage.modelAnim.Draw();
+    if (stage.modelAnim.GetCurrentFrame() == stage.weaponAnim.GetCurrentFrame())
+        DrawSkinned(stage, stage.weaponAnim, stage.weaponSkin, stage.weaponSkinCutOut);
+    DrawSkinned(stage, stage.modelAnim, stage.modelSkin, stage.modelSkinCutOut);
     glPopMatrix();
 }
 
@@ -146,10 +166,19 @@ void DrawSceneShadow(const StageState& stage)
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    // A skin's cut-out texels cast no shadow: its alpha, modulated by the
+    // shadow's, is tested against the cutoff scaled alike. Other skins cast
+    // the untextured shape.
+    const bool cutOut = stage.textures && stage.modelSkin && stage.modelSkinCutOut;
+    if (cutOut) {
+        glBindTexture(GL_TEXTURE_2D, stage.modelSkin);
+        BeginCutOut(shadowAlpha * sceneAlphaCutoff);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
     // Each marked pixel is darkened once: drawing it clears its mark.
     glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
+    glColor4f(0.0f, 0.0f, 0.0f, shadowAlpha);
     glMultMatrixf(stage.shadowMatrix);
     stage.modelAnim.Draw();
     glPopMatrix();

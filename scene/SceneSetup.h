@@ -13,6 +13,9 @@ const float sceneModelScale = 0.03f;
 const float sceneFieldOfView = 30.0f;
 const float sceneNearPlane = 0.1f;
 const float sceneFarPlane = 20.0f;
+// A skin's texels under this alpha are left out of the models and their
+// reflection and shadow; glTF's MASK cutoff, which keeps alpha at or above it.
+const float sceneAlphaCutoff = 0.5f;
 
 // The front faces' specular colour and shininess.
 void SetSceneMaterial();

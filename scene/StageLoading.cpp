@@ -27,7 +27,7 @@ void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model&
 
 // The texture the slot held is deleted for the new one, as it would otherwise
 // stay allocated until the context goes.
-bool LoadStageSkin(const char* path, GLuint& slot, std::string& failure)
+bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure)
 {
     const ondo::ImageFileFormat* format = ondo::FindImageFileFormat(path);
     if (!format) {
@@ -40,12 +40,14 @@ bool LoadStageSkin(const char* path, GLuint& slot, std::string& failure)
         return false;
     }
     const ondo::TextureLoaderPtr loader = format->createDecoder();
-    const GLuint loaded = loader->LoadFromStream(stream);
+    bool loadedCutOut = false;
+    const GLuint loaded = loader->LoadFromStream(stream, loadedCutOut);
     if (!loaded) {
         failure = ondo::DecodeFailure(*loader, format->name);
         return false;
     }
     ondo::DeleteTexture(slot);
     slot = loaded;
+    cutOut = loadedCutOut;
     return true;
 }

@@ -22,7 +22,8 @@ bool LoadStageMesh(const char* path, float scale, ondo::MD2Model& model, ondo::M
 // whether the resource loaded or not.
 void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model& model, ondo::MD2Animator& animator);
 
-// Loads the skin file into slot, deleting the texture the slot held; false
-// when no decoder reads its ending, it does not open or it does not decode,
-// with the slot as it was and the reason in failure.
-bool LoadStageSkin(const char* path, GLuint& slot, std::string& failure);
+// Loads the skin file into slot, deleting the texture the slot held, and
+// sets cutOut to whether it has texels under half alpha; false when no
+// decoder reads its ending, it does not open or it does not decode, with the
+// slot and cutOut as they were and the reason in failure.
+bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure);

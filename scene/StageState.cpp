@@ -1,6 +1,8 @@
 // The stage's start-up OpenGL state and its textures.
 #include "scene/StageState.h"
 
+#include <cassert>
+
 #include "ondo/textures/PcxLoader.h"
 #include "ondo/textures/TextureLoader.h"
 
@@ -50,4 +52,12 @@ void StageState::ReleaseTextures()
     ondo::DeleteTexture(modelSkin);
     ondo::DeleteTexture(weaponSkin);
     ondo::DeleteTexture(floorTexture);
+    modelSkinCutOut = false;
+    weaponSkinCutOut = false;
+}
+
+bool& StageState::CutOutOf(const GLuint& skinSlot)
+{
+    assert((&skinSlot == &modelSkin || &skinSlot == &weaponSkin) && "not one of the stage's skin slots");
+    return &skinSlot == &weaponSkin ? weaponSkinCutOut : modelSkinCutOut;
 }

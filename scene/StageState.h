@@ -48,6 +48,9 @@ struct StageState : StageView {
     void ResetCamera();
     // Deletes the two skins and the floor texture; each name becomes 0.
     void ReleaseTextures();
+    // The cut-out flag beside a skin slot: modelSkinCutOut for modelSkin,
+    // weaponSkinCutOut for weaponSkin.
+    bool& CutOutOf(const GLuint& skinSlot);
 
     Plane floorPlane;
     // Where the floor's square is centred in x and z: under a framed model.
@@ -57,9 +60,12 @@ struct StageState : StageView {
     ondo::MD2Model model;
     ondo::MD2Animator modelAnim;
     GLuint modelSkin = 0;
+    // The skin has texels under half alpha, which the passes leave out.
+    bool modelSkinCutOut = false;
     ondo::MD2Model weapon;
     ondo::MD2Animator weaponAnim;
     GLuint weaponSkin = 0;
+    bool weaponSkinCutOut = false;
     GLuint floorTexture = 0;
     // The colour a model without a skin is drawn in: white as the viewer
     // draws it, or a light grey that shows its form in a picture.

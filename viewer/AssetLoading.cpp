@@ -45,7 +45,7 @@ int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
     std::string failure;
-    if (LoadStageSkin(path, slot, failure))
+    if (LoadStageSkin(path, slot, CutOutOf(slot), failure))
         return 1;
     ReportLoadFailure(path, failure);
     return 0;
@@ -76,4 +76,5 @@ void MD2App::ReleaseSkin(GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
     ondo::DeleteTexture(slot);
+    CutOutOf(slot) = false;
 }

@@ -4,8 +4,10 @@
 // of a depth up to 8 bits; the rows start where the file header's pixel
 // offset says (in a resource, right after the palette) and are stored padded
 // to a multiple of 4 bytes. Bit fields are read only where their masks give
-// the layout of the uncompressed 32-bit pixels. Where the palette and rows
-// lie is checked against the stream before anything is allocated.
+// the layout of the uncompressed 32-bit pixels. A 32-bit pixel's fourth byte
+// is alpha only where an alpha mask says so; otherwise it is made opaque.
+// Where the palette and rows lie is checked against the stream before
+// anything is allocated.
 #include "ondo/textures/BmpLoader.h"
 
 #include <cstdint>
@@ -84,22 +86,45 @@ DWORD MaskBytes(DWORD headerSize)
     return headerSize >= kHeaderWithColourMasks ? kColourMaskBytes : 0;
 }
 
+DWORD AlphaMask(const BYTE* masks, DWORD maskBytes) { return maskBytes == kAllMaskBytes ? ReadDword(masks + 12) : 0; }
+
 bool AreBgraMasks(const BYTE* masks, DWORD maskBytes)
 {
     if (ReadDword(masks) != kRedMask || ReadDword(masks + 4) != kGreenMask || ReadDword(masks + 8) != kBlueMask)
         return false;
-    const DWORD alpha = maskBytes == kAllMaskBytes ? ReadDword(masks + 12) : 0;
+    const DWORD alpha = AlphaMask(masks, maskBytes);
     return alpha == 0 || alpha == kAlphaMask;
 }
 
 // Reads the masks, which the stream holds next, of a bit-field bitmap; it is
-// read as an uncompressed one only when they give the 32-bit layout.
-bool ReadBgraBitFields(Stream& stream, const InfoHeader& header)
+// read as an uncompressed one only when they give the 32-bit layout, and
+// carries alpha when they have an alpha mask.
+bool ReadBgraBitFields(Stream& stream, const InfoHeader& header, bool& carriesAlpha)
 {
     const DWORD maskBytes = MaskBytes(header.headerSize);
     BYTE masks[kAllMaskBytes];
-    return header.bitCount == 32 && maskBytes != 0 && ReadWhole(stream, masks, maskBytes) &&
-           AreBgraMasks(masks, maskBytes);
+    if (header.bitCount != 32 || maskBytes == 0 || !ReadWhole(stream, masks, maskBytes) ||
+        !AreBgraMasks(masks, maskBytes))
+        return false;
+    carriesAlpha = AlphaMask(masks, maskBytes) == kAlphaMask;
+    return true;
+}
+
+// An alpha of 0 in every pixel is a fourth byte left unfilled, however the
+// header names it: drawn as alpha it would hide the whole image.
+bool HasAlpha(const std::vector<BYTE>& pixels)
+{
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 0)
+            return true;
+    }
+    return false;
+}
+
+void MakeOpaque(std::vector<BYTE>& pixels)
+{
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
 }
 
 // Colours used 0 stands for the 2^bit count entries of a depth up to 8 bits.
@@ -201,7 +226,8 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
         return 0;
     if (header.width <= 0 || header.height <= 0)
         return 0;
-    if (header.compression == kBitFields && !ReadBgraBitFields(stream, header))
+    bool carriesAlpha = false;
+    if (header.compression == kBitFields && !ReadBgraBitFields(stream, header, carriesAlpha))
         return 0;
 
     const Layout layout = LayOut(header, infoHeaderStart, hasFileHeader ? &pixelOffset : nullptr, fileStart);
@@ -223,6 +249,8 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
     pixels.assign(static_cast<size_t>(pixelBytes), 0);
     if (!ReadRows(stream, layout, header.height, pixels))
         return 0;
+    if (header.bitCount == 32 && !(carriesAlpha && HasAlpha(pixels)))
+        MakeOpaque(pixels);
 
     size.width = header.width;
     size.height = header.height;

@@ -29,6 +29,9 @@
 namespace ondo {
 namespace {
 
+const size_t kTgaDescriptorOffset = 17;
+const BYTE kTgaRightOrigin = 0x10;
+
 enum class StoredFormat { Png, Jpeg, Tga };
 
 const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -193,19 +196,58 @@ private:
     bool readPastEnd_ = false;
 };
 
-// stb_image's pixels (grey, or red, green, blue) in the decoded-image layout.
+// stb_image's pixels (grey; red, green, blue; or red, green, blue, alpha)
+// in the decoded-image layout.
 void StorePixels(const stbi_uc* decoded, size_t pixelCount, int channels, std::vector<BYTE>& pixels)
 {
-    pixels.resize(pixelCount * static_cast<size_t>(channels));
+    const size_t step = static_cast<size_t>(channels);
+    pixels.resize(pixelCount * step);
     if (channels == 1) {
         std::copy(decoded, decoded + pixelCount, pixels.begin());
         return;
     }
-    for (size_t i = 0; i < pixelCount; ++i) {
-        pixels[3 * i] = decoded[3 * i + 2];
-        pixels[3 * i + 1] = decoded[3 * i + 1];
-        pixels[3 * i + 2] = decoded[3 * i];
+    for (size_t i = 0; i < pixelCount * step; i += step) {
+        pixels[i] = decoded[i + 2];
+        pixels[i + 1] = decoded[i + 1];
+        pixels[i + 2] = decoded[i];
+        if (channels == 4)
+            pixels[i + 3] = decoded[i + 3];
     }
+}
+
+// The channels a decoded image keeps of those stored: grey stays grey, and
+// an alpha channel (grey or colour with alpha, or a PNG's transparency
+// chunk) makes blue, green, red, alpha.
+int OutputChannels(int storedChannels)
+{
+    if (storedChannels == 2 || storedChannels == 4)
+        return 4;
+    return storedChannels == 1 ? 1 : 3;
+}
+
+const BYTE kTgaAlphaBits = 0x0F;
+
+// A TGA whose descriptor names no alpha bits and whose fourth bytes are all
+// 0 uses them for nothing: drawn as alpha they would hide the whole image.
+bool HasUnusedFourthBytes(const std::vector<BYTE>& file, const std::vector<BYTE>& pixels)
+{
+    if (file.size() <= kTgaDescriptorOffset || (file[kTgaDescriptorOffset] & kTgaAlphaBits) != 0)
+        return false;
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Blue, green, red, alpha pixels as blue, green, red.
+void DropAlpha(std::vector<BYTE>& pixels)
+{
+    const size_t count = pixels.size() / 4;
+    for (size_t i = 0; i < count; ++i)
+        std::copy(pixels.begin() + static_cast<ptrdiff_t>(4 * i), pixels.begin() + static_cast<ptrdiff_t>(4 * i + 3),
+                  pixels.begin() + static_cast<ptrdiff_t>(3 * i));
+    pixels.resize(3 * count);
 }
 
 // Reverses each row of pixels of the given size in bytes.
@@ -240,15 +282,12 @@ struct Header {
     StoredFormat format = StoredFormat::Tga;
     int width = 0;
     int height = 0;
-    int outputChannels = 0; // 1 for grey, 3 for colour
+    int outputChannels = 0; // 1 for grey, 3 for colour, 4 for colour with alpha
     size_t pixelBytes = 0;
     // A TGA stored from the right (bit 4 of its image descriptor, byte 17):
     // stb_image reads the rows from the left whatever that bit says.
     bool storedFromRight = false;
 };
-
-const size_t kTgaDescriptorOffset = 17;
-const BYTE kTgaRightOrigin = 0x10;
 
 bool FitsStb(const std::vector<BYTE>& file) { return file.size() <= static_cast<size_t>(INT_MAX); }
 
@@ -276,7 +315,7 @@ std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
     if (fewestBytes > file.size())
         return std::string("a ") + format + " of " + SizeText(header.width, header.height) + " pixels needs at least " +
                std::to_string(fewestBytes) + " bytes, the file has " + std::to_string(file.size());
-    header.outputChannels = channels <= 2 ? 1 : 3;
+    header.outputChannels = OutputChannels(channels);
     header.storedFromRight = header.format == StoredFormat::Tga && file.size() > kTgaDescriptorOffset &&
                              (file[kTgaDescriptorOffset] & kTgaRightOrigin) != 0;
     if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
@@ -348,12 +387,17 @@ int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vecto
             throw;
         }
         stbi_image_free(decoded);
+        int channels = header.outputChannels;
+        if (header.format == StoredFormat::Tga && channels == 4 && HasUnusedFourthBytes(file, pixels)) {
+            DropAlpha(pixels);
+            channels = 3;
+        }
         if (header.storedFromRight)
-            MirrorRows(pixels, header.width, header.height, header.outputChannels);
+            MirrorRows(pixels, header.width, header.height, channels);
         palette.clear();
         size.width = header.width;
         size.height = header.height;
-        bitsPerPixel = static_cast<DWORD>(8 * header.outputChannels);
+        bitsPerPixel = static_cast<DWORD>(8 * channels);
         return 1;
     } catch (const std::bad_alloc&) {
         pixels.clear();

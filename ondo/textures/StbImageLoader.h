@@ -1,8 +1,8 @@
 // StbImageLoader: decodes PNG, TGA and JPEG images with stb_image. Grey
-// images (with or without alpha) come out as 8-bit grey levels without a
-// palette; colour images (palette, 24-bit and 32-bit) as 24-bit blue, green,
-// red. Alpha is dropped, so it has no effect on the picture. 16-bit PNG
-// channels are brought down to 8 bits.
+// images come out as 8-bit grey levels without a palette; colour images
+// (palette, 24-bit) as 24-bit blue, green, red; images with alpha (grey or
+// colour with an alpha channel, a PNG's transparency chunk) as 32-bit blue,
+// green, red, alpha. 16-bit PNG channels are brought down to 8 bits.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// TextureLoader::DecodeImage: a decoder's result, checked to cover its size.
+// TextureLoader::DecodeImage: a decoder's result, checked to cover its size;
+// and whether a decoded image has cut-out texels.
 // Makes no OpenGL call (the uploads are in TextureUpload.cpp).
 #include "ondo/textures/TextureLoader.h"
 
@@ -18,6 +19,19 @@ int TextureLoader::DecodeImage(Stream& stream, DecodedImage& image)
     if (image.bitsPerPixel != 0 && pixelCount > UINT64_MAX / image.bitsPerPixel)
         return 0;
     return image.pixels.size() >= pixelCount * image.bitsPerPixel / 8;
+}
+
+bool HasCutOutTexels(const DecodedImage& image)
+{
+    const BYTE kHalfAlpha = 128;
+    if (image.bitsPerPixel != 32)
+        return false;
+    const size_t count = static_cast<size_t>(image.size.width) * static_cast<size_t>(image.size.height);
+    for (size_t i = 0; i < count && 4 * i + 3 < image.pixels.size(); ++i) {
+        if (image.pixels[4 * i + 3] < kHalfAlpha)
+            return true;
+    }
+    return false;
 }
 
 } // namespace ondo

@@ -46,6 +46,8 @@ public:
     // Each returns the new texture's name, or 0 on failure. A context must be current.
     GLuint LoadFromStream(Stream& stream);
     GLuint LoadFromFile(LPCSTR path);
+    // LoadFromStream, telling also whether the image has cut-out texels (HasCutOutTexels).
+    GLuint LoadFromStream(Stream& stream, bool& cutOut);
     GLuint LoadFromResource(LPCSTR name, LPCSTR type, HMODULE module = nullptr);
     GLuint LoadFromResource(WORD id, LPCSTR type, HMODULE module = nullptr);
 
@@ -54,7 +56,14 @@ public:
     // paletteEntries take black. Returns 0 for unsupported depths or sizes.
     static GLuint Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
                          DWORD paletteEntries = 256);
+
+private:
+    GLuint LoadFromStream(Stream& stream, bool* cutOut);
 };
+
+// Whether a decoded image has texels under half alpha (below 128 of 255),
+// which are left out where it is drawn: only 32-bit images carry alpha.
+bool HasCutOutTexels(const DecodedImage& image);
 
 // Deletes the texture if the name is one, and sets the name to 0.
 void DeleteTexture(GLuint& name);

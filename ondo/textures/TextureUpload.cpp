@@ -54,12 +54,18 @@ GLuint TextureLoader::LoadFromResource(WORD id, LPCSTR type, HMODULE module)
     return LoadFromResource(MAKEINTRESOURCEA(id), type, module);
 }
 
-GLuint TextureLoader::LoadFromStream(Stream& stream)
+GLuint TextureLoader::LoadFromStream(Stream& stream, bool& cutOut) { return LoadFromStream(stream, &cutOut); }
+
+GLuint TextureLoader::LoadFromStream(Stream& stream) { return LoadFromStream(stream, nullptr); }
+
+GLuint TextureLoader::LoadFromStream(Stream& stream, bool* cutOut)
 {
     try {
         DecodedImage image;
         if (!DecodeImage(stream, image))
             return 0;
+        if (cutOut)
+            *cutOut = HasCutOutTexels(image);
         const DWORD paletteEntries = static_cast<DWORD>(image.palette.size() / 4);
         return Upload(image.size.width, image.size.height, image.bitsPerPixel, image.pixels.data(),
                       paletteEntries > 0 ? image.palette.data() : nullptr, paletteEntries);

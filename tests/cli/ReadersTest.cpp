@@ -95,6 +95,17 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     oneFrame.model = clitest::WriteFixture(folder, "one.md2", formats::WriteMD2(clitest::SeamModel({"stand"})));
     oneFrame.output = folder + "/one.glb";
     files.push_back(Converted(oneFrame).at(0));
+    // A skin half cut out: a masked material and a PNG with alpha.
+    formats::TgaImage leaf;
+    leaf.width = 4;
+    leaf.height = 4;
+    leaf.bitsPerPixel = 32;
+    for (int i = 0; i < 16; ++i)
+        leaf.pixels.insert(leaf.pixels.end(), {40, 180, 40, static_cast<uint8_t>(i % 4 < 2 ? 0 : 255)});
+    ConversionRequest masked = oneFrame;
+    masked.skin = clitest::WriteFixture(folder, "leaf.tga", formats::WriteTga(leaf));
+    masked.output = folder + "/masked.glb";
+    files.push_back(Converted(masked).at(0));
 
     for (const std::string& file : files) {
         const nlohmann::json report = RunNode("validate.mjs", file);

@@ -436,8 +436,8 @@ SkinImage DecodedFixture(const formats::Bytes& bytes, const std::string& name)
 }
 
 // The embedded PNG, decoded by the library's PNG decoder and laid out as
-// the skin was, gives the skin's pixels (alpha aside, which that decoder
-// drops as the viewer ignores it).
+// the skin was, gives the skin's pixels (a 32-bit bitmap without an alpha
+// mask is opaque, and so embedded without alpha).
 TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
 {
     formats::BmpImage truecolor;
@@ -486,6 +486,59 @@ TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
             for (int channel = 0; channel < channels; ++channel)
                 ASSERT_EQ(read.pixels[pixel * read.channels + channel], skin.pixels[pixel * skin.channels + channel])
                     << c.name << ", pixel " << pixel << ", channel " << channel;
+        }
+    }
+}
+
+// A 4 × 2 32-bit TGA skin: colours of their own, alpha as given.
+formats::Bytes TgaSkin(const std::vector<uint8_t>& alpha)
+{
+    formats::TgaImage image;
+    image.width = 4;
+    image.height = 2;
+    image.bitsPerPixel = 32;
+    for (size_t i = 0; i < alpha.size(); ++i)
+        image.pixels.insert(image.pixels.end(), {uint8_t(30 * i), uint8_t(200 - 20 * i), uint8_t(7 * i), alpha[i]});
+    return formats::WriteTga(image);
+}
+
+// A skin with texels under half alpha gets a masked material at glTF's
+// cutoff of one half, as the viewer leaves those texels out, and a PNG with
+// its alpha; a skin whose alpha is nowhere under half is opaque, its PNG
+// without alpha.
+TEST(GltfExportTest, SkinsWithTexelsUnderHalfAlphaAreMasked)
+{
+    const struct {
+        const char* name;
+        std::vector<uint8_t> alpha;
+        bool masked;
+    } cases[] = {
+        {"half cut out", {0, 0, 255, 255, 0, 0, 255, 255}, true},
+        {"one texel at 127", {255, 255, 255, 127, 255, 255, 255, 255}, true},
+        {"nothing under half", {128, 200, 255, 255, 128, 255, 254, 255}, false},
+    };
+    ondo::MD2Model model;
+    Load(model, SeamModel({"stand"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SkinImage skin = DecodedFixture(TgaSkin(c.alpha), "skin.tga");
+        for (GltfContainer container : {GltfContainer::Binary, GltfContainer::Text}) {
+            const std::string bytes = Exported(model, {10.0f, container, nullptr, &skin});
+            EXPECT_EQ(bytes.find("\"alphaMode\":\"MASK\"") != std::string::npos ||
+                          bytes.find("\"alphaMode\": \"MASK\"") != std::string::npos,
+                      c.masked);
+            const tinygltf::Model gltf = ReadBack(bytes);
+            ASSERT_EQ(gltf.materials.size(), 1u);
+            EXPECT_EQ(gltf.materials[0].alphaMode, c.masked ? "MASK" : "OPAQUE");
+            EXPECT_EQ(gltf.materials[0].alphaCutoff, 0.5);
+
+            testsupport::MemoryStream png(gltf.images[0].image);
+            ondo::StbImageLoader decoder;
+            ondo::DecodedImage decoded;
+            ASSERT_TRUE(decoder.DecodeImage(png, decoded)) << decoder.FailureReason();
+            ASSERT_EQ(decoded.bitsPerPixel, c.masked ? 32u : 24u);
+            for (size_t i = 0; c.masked && i < c.alpha.size(); ++i)
+                EXPECT_EQ(decoded.pixels[4 * i + 3], c.alpha[i]) << "texel " << i;
         }
     }
 }

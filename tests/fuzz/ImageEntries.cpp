@@ -70,12 +70,14 @@ void DecodePcx(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::PcxLoade
 
 void DecodeBmp(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::BmpLoader>(data, size, false); }
 
-// stb_image's images come as 8-bit grey or 24-bit colour, never with a palette.
+// stb_image's images come as 8-bit grey, 24-bit colour or 32-bit colour
+// with alpha, never with a palette.
 void DecodeStbImage(const uint8_t* data, size_t size)
 {
     const Decoded decoded = DecodeEveryWay<ondo::StbImageLoader>(data, size, false);
     if (decoded.result)
-        FUZZ_CHECK((decoded.bitsPerPixel == 8 || decoded.bitsPerPixel == 24) && decoded.palette.empty());
+        FUZZ_CHECK((decoded.bitsPerPixel == 8 || decoded.bitsPerPixel == 24 || decoded.bitsPerPixel == 32) &&
+                   decoded.palette.empty());
 }
 
 } // namespace fuzz

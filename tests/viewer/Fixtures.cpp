@@ -30,31 +30,38 @@ Vec3 Corner(const Box& box, int i)
 }
 
 // The loader takes the normal of (P0, P1, P2) as (P2 - P1) x (P2 - P0): it
-// points outward when the triangle runs clockwise seen from outside.
-void AddOutwardTriangle(formats::MD2File& model, const Box& box, int a, int b, int c, const Vec3& outward)
+// points outward when the triangle runs clockwise seen from outside. The
+// corners' texture coordinates follow them when the winding is turned.
+void AddOutwardTriangle(formats::MD2File& model, const Box& box, int a, int b, int c, const Vec3& outward,
+                        std::array<int16_t, 3> texCoords = {0, 0, 0})
 {
     Vec3 p0 = Corner(box, a), p1 = Corner(box, b), p2 = Corner(box, c);
     Vec3 normal = Cross(Minus(p2, p1), Minus(p2, p0));
-    if (Dot(normal, outward) < 0)
+    if (Dot(normal, outward) < 0) {
         std::swap(b, c);
+        std::swap(texCoords[1], texCoords[2]);
+    }
     formats::MD2FileTriangle triangle = {{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)},
-                                         {0, 0, 0}};
+                                         {texCoords[0], texCoords[1], texCoords[2]}};
     model.triangles.push_back(triangle);
 }
 
-} // namespace
-
-formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameNames)
+// The box's eight corners, its six faces sampling the skin's middle, or
+// only its two faces across x, each spanning the whole skin.
+formats::MD2File Box8(const Box& box, const std::vector<std::string>& frameNames, bool wholeSkinPerFace)
 {
     formats::MD2File model;
     model.skinWidth = 8;
     model.skinHeight = 8;
     model.numVertices = 8;
-    model.texCoords.push_back({4, 4});
+    if (wholeSkinPerFace)
+        model.texCoords = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    else
+        model.texCoords.push_back({4, 4});
     model.terminateGLCommands = false; // no command list: drawn through the triangles
 
     // Six faces, each as two triangles over its four corners in cyclic order.
-    for (int axis = 0; axis < 3; ++axis) {
+    for (int axis = 0; axis < (wholeSkinPerFace ? 1 : 3); ++axis) {
         for (int side = 0; side < 2; ++side) {
             const int bit = 1 << axis;
             const int u = 1 << ((axis + 1) % 3);
@@ -63,8 +70,13 @@ formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameN
             const int quad[4] = {base, base | u, base | u | v, base | v};
             Vec3 outward = {0, 0, 0};
             (&outward.x)[axis] = side ? 1.0f : -1.0f;
-            AddOutwardTriangle(model, box, quad[0], quad[1], quad[2], outward);
-            AddOutwardTriangle(model, box, quad[0], quad[2], quad[3], outward);
+            if (wholeSkinPerFace) {
+                AddOutwardTriangle(model, box, quad[0], quad[1], quad[2], outward, {0, 1, 2});
+                AddOutwardTriangle(model, box, quad[0], quad[2], quad[3], outward, {0, 2, 3});
+            } else {
+                AddOutwardTriangle(model, box, quad[0], quad[1], quad[2], outward);
+                AddOutwardTriangle(model, box, quad[0], quad[2], quad[3], outward);
+            }
         }
     }
 
@@ -88,6 +100,18 @@ formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameN
         model.frames.push_back(frame);
     }
     return model;
+}
+
+} // namespace
+
+formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameNames)
+{
+    return Box8(box, frameNames, false);
+}
+
+formats::MD2File CardModel(const Box& box, const std::vector<std::string>& frameNames)
+{
+    return Box8(box, frameNames, true);
 }
 
 std::vector<std::string> FrameNames(const std::vector<std::pair<std::string, int>>& runs)

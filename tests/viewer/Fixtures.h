@@ -20,6 +20,10 @@ struct Box {
 // A box model with one frame per name, every frame the same box. The
 // triangles face outward; every vertex samples the middle of the skin.
 formats::MD2File BoxModel(const Box& box, const std::vector<std::string>& frameNames);
+// Of the same box only the two faces across x, which face the viewer's
+// camera at the start, each wearing the whole skin: the skin's s runs up
+// from the box's foot, its t along z.
+formats::MD2File CardModel(const Box& box, const std::vector<std::string>& frameNames);
 
 // count frames named prefix1, prefix2, ...; with several prefixes, one run each.
 std::vector<std::string> FrameNames(const std::vector<std::pair<std::string, int>>& runs);

@@ -69,6 +69,38 @@ TEST_F(OpeningTest, ModelMeshWearsTheSkinItsFileNames)
     EXPECT_LT(skin.red, 40);
 }
 
+// Whether a skin has cut-out texels goes with the skin: set as it loads,
+// kept when a skin does not load, cleared when it is released.
+TEST_F(OpeningTest, CutOutFlagFollowsEachSkin)
+{
+    formats::TgaImage leaf;
+    leaf.width = 2;
+    leaf.height = 2;
+    leaf.bitsPerPixel = 32;
+    leaf.pixels = {20, 200, 20, 255, 20, 200, 20, 0, 20, 200, 20, 255, 20, 200, 20, 0};
+    const std::string cutOut = files.Write("leaf.tga", formats::WriteTga(leaf));
+    const std::string broken = files.Write("broken.tga", formats::Bytes(5, 0));
+    ASSERT_EQ(1, Start());
+    EXPECT_FALSE(app->modelSkinCutOut) << "the default skins";
+    Choose(IDM_LOADSKIN, cutOut);
+    EXPECT_TRUE(app->modelSkinCutOut);
+    EXPECT_FALSE(app->weaponSkinCutOut);
+    ChooseRefused(IDM_LOADSKIN, broken);
+    EXPECT_TRUE(app->modelSkinCutOut) << "a skin that does not load leaves the one before";
+    Choose(IDM_LOADSKIN, redSkin);
+    EXPECT_FALSE(app->modelSkinCutOut);
+
+    Choose(IDM_LOADWEAPONSKIN, cutOut);
+    EXPECT_TRUE(app->weaponSkinCutOut);
+    EXPECT_FALSE(app->modelSkinCutOut);
+    Command(IDM_CLEARWEAPON);
+    EXPECT_FALSE(app->weaponSkinCutOut) << "the weapon's skin released";
+
+    Choose(IDM_LOADSKIN, cutOut);
+    Choose(IDM_LOADMODEL, bladeMesh);
+    EXPECT_FALSE(app->modelSkinCutOut) << "a new mesh with its own opaque skin";
+}
+
 TEST_F(OpeningTest, WeaponMeshWearsTheSkinBesideIt)
 {
     ASSERT_EQ(1, Start());

@@ -36,6 +36,15 @@ std::vector<uint8_t> Palette(int entries)
     return palette;
 }
 
+// The pixels a 32-bit bitmap without an alpha mask decodes to: its fourth
+// bytes, which the format leaves unused, opaque.
+Bytes Opaque(Bytes pixels)
+{
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return pixels;
+}
+
 // An image of 8 bits or less with a palette of its own: colours used 0
 // would stand for the full palette of its depth.
 BmpImage PalettedImage(int width, int height, int bitCount)
@@ -71,7 +80,7 @@ TEST(BmpDecoderTest, PixelBytesStayAsStored)
         const auto decoded = DecodeWith(loader, formats::WriteBmp(image));
         ASSERT_EQ(decoded.result, 1) << c.bitCount << " bits";
         EXPECT_EQ(decoded.bitsPerPixel, static_cast<DWORD>(c.bitCount));
-        EXPECT_EQ(decoded.pixels, image.pixels) << c.bitCount << " bits";
+        EXPECT_EQ(decoded.pixels, c.bitCount == 32 ? Opaque(image.pixels) : image.pixels) << c.bitCount << " bits";
     }
 }
 
@@ -89,7 +98,8 @@ TEST(BmpDecoderTest, StoredRowsArePaddedToAMultipleOfFourBytes)
         const auto decoded = DecodeWith(loader, bytes);
         ASSERT_EQ(decoded.result, 1) << c.width << " pixels at " << c.bitCount << " bits";
         EXPECT_EQ(decoded.size.width, c.width);
-        EXPECT_EQ(decoded.pixels, image.pixels) << c.width << " pixels at " << c.bitCount << " bits";
+        EXPECT_EQ(decoded.pixels, c.bitCount == 32 ? Opaque(image.pixels) : image.pixels)
+            << c.width << " pixels at " << c.bitCount << " bits";
         EXPECT_EQ(decoded.reads, 2 + (image.palette.empty() ? 0 : 1) + 3)
             << "two headers, the palette if any, then one read per row";
     }
@@ -193,7 +203,7 @@ const std::vector<uint32_t> kBgrxMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0}
 
 // 32-bit bit fields whose masks give blue, green, red, alpha bytes: the masks
 // follow a 40-byte header or lie in a later one, and the pixels are read as
-// uncompressed 32-bit ones.
+// uncompressed 32-bit ones, their fourth byte opaque without an alpha mask.
 TEST(BmpDecoderTest, BitFieldsOfThirtyTwoBitPixelsAreReadAsStored)
 {
     const struct {
@@ -215,9 +225,29 @@ TEST(BmpDecoderTest, BitFieldsOfThirtyTwoBitPixelsAreReadAsStored)
             ASSERT_EQ(decoded.result, 1);
             EXPECT_EQ(decoded.bitsPerPixel, 32u);
             EXPECT_EQ(decoded.size.width, 3);
-            EXPECT_EQ(decoded.pixels, image.pixels);
+            const bool alphaMask = c.masks.size() == 4 && c.masks[3] != 0;
+            EXPECT_EQ(decoded.pixels, alphaMask ? image.pixels : Opaque(image.pixels));
             EXPECT_TRUE(decoded.palette.empty());
         }
+    }
+}
+
+// An alpha mask whose alpha is 0 in every pixel names a fourth byte that
+// was never filled: the image is opaque rather than invisible.
+TEST(BmpDecoderTest, AlphaOfZeroInEveryPixelIsOpaque)
+{
+    for (int headerSize : {56, 108, 124}) {
+        BmpImage image = Image(3, 4, 32);
+        image.infoHeaderSize = headerSize;
+        image.bitMasks = kBgraMasks;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            image.pixels[i] = 0;
+        ondo::BmpLoader loader;
+        const auto decoded = DecodeWith(loader, formats::WriteBmp(image));
+        ASSERT_EQ(decoded.result, 1) << headerSize << "-byte header";
+        EXPECT_EQ(decoded.pixels, Opaque(image.pixels)) << headerSize << "-byte header";
+        image.pixels[7] = 1; // one pixel's alpha: the others stay transparent
+        EXPECT_EQ(DecodeWith(loader, formats::WriteBmp(image)).pixels, image.pixels) << headerSize << "-byte header";
     }
 }
 
@@ -234,7 +264,7 @@ TEST(BmpDecoderTest, PaletteFollowsTheMasksAfterAFortyByteHeader)
         const auto decoded = DecodeWith(loader, formats::WriteBmp(image), kind);
         ASSERT_EQ(decoded.result, 1) << "stream kind " << kind;
         EXPECT_EQ(decoded.palette, image.palette) << "stream kind " << kind;
-        EXPECT_EQ(decoded.pixels, image.pixels) << "stream kind " << kind;
+        EXPECT_EQ(decoded.pixels, Opaque(image.pixels)) << "stream kind " << kind;
     }
 }
 

@@ -42,7 +42,17 @@ const std::vector<unsigned char>& ImageMagickDecoding(const Fixture& fixture)
     return EmbeddedFile((std::string(fixture.file) + (fixture.bitsPerPixel == 32 ? ".rgba" : ".rgb")).c_str());
 }
 
-void CheckAgainstImageMagick(ondo::TextureLoader& loader, const Fixture& fixture)
+// The pixels with every alpha at 255.
+std::vector<unsigned char> Opaque(std::vector<unsigned char> rgba)
+{
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return rgba;
+}
+
+enum class Alpha { AsImageMagick, Opaque };
+
+void CheckAgainstImageMagick(ondo::TextureLoader& loader, const Fixture& fixture, Alpha alpha = Alpha::AsImageMagick)
 {
     const std::vector<unsigned char>& bytes = EmbeddedFile(fixture.file);
     ASSERT_FALSE(bytes.empty()) << fixture.file;
@@ -53,7 +63,7 @@ void CheckAgainstImageMagick(ondo::TextureLoader& loader, const Fixture& fixture
     EXPECT_EQ(decoded.size.height, fixture.height) << fixture.file;
     const std::vector<unsigned char>& expected = ImageMagickDecoding(fixture);
     ASSERT_FALSE(expected.empty()) << fixture.file;
-    EXPECT_EQ(ToRgb(decoded), expected) << fixture.file;
+    EXPECT_EQ(ToRgb(decoded), alpha == Alpha::Opaque ? Opaque(expected) : expected) << fixture.file;
 }
 
 TEST(ImageMagickFixtureTest, PcxFilesDecodeAsImageMagickDecodesThem)
@@ -126,7 +136,9 @@ TEST(ImageMagickFixtureTest, BmpInfoHeadersOfEverySizeAreSteppedOver)
         << "every fixture holds the same picture";
 }
 
-// Narrow widths, odd and even, whose stored rows carry 0 to 3 bytes of padding.
+// Narrow widths, odd and even, whose stored rows carry 0 to 3 bytes of
+// padding. ImageMagick reads alpha from the fourth byte of an uncompressed
+// 32-bit bitmap, which the format leaves unused: ours is opaque.
 TEST(ImageMagickFixtureTest, BmpRowsOfEveryWidthAreReadPastTheirPadding)
 {
     const Fixture fixtures[] = {
@@ -138,7 +150,7 @@ TEST(ImageMagickFixtureTest, BmpRowsOfEveryWidthAreReadPastTheirPadding)
     };
     for (const Fixture& fixture : fixtures) {
         ondo::BmpLoader loader;
-        CheckAgainstImageMagick(loader, fixture);
+        CheckAgainstImageMagick(loader, fixture, fixture.bitsPerPixel == 32 ? Alpha::Opaque : Alpha::AsImageMagick);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ondo/textures/TextureLoader.h"
 #include "ondo/textures/UploadPreparation.h"
 
 namespace {
@@ -55,6 +56,32 @@ TEST(UploadPreparationTest, ScalingBufferThatCannotBeHeldIsRefused)
     image.bitsPerPixel = 32;
     EXPECT_FALSE(ondo::FitToTextureSize(image, 65536));
     EXPECT_TRUE(image.scaled.empty());
+}
+
+// Texels under half alpha (below 128) are cut out; only 32-bit images have
+// alpha, whatever their other bytes hold.
+TEST(UploadPreparationTest, CutOutTexelsAreThoseUnderHalfAlpha)
+{
+    const struct {
+        const char* what;
+        DWORD bitsPerPixel;
+        std::vector<BYTE> pixels; // 2 x 1
+        bool cutOut;
+    } cases[] = {
+        {"opaque", 32, {1, 2, 3, 255, 4, 5, 6, 255}, false},
+        {"half alpha", 32, {1, 2, 3, 128, 4, 5, 6, 255}, false},
+        {"just under half", 32, {1, 2, 3, 255, 4, 5, 6, 127}, true},
+        {"transparent", 32, {1, 2, 3, 0, 4, 5, 6, 0}, true},
+        {"24 bits of low bytes", 24, {0, 0, 0, 0, 0, 0}, false},
+        {"8 bits", 8, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        ondo::DecodedImage image;
+        image.size = {2, 1};
+        image.bitsPerPixel = c.bitsPerPixel;
+        image.pixels = c.pixels;
+        EXPECT_EQ(ondo::HasCutOutTexels(image), c.cutOut) << c.what;
+    }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // pixels must be the ones stored beside each file (<file>.rgb: what
 // ImageMagick decodes from a PNG or JPEG, within a few levels for JPEG,
 // which decoders may round differently; what Pillow and tgatoppm both decode
-// from a TGA), alpha left out. Files that are cut short or claim more pixels
-// than they can hold are refused before anything is decoded.
+// from a TGA), and for the files with alpha the alpha Pillow decodes
+// (<file>.alpha). Files that are cut short or claim more pixels than they
+// can hold are refused before anything is decoded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,24 +39,24 @@ struct Fixture {
 // clang-format off
 const Fixture kFixtures[] = {
     {"grey.png", 8, 14, 7, 0},
-    {"grey-alpha.png", 8, 14, 7, 0},
+    {"grey-alpha.png", 32, 14, 7, 0},
     {"palette.png", 24, 14, 7, 0},
     {"truecolor.png", 24, 14, 7, 0},
-    {"alpha.png", 24, 14, 7, 0},
+    {"alpha.png", 32, 14, 7, 0},
     {"deep.png", 24, 14, 7, 1},
     {"interlaced.png", 24, 14, 7, 0},
     {"truecolor-bottom-left.pillow.tga", 24, 14, 7, 0},
     {"truecolor-top-left.pillow.tga", 24, 14, 7, 0},
     {"truecolor-bottom-left-rle.pillow.tga", 24, 14, 7, 0},
     {"truecolor-top-left-rle.pillow.tga", 24, 14, 7, 0},
-    {"alpha-top-left-rle.pillow.tga", 24, 14, 7, 0},
+    {"alpha-top-left-rle.pillow.tga", 32, 14, 7, 0},
     {"grey-top-left.pillow.tga", 8, 14, 7, 0},
     {"grey-bottom-left-rle.pillow.tga", 8, 14, 7, 0},
     {"palette-bottom-left.pillow.tga", 24, 14, 7, 0},
     {"palette-top-left-rle.pillow.tga", 24, 14, 7, 0},
     {"truecolor-bottom-left.netpbm.tga", 24, 14, 7, 0},
     {"truecolor-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
-    {"alpha-bottom-left-rle.netpbm.tga", 24, 14, 7, 0},
+    {"alpha-bottom-left-rle.netpbm.tga", 32, 14, 7, 0},
     {"grey-bottom-left.netpbm.tga", 8, 14, 7, 0},
     {"grey-bottom-left-rle.netpbm.tga", 8, 14, 7, 0},
     {"palette-bottom-left.netpbm.tga", 24, 14, 7, 0},
@@ -97,12 +98,21 @@ int LargestDifference(const Decoded& decoded, const std::vector<unsigned char>& 
     int largest = 0;
     for (size_t p = 0; p < pixels; ++p) {
         for (size_t c = 0; c < 3; ++c) {
-            // Grey is one byte for all three; blue, green, red otherwise.
-            const BYTE ours = channels == 1 ? decoded.pixels[p] : decoded.pixels[3 * p + 2 - c];
+            // Grey is one byte for all three; blue, green, red (alpha) otherwise.
+            const BYTE ours = channels == 1 ? decoded.pixels[p] : decoded.pixels[channels * p + 2 - c];
             largest = std::max(largest, std::abs(ours - static_cast<int>(rgb[3 * p + c])));
         }
     }
     return largest;
+}
+
+// The fourth byte of each 32-bit pixel.
+std::vector<unsigned char> AlphaOf(const Decoded& decoded)
+{
+    std::vector<unsigned char> alpha;
+    for (size_t i = 3; i < decoded.pixels.size(); i += 4)
+        alpha.push_back(decoded.pixels[i]);
+    return alpha;
 }
 
 TEST(StbImageLoaderTest, FilesDecodeToTheirStoredPixels)
@@ -119,6 +129,9 @@ TEST(StbImageLoaderTest, FilesDecodeToTheirStoredPixels)
             const int difference = LargestDifference(decoded, File(std::string(fixture.file) + ".rgb"));
             EXPECT_GE(difference, 0);
             EXPECT_LE(difference, fixture.tolerance);
+            if (fixture.bitsPerPixel == 32) {
+                EXPECT_EQ(AlphaOf(decoded), File(std::string(fixture.file) + ".alpha"));
+            }
         }
     }
 }

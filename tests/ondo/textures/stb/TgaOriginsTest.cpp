@@ -34,15 +34,18 @@ formats::Bytes Picture(int bitsPerPixel)
     return pixels;
 }
 
-// The picture as the decoder gives it: grey, or blue, green, red (no alpha).
+// The picture as the decoder gives it: grey, or blue, green, red (and alpha).
 formats::Bytes AsDecoded(const formats::Bytes& picture, int bitsPerPixel)
 {
     const size_t channels = static_cast<size_t>(bitsPerPixel) / 8;
     if (channels == 1)
         return picture;
     formats::Bytes decoded;
-    for (size_t p = 0; p < picture.size(); p += channels)
+    for (size_t p = 0; p < picture.size(); p += channels) {
         decoded.insert(decoded.end(), {picture[p + 2], picture[p + 1], picture[p]});
+        if (channels == 4)
+            decoded.push_back(picture[p + 3]);
+    }
     return decoded;
 }
 
@@ -82,7 +85,7 @@ void ExpectDecodesToItsPicture(const Origin& origin)
             ASSERT_EQ(decoded.result, 1) << loader.FailureReason();
             EXPECT_EQ(decoded.size.width, kWidth);
             EXPECT_EQ(decoded.size.height, kHeight);
-            EXPECT_EQ(decoded.bitsPerPixel, bitsPerPixel == 8 ? 8u : 24u);
+            EXPECT_EQ(decoded.bitsPerPixel, static_cast<DWORD>(bitsPerPixel));
             EXPECT_EQ(decoded.pixels, AsDecoded(image.pixels, bitsPerPixel));
         }
     }
@@ -126,6 +129,44 @@ TEST(TgaOriginsTest, TheWriterStoresWhatPillowStores)
         const std::vector<unsigned char>& pillow = EmbeddedFile(name.c_str());
         ASSERT_GE(pillow.size(), written.size());
         EXPECT_EQ(written, formats::Bytes(pillow.begin(), pillow.begin() + static_cast<long>(written.size())));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 32-bit TGA keeps its fourth bytes as alpha, even where the descriptor
+// names no alpha bits (as netpbm writes it), unless they are all 0: then
+// they hold nothing, and the file decodes at 24 bits as one without them.
+TEST(TgaOriginsTest, FourthBytesAreAlphaUnlessUnnamedAndAllZero)
+{
+    const struct {
+        const char* what;
+        int alphaBits;
+        bool zeroAlpha;
+        DWORD bitsPerPixel;
+    } cases[] = {{"8 alpha bits named", 8, false, 32},
+                 {"no alpha bits named", 0, false, 32},
+                 {"8 alpha bits named, all 0", 8, true, 32},
+                 {"no alpha bits named, all 0", 0, true, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formats::TgaImage image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.bitsPerPixel = 32;
+        image.pixels = Picture(32);
+        for (size_t i = 3; c.zeroAlpha && i < image.pixels.size(); i += 4)
+            image.pixels[i] = 0;
+        formats::Bytes file = formats::WriteTga(image);
+        file[17] = static_cast<uint8_t>((file[17] & 0xF0) | c.alphaBits);
+
+        ondo::StbImageLoader loader;
+        const texturetest::Decoded decoded = texturetest::DecodeWith(loader, file);
+        ASSERT_EQ(decoded.result, 1) << loader.FailureReason();
+        EXPECT_EQ(decoded.bitsPerPixel, c.bitsPerPixel);
+        EXPECT_EQ(decoded.pixels, AsDecoded(c.bitsPerPixel == 24 ? Picture(24) : image.pixels, c.bitsPerPixel));
     }
 }
 

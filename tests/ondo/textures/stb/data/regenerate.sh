@@ -209,3 +209,9 @@ right_hand palette-bottom-right.imagemagick.tga BottomRight 16 -type Palette -de
 
 rm -f ./*.tga ./*.tga.rgb
 mv "$scratch"/*.tga "$scratch"/*.tga.rgb .
+
+# The alpha of the fixtures that carry it, one byte per pixel, top row first,
+# as Pillow decodes it: <file>.alpha.
+for file in alpha.png grey-alpha.png alpha-*.tga; do
+    "$python" -c 'import sys; from PIL import Image; sys.stdout.buffer.write(Image.open(sys.argv[1]).getchannel("A").tobytes())' "$file" >"$file.alpha"
+done

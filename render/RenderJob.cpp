@@ -9,6 +9,7 @@
 #include "render/AnimationFile.h"
 #include "output/OutputFile.h"
 #include "render/PngEncoding.h"
+#include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
 
 namespace {
@@ -92,21 +93,23 @@ bool RenderJob::LoadInputs(std::string& error)
     return true;
 }
 
-// A skin given must load; without one, the mesh's own skin is looked up as
-// the viewer looks it up, and one found that does not load leaves the model
-// untextured.
+// A skin given, by path or by its index, must load; without one, the mesh's
+// own skin is looked up as the viewer looks it up, and one found that does
+// not load leaves the model untextured.
 bool RenderJob::LoadSkins(std::string& error)
 {
     if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
         error = request.skin + ": not a skin that loads";
         return false;
     }
+    if (request.skin.empty() && request.skinIndex >= 0 && !LoadChosenSkin(error))
+        return false;
     if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
         error = request.weaponSkin + ": not a skin that loads";
         return false;
     }
     ondo::SkinLookup lookup;
-    if (request.skin.empty()) {
+    if (request.skin.empty() && request.skinIndex < 0) {
         const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
             warnings.push_back(foundSkin + ": the model's skin was found but does not load");
@@ -115,6 +118,25 @@ bool RenderJob::LoadSkins(std::string& error)
         const std::string foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
         if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
             warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
+    }
+    return true;
+}
+
+// The skin at the index of the model's skin list, as the viewer's Next skin
+// steps through it.
+bool RenderJob::LoadChosenSkin(std::string& error)
+{
+    const std::vector<std::string> skins = ondo::ListSkins(request.model.c_str(), stage.model);
+    const size_t index = static_cast<size_t>(request.skinIndex);
+    if (index >= skins.size()) {
+        error =
+            request.model + ": no skin " + std::to_string(index) +
+            (skins.empty() ? " (the model has no skins)" : " (skins 0 to " + std::to_string(skins.size() - 1) + ")");
+        return false;
+    }
+    if (!stage.LoadModelSkin(skins[index].c_str())) {
+        error = skins[index] + ": not a skin that loads";
+        return false;
     }
     return true;
 }

@@ -31,15 +31,20 @@ void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animato
     LoadStageMeshResource(id, module, sceneModelScale, target, animator);
 }
 
-// A skin that does not load leaves the slot as it was.
+// A skin that does not load leaves the slot, and the path noted for it, as
+// they were.
 int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
-    return LoadStageSkin(path, slot) ? 1 : 0;
+    if (!LoadStageSkin(path, slot))
+        return 0;
+    NoteSkinPath(slot, path);
+    return 1;
 }
 
 void MD2App::ReleaseSkin(GLuint& slot)
 {
     ContextScope context(deviceContext, renderContext);
     ondo::DeleteTexture(slot);
+    NoteSkinPath(slot, "");
 }

@@ -50,6 +50,7 @@ void MD2App::OpenModelMesh(const char* path)
         return;
     weaponAnim.Bind(NULL);
     weapon.Clear();
+    weaponPath.clear();
     ReleaseSkin(modelSkin);
     ReleaseSkin(weaponSkin);
     FitFloorToModel();
@@ -60,10 +61,18 @@ void MD2App::OpenModelMesh(const char* path)
 void MD2App::ShowModelPath(const char* path)
 {
     modelPath = path;
-    const size_t slash = modelPath.find_last_of("/\\");
-    const std::string title = modelPath.empty()
-                                  ? std::string("MD2")
-                                  : modelPath.substr(slash == std::string::npos ? 0 : slash + 1) + " - MD2";
+    ShowTitle();
+}
+
+// It always ends in "MD2", which scripts find the window by. Without a model
+// file there is nothing to name, whatever skin is on.
+void MD2App::ShowTitle()
+{
+    std::string title = "MD2";
+    if (!modelPath.empty()) {
+        const std::string skin = modelSkinPath.empty() ? "" : std::string(" [") + FileNamePart(modelSkinPath) + "]";
+        title = FileNamePart(modelPath) + skin + " - MD2";
+    }
     SetWindowTextA(window, title.c_str());
 }
 
@@ -73,6 +82,7 @@ void MD2App::OpenWeaponMesh(const char* path)
 {
     if (!LoadModelFile(path, weapon, weaponAnim))
         return;
+    weaponPath = path;
     modelAnim.SetSequence(-1);
     weaponAnim.SetSequence(-1);
     ReleaseSkin(weaponSkin);

@@ -90,7 +90,7 @@ bool RenderJob::LoadInputs(std::string& error)
         error = request.weapon + ": not an MD2 model that loads";
         return false;
     }
-    return true;
+    return request.skin.empty() && request.skinIndex >= 0 ? ChooseSkin(error) : true;
 }
 
 // A skin given, by path or by its index, must load; without one, the mesh's
@@ -102,14 +102,16 @@ bool RenderJob::LoadSkins(std::string& error)
         error = request.skin + ": not a skin that loads";
         return false;
     }
-    if (request.skin.empty() && request.skinIndex >= 0 && !LoadChosenSkin(error))
+    if (!chosenSkin.empty() && !stage.LoadModelSkin(chosenSkin.c_str())) {
+        error = chosenSkin + ": not a skin that loads";
         return false;
+    }
     if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
         error = request.weaponSkin + ": not a skin that loads";
         return false;
     }
     ondo::SkinLookup lookup;
-    if (request.skin.empty() && request.skinIndex < 0) {
+    if (request.skin.empty() && chosenSkin.empty()) {
         const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
             warnings.push_back(foundSkin + ": the model's skin was found but does not load");
@@ -123,8 +125,8 @@ bool RenderJob::LoadSkins(std::string& error)
 }
 
 // The skin at the index of the model's skin list, as the viewer's Next skin
-// steps through it.
-bool RenderJob::LoadChosenSkin(std::string& error)
+// steps through it; an index past the list is refused.
+bool RenderJob::ChooseSkin(std::string& error)
 {
     const std::vector<std::string> skins = ondo::ListSkins(request.model.c_str(), stage.model);
     const size_t index = static_cast<size_t>(request.skinIndex);
@@ -134,10 +136,7 @@ bool RenderJob::LoadChosenSkin(std::string& error)
             (skins.empty() ? " (the model has no skins)" : " (skins 0 to " + std::to_string(skins.size() - 1) + ")");
         return false;
     }
-    if (!stage.LoadModelSkin(skins[index].c_str())) {
-        error = skins[index] + ": not a skin that loads";
-        return false;
-    }
+    chosenSkin = skins[index];
     return true;
 }
 

@@ -72,8 +72,15 @@ void AddRenderCommand(CLI::App& app, const RenderRunner& run)
         ->add_option("-o,--output", request.output,
                      "OUT.png; with --animate OUT.webp (on Windows numbered OUT-000.png, ...)")
         ->required();
-    render->add_option("--skin", request.skin,
-                       "The model's skin (PCX, BMP, PNG, TGA, JPEG); by default the one the skin lookup finds");
+    CLI::Option* skin =
+        render->add_option("--skin", request.skin,
+                           "The model's skin (PCX, BMP, PNG, TGA, JPEG); by default the one the skin lookup finds");
+    render
+        ->add_option("--skin-index", request.skinIndex,
+                     "The model's skin by its place (from 0) among its skins, as the viewer's K steps through them: "
+                     "its stored names that resolve, then the images beside it named after it")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(skin);
     render->add_option("--weapon", request.weapon, "A weapon that plays the model's frames (MD2)");
     render->add_option("--weapon-skin", request.weaponSkin,
                        "The weapon's skin; by default the one the skin lookup finds");

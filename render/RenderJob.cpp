@@ -9,6 +9,7 @@
 #include "render/AnimationFile.h"
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
+#include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
 #include "scene/StageFraming.h"
 
@@ -88,16 +89,20 @@ bool RenderJob::LoadInputs(std::string& error)
         error = request.weapon + ": not an MD2 model that loads";
         return false;
     }
-    return true;
+    return request.skin.empty() && request.skinIndex >= 0 ? ChooseSkin(error) : true;
 }
 
-// A skin given must load; without one, the mesh's own skin is looked up as
-// the viewer looks it up, and one found that does not load leaves the model
-// untextured.
+// A skin given, by path or by its index, must load; without one, the mesh's
+// own skin is looked up as the viewer looks it up, and one found that does
+// not load leaves the model untextured.
 bool RenderJob::LoadSkins(std::string& error)
 {
     if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
         error = request.skin + ": not a skin that loads";
+        return false;
+    }
+    if (!chosenSkin.empty() && !stage.LoadModelSkin(chosenSkin.c_str())) {
+        error = chosenSkin + ": not a skin that loads";
         return false;
     }
     if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
@@ -105,7 +110,7 @@ bool RenderJob::LoadSkins(std::string& error)
         return false;
     }
     ondo::SkinLookup lookup;
-    if (request.skin.empty()) {
+    if (request.skin.empty() && chosenSkin.empty()) {
         const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
             warnings.push_back(foundSkin + ": the model's skin was found but does not load");
@@ -115,6 +120,22 @@ bool RenderJob::LoadSkins(std::string& error)
         if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
             warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
     }
+    return true;
+}
+
+// The skin at the index of the model's skin list, as the viewer's Next skin
+// steps through it; an index past the list is refused.
+bool RenderJob::ChooseSkin(std::string& error)
+{
+    const std::vector<std::string> skins = ondo::ListSkins(request.model.c_str(), stage.model);
+    const size_t index = static_cast<size_t>(request.skinIndex);
+    if (index >= skins.size()) {
+        error =
+            request.model + ": no skin " + std::to_string(index) +
+            (skins.empty() ? " (the model has no skins)" : " (skins 0 to " + std::to_string(skins.size() - 1) + ")");
+        return false;
+    }
+    chosenSkin = skins[index];
     return true;
 }
 

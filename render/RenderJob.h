@@ -32,6 +32,7 @@ enum class RenderKind { Still, Sheet, Animation };
 struct RenderRequest {
     std::string model;
     std::string skin;
+    int skinIndex = -1; // into the model's skin list (ondo/skins/SkinList.h), unless skin is given; -1: none
     std::string weapon;
     std::string weaponSkin;
     std::string output;
@@ -77,6 +78,7 @@ public:
 private:
     bool LoadInputs(std::string& error);
     bool LoadSkins(std::string& error);
+    bool ChooseSkin(std::string& error);
     bool ChooseFrames(std::string& error);
     void Frame();
     bool OpenStage(int width, int height, std::string& error);
@@ -95,6 +97,8 @@ private:
     std::vector<FrameRun> runs;
     StageView view;
     std::vector<std::string> warnings;
+    // The skin of the model's skin list that skinIndex chose; empty for none.
+    std::string chosenSkin;
 };
 
 // Runs a request as the command line does: 0 done, 1 an input refused or the

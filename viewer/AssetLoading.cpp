@@ -40,15 +40,24 @@ void MD2App::LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animato
     LoadStageMeshResource(id, module, sceneModelScale, target, animator);
 }
 
-// A skin that does not load leaves the slot as it was, and is reported.
+// A skin that does not load leaves the slot, and the path noted for it, as
+// they were, and is reported.
 int MD2App::LoadSkinFile(const char* path, GLuint& slot)
 {
-    ContextScope context(deviceContext, renderContext);
     std::string failure;
-    if (LoadStageSkin(path, slot, CutOutOf(slot), failure))
+    if (LoadSkinFileQuietly(path, slot, failure))
         return 1;
     ReportLoadFailure(path, failure);
     return 0;
+}
+
+int MD2App::LoadSkinFileQuietly(const char* path, GLuint& slot, std::string& failure)
+{
+    ContextScope context(deviceContext, renderContext);
+    if (!LoadStageSkin(path, slot, CutOutOf(slot), failure))
+        return 0;
+    NoteSkinPath(slot, path);
+    return 1;
 }
 
 // The line goes to stderr at once; the message box waits for the end of the
@@ -77,4 +86,5 @@ void MD2App::ReleaseSkin(GLuint& slot)
     ContextScope context(deviceContext, renderContext);
     ondo::DeleteTexture(slot);
     CutOutOf(slot) = false;
+    NoteSkinPath(slot, "");
 }

@@ -31,6 +31,7 @@ const char* const usageText =
     "  comma, period      while paused, one frame back, one frame on\n"
     "  W, T, R, S, L      wireframe, textures, reflection, shadow, lighting\n"
     "  F, G, N            floor, fog, the overlay\n"
+    "  K, Shift+K         the model's next skin, the weapon's\n"
     "  V                  swap interval 0, 1, 2, 3\n"
     "  Home               reset the view\n"
     "  Page Up/Page Down  zoom out, zoom in\n"

@@ -90,6 +90,8 @@ int MD2App::OnCommand(WORD command, WORD notification)
     case IDM_LOADMODEL:      ChooseModelMesh(); break;
     case IDM_LOADSKIN:       ChooseModelSkin(); break;
     case IDM_NEXTANIM:       SelectNextAnimation(); break;
+    case IDM_NEXTSKIN:       SelectNextSkin(); break;
+    case IDM_NEXTWEAPONSKIN: SelectNextWeaponSkin(); break;
     case IDM_LOADWEAPON:     ChooseWeaponMesh(); break;
     case IDM_LOADWEAPONSKIN: ChooseWeaponSkin(); break;
     case IDM_CLEARWEAPON:    ClearWeapon(); break;

@@ -147,6 +147,8 @@ void MD2App::LoadStartupAssets()
             ShowModelPath(__argv[1]);
         LoadStartupSkin(__argv[2], __argv[1], modelLoaded, model, modelSkin);
         const int weaponLoaded = LoadStartupModelFile(__argv[3], weapon, weaponAnim);
+        if (weaponLoaded)
+            weaponPath = __argv[3];
         LoadStartupSkin(__argv[4], __argv[3], weaponLoaded, weapon, weaponSkin);
         return;
     }

@@ -4,8 +4,8 @@
 // live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
 // Rendering.cpp (the scene's passes in scene/), the command table in
 // Commands.cpp, opening meshes with their own skins and dropped files in
-// Opening.cpp, the per-frame update with the keyboard in Update.cpp and the
-// mouse in Mouse.cpp.
+// Opening.cpp, the skins to step through in Skins.cpp, the per-frame update
+// with the keyboard in Update.cpp and the mouse in Mouse.cpp.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +52,8 @@ public:
     int LoadModelFile(const char* path, ondo::MD2Model& target, ondo::MD2Animator& animator);
     void LoadModelResource(WORD id, ondo::MD2Model& target, ondo::MD2Animator& animator, HMODULE module);
     int LoadSkinFile(const char* path, GLuint& slot);
+    // LoadSkinFile without the report: the reason in failure.
+    int LoadSkinFileQuietly(const char* path, GLuint& slot, std::string& failure);
     void ReleaseSkin(GLuint& slot);
     // A file that did not load: "md2stage: FILE: REASON" on stderr, and the
     // line kept for the next ShowLoadFailures.
@@ -66,9 +68,11 @@ public:
     void OpenModelMesh(const char* path);
     void OpenWeaponMesh(const char* path);
     void LoadOwnSkin(const char* meshPath, const ondo::MD2Model& mesh, GLuint& slot);
-    // The window's title names the model file shown: "tris.md2 - MD2", or
+    // The window's title names the model file shown and its skin file:
+    // "tris.md2 [skin.pcx] - MD2", "tris.md2 - MD2" without a skin file, or
     // "MD2" while the embedded model is shown.
     void ShowModelPath(const char* path);
+    void ShowTitle();
     // WM_DROPFILES: meshes as MD2 opens them and skins as PCX loads them, to
     // the weapon with Shift held.
     void OpenDroppedFiles(HDROP drop);
@@ -119,6 +123,11 @@ public:
     // The model file shown; empty for the embedded model. The file dialogs
     // open in its folder.
     std::string modelPath;
+    // The weapon's mesh file and the skin files on; empty for the embedded
+    // ones and for none.
+    std::string weaponPath;
+    std::string modelSkinPath;
+    std::string weaponSkinPath;
 
     // Whether the models shown are framed, by how much they were scaled,
     // the view Home returns to and the floor's height before framing.
@@ -153,6 +162,11 @@ private:
     void ChooseModelMesh();
     void ChooseModelSkin();
     void SelectNextAnimation();
+    void SelectNextSkin();
+    void SelectNextWeaponSkin();
+    void StepSkin(const std::string& meshPath, const ondo::MD2Model& mesh, const ondo::MD2Animator& animator,
+                  GLuint& slot);
+    void NoteSkinPath(const GLuint& slot, const char* path);
     void ChooseWeaponMesh();
     void ChooseWeaponSkin();
     void ClearWeapon();
@@ -181,3 +195,6 @@ bool IsSoftwareOpenGL(const char* vendor);
 // Writes the label of the animator's current sequence: "-" without a model,
 // "[All]" while all frames play, else the sequence's name.
 void SequenceLabel(const ondo::MD2Animator& animator, char label[17]);
+
+// The file name of a path, after its last slash or backslash.
+const char* FileNamePart(const std::string& path);

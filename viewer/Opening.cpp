@@ -50,6 +50,7 @@ void MD2App::OpenModelMesh(const char* path)
         return;
     weaponAnim.Bind(NULL);
     weapon.Clear();
+    weaponPath.clear();
     ReleaseSkin(modelSkin);
     ReleaseSkin(weaponSkin);
     // The new mesh has its loaded size, whatever the one before was framed to.
@@ -66,10 +67,18 @@ void MD2App::OpenModelMesh(const char* path)
 void MD2App::ShowModelPath(const char* path)
 {
     modelPath = path;
-    const size_t slash = modelPath.find_last_of("/\\");
-    const std::string title = modelPath.empty()
-                                  ? std::string("MD2")
-                                  : modelPath.substr(slash == std::string::npos ? 0 : slash + 1) + " - MD2";
+    ShowTitle();
+}
+
+// It always ends in "MD2", which scripts find the window by. Without a model
+// file there is nothing to name, whatever skin is on.
+void MD2App::ShowTitle()
+{
+    std::string title = "MD2";
+    if (!modelPath.empty()) {
+        const std::string skin = modelSkinPath.empty() ? "" : std::string(" [") + FileNamePart(modelSkinPath) + "]";
+        title = FileNamePart(modelPath) + skin + " - MD2";
+    }
     SetWindowTextA(window, title.c_str());
 }
 
@@ -80,6 +89,7 @@ void MD2App::OpenWeaponMesh(const char* path)
 {
     if (!LoadModelFile(path, weapon, weaponAnim))
         return;
+    weaponPath = path;
     if (framingScale != 1.0f)
         ScaleModel(weapon, weaponAnim, framingScale);
     modelAnim.SetSequence(-1);

@@ -15,6 +15,7 @@ const int frameRateBaseline = 17;
 const int animationBaseline = 29;
 const int frameNameBaseline = 41;
 const int frameNumberBaseline = 53;
+const int skinBaseline = 65;
 
 } // namespace
 
@@ -54,6 +55,11 @@ void MD2App::DrawOverlay()
         snprintf(overlayText, sizeof(overlayText), "Frame # : %d / %d", static_cast<int>(modelAnim.GetCurrentFrame()),
                  static_cast<int>(shown->GetFrameCount() - 1));
         font.Print(overlayText, overlayLeft, clientHeight - frameNumberBaseline, clientWidth, clientHeight);
+        // Only a skin file has a name to show.
+        if (!modelSkinPath.empty()) {
+            snprintf(overlayText, sizeof(overlayText), "Skin : %s", FileNamePart(modelSkinPath));
+            font.Print(overlayText, overlayLeft, clientHeight - skinBaseline, clientWidth, clientHeight);
+        }
     }
     glPopAttrib();
 }

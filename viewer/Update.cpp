@@ -28,6 +28,7 @@ const Shortcut shortcuts[] = {
     {'F', IDM_FLOOR},
     {'G', IDM_FOG},
     {'I', IDM_INTERPOLATE},
+    {'K', IDM_NEXTSKIN},
     {'L', IDM_LIGHTING},
     {'N', IDM_ANIMINFO},
     {'P', IDM_PAUSE},

@@ -66,7 +66,7 @@ TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
-        const char* says; // on stdout for 0, on stderr for 2
+        const char* says; // on stdout for 0, on stderr otherwise
     };
     const Case cases[] = {
         {{"--help"}, 0, "Subcommands:"},
@@ -84,6 +84,10 @@ TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
         {{"convert", model, "--fps", "0", "-o", folder + "/out.glb"}, 2, "--fps"},
         {{"convert", model, "--scale", "-1", "-o", folder + "/out.glb"}, 2, "--scale"},
         {{"convert", model, "--format", "obj", "-o", folder + "/batch"}, 2, "--format"},
+        {{"render", model, "--skin", skin, "--skin-index", "0", "-o", folder + "/out.png"}, 2, "--skin-index"},
+        {{"render", model, "--skin-index", "-1", "-o", folder + "/out.png"}, 2, "--skin-index"},
+        {{"render", model, "--skin-index", "one", "-o", folder + "/out.png"}, 2, "--skin-index"},
+        {{"render", model, "--skin-index", "3", "-o", folder + "/out.png"}, 1, "m.md2: no skin 3 (skins 0 to 0)"},
     };
     for (const Case& c : cases) {
         std::string line;

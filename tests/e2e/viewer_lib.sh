@@ -156,8 +156,9 @@ wait_for() {
     done
 }
 
-# The scene outside the overlay's corner: everything but the top 60 rows.
-scene_region() { echo "$(width_of "$1")x$(($(height_of "$1") - 60))+0+60"; }
+# The scene outside the overlay's corner: everything but the top 72 rows
+# (five lines, the last naming a skin file).
+scene_region() { echo "$(width_of "$1")x$(($(height_of "$1") - 72))+0+72"; }
 
 # settles <name>: two shots in a row with the same scene (a paused viewer).
 settles() {

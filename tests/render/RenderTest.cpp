@@ -91,6 +91,35 @@ TEST_F(RenderTest, ModelWithoutSkinIsLightGrey)
     }
 }
 
+// --skin-index takes the skin at its place in the model's skin list: the
+// skin beside it by its base name, then the others named after it.
+TEST_F(RenderTest, SkinIndexPicksTheSkinOfTheList)
+{
+    RenderRequest request;
+    request.model = Column();
+    files.Write("column.pcx", fixtures::FlatPcx(255, 0, 0));
+    files.Write("column_green.pcx", fixtures::FlatPcx(0, 255, 0));
+    const struct {
+        int index;
+        int strongest; // the channel of the skin's colour
+    } cases[] = {{-1, 0}, {0, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        request.skinIndex = c.index;
+        const Picture picture = Still(request);
+        const unsigned char* middle = picture.At(picture.width / 2, picture.height / 2);
+        EXPECT_GT(middle[c.strongest], 2 * middle[1 - c.strongest]) << "skin index " << c.index;
+    }
+
+    request.skinIndex = 2;
+    std::string error;
+    EXPECT_EQ(1, RunRender(request, error));
+    EXPECT_NE(std::string::npos, error.find("column.md2: no skin 2 (skins 0 to 1)")) << error;
+    request.model = BoxFile(column, {"pose1"}, "bare.md2");
+    request.skinIndex = 0;
+    EXPECT_EQ(1, RunRender(request, error));
+    EXPECT_NE(std::string::npos, error.find("bare.md2: no skin 0 (the model has no skins)")) << error;
+}
+
 TEST_F(RenderTest, StillShowsTheFirstFrameOfTheFirstSequenceByDefault)
 {
     RenderRequest request;

@@ -215,7 +215,8 @@ TEST_F(CommandLineTest, OnePathOpensThatMeshAlone)
     EXPECT_FALSE(Checked(IDM_PAUSE));
 }
 
-// The title names the model file shown, "MD2" alone for the embedded model.
+// The title names the model file shown and its skin file, "MD2" alone for
+// the embedded model.
 TEST_F(CommandLineTest, TitleNamesTheModelFileShown)
 {
     const struct {
@@ -223,8 +224,10 @@ TEST_F(CommandLineTest, TitleNamesTheModelFileShown)
         const char* title;
     } cases[] = {
         {{}, "MD2"},
-        {{modelPath}, "body.md2 - MD2"},
-        {{modelPath, modelSkinPath, weaponPath, weaponSkinPath}, "body.md2 - MD2"},
+        {{modelPath}, "body.md2 [body.pcx] - MD2"},
+        {{modelPath, modelSkinPath, weaponPath, weaponSkinPath}, "body.md2 [body.pcx] - MD2"},
+        {{modelPath, "", weaponPath, weaponSkinPath}, "body.md2 [body.pcx] - MD2"},
+        {{modelPath, files.Path("none.pcx"), weaponPath, weaponSkinPath}, "body.md2 - MD2"},
         {{files.Path("none.md2")}, "MD2"},
         {{files.Path("none.md2"), modelSkinPath, weaponPath, weaponSkinPath}, "MD2"},
     };

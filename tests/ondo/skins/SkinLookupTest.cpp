@@ -11,59 +11,16 @@
 #include "ondo/md2/MD2Model.h"
 #include "ondo/skins/SkinLookup.h"
 #include "ondo/textures/ImageFiles.h"
+#include "tests/ondo/skins/FolderTree.h"
 #include "tools/formats/Formats.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using skins_test::FolderTree;
+using skins_test::SameFile;
 
 const std::vector<std::string> kNoStoredNames;
-
-// A fresh folder tree for one test, removed with the object.
-class FolderTree {
-public:
-    FolderTree()
-    {
-        static std::atomic<int> counter{0};
-        const fs::path base = fs::temp_directory_path();
-        do {
-            root_ = base / ("md2stage-skins-" + std::to_string(std::rand()) + "-" + std::to_string(counter++));
-        } while (!fs::create_directory(root_));
-        root_ = fs::canonical(root_);
-    }
-    ~FolderTree()
-    {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    FolderTree(const FolderTree&) = delete;
-    FolderTree& operator=(const FolderTree&) = delete;
-
-    // Writes a file at the relative path, making its folders; returns its
-    // path with the system's own separators, as the lookup gives paths.
-    std::string Add(const std::string& relative, const formats::Bytes& bytes = {'x'}) const
-    {
-        const fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(formats::WriteFileBytes(path.string(), bytes)) << path;
-        return Native(path);
-    }
-    std::string Path(const std::string& relative) const { return Native(root_ / relative); }
-    const fs::path& Root() const { return root_; }
-
-private:
-    // GCC 12's lexically_normal keeps "/" on Windows; the lookup gives "\\".
-    static std::string Native(fs::path path) { return path.lexically_normal().make_preferred().string(); }
-
-    fs::path root_;
-};
-
-// Whether two paths name the same existing file (spelling aside).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
-}
 
 TEST(SkinLookupTest, StoredNameIsFoundBesideTheMeshByItsFileName)
 {

@@ -130,6 +130,8 @@ TEST(ViewerResources, MenuBarHasTheCommandsInOrder)
                 {"&Floor\tF", 158, 0},
                 {"Fo&g\tG", 159, 0},
                 {"Animation i&nfo\tN", 162, 0},
+                {"Next s&kin\tK", 174, 0},
+                {"Next weapon skin\tShift+K", 177, 0},
                 {"", 0, MF_SEPARATOR},
                 {"&Clear weapon", 151, 0},
                 {"Zoom out\tPgUp", 155, 0},

@@ -34,7 +34,7 @@
 #define IDM_SHADOW 165
 #define IDM_STEPBACK 172    // while paused: the frame before, by key only
 #define IDM_STEPFORWARD 173 // while paused: the frame after, by key only
-#define IDM_NEXTSKIN 174 // with Shift held, as IDM_NEXTWEAPONSKIN
+#define IDM_NEXTSKIN 174    // with Shift held, as IDM_NEXTWEAPONSKIN
 #define IDM_FRAMEMODEL 175
 #define IDM_SAVEPICTURE 176 // the view as a PNG in the Pictures folder
 #define IDM_NEXTWEAPONSKIN 177

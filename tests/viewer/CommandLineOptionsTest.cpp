@@ -88,7 +88,7 @@ TEST(CommandLineOptions, VersionAndUsage)
     const std::string usage = ViewerUsage();
     for (const char* part :
          {"md2stage [MODEL.md2]", "MODEL.md2 MODEL_SKIN WEAPON.md2 WEAPON_SKIN", "--help", "--version", "Alt+Q", "Home",
-          "Page Up", "arrows", "comma, period", "K, Shift+K", "README.md", "man md2stage"})
+          "Page Up", "arrows", "comma, period", "K, Shift+K", "Z", "README.md", "man md2stage"})
         EXPECT_NE(std::string::npos, usage.find(part)) << "the usage names " << part;
 }
 

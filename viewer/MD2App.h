@@ -1,11 +1,13 @@
 // MD2App: the viewer. It shows a main model and its weapon on a translucent
 // floor with their reflection and the main model's shadow, drives both from
 // the menu and the keyboard, and prints a text overlay. State and start-up
-// live in MD2App.cpp, asset loading in AssetLoading.cpp, drawing in
-// Rendering.cpp (the scene's passes in scene/), the command table in
-// Commands.cpp, opening meshes with their own skins and dropped files in
-// Opening.cpp, the skins to step through in Skins.cpp, the per-frame update
-// with the keyboard in Update.cpp and the mouse in Mouse.cpp.
+// live in MD2App.cpp, asset loading and the warnings for files that do not
+// load in AssetLoading.cpp, drawing in Rendering.cpp (the scene's passes in
+// scene/), the command table in Commands.cpp, opening meshes with their own
+// skins and dropped files in Opening.cpp, framing the model shown in
+// Framing.cpp, the skins to step through in Skins.cpp, the saved pictures in
+// SavePicture.cpp and PictureFile.cpp, the per-frame update with the keyboard
+// in Update.cpp and the mouse in Mouse.cpp.
 #pragma once
 
 #include <windows.h>

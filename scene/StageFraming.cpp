@@ -34,14 +34,14 @@ void PlaceFloor(StageState& stage, const Bounds& bounds)
 
 } // namespace
 
-void ScaleModel(ondo::MD2Model& model, ondo::MD2Animator& animator, float factor)
+void ScaleModel(ondo::MD2Model& model, ondo::MD2Animator& animator, double factor)
 {
     const uint32_t vertexCount = model.header.numVertices > 0 ? static_cast<uint32_t>(model.header.numVertices) : 0;
     for (uint32_t frame = 0; frame < model.GetFrameCount(); ++frame) {
         ondo::MD2Vertex* vertices = model.GetFrames()[frame].vertices.get();
         for (uint32_t i = 0; i < vertexCount; ++i) {
             for (float& coordinate : vertices[i].position)
-                coordinate *= factor;
+                coordinate = static_cast<float>(coordinate * factor);
         }
     }
     // The blended frame is a copy: blended again where the animator stands.

@@ -17,8 +17,10 @@ const float fittingMargin = 0.9f;
 // Multiplies every position of the model by factor, as loading it at that
 // much larger a scale would, without reading the file again; the normals
 // stay, since a uniform scale keeps their directions. A bound animator keeps
-// its place in its frames and shows the scaled ones.
-void ScaleModel(ondo::MD2Model& model, ondo::MD2Animator& animator, float factor);
+// its place in its frames and shows the scaled ones. The factor is a double
+// so that the inverse of a very small scale, which takes it back, stays in
+// range.
+void ScaleModel(ondo::MD2Model& model, ondo::MD2Animator& animator, double factor);
 
 struct StageFraming {
     float scale = 1.0f;     // the factor both models were scaled by

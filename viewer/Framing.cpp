@@ -36,8 +36,8 @@ void MD2App::UnframeShownModel()
     if (!framed)
         return;
     if (framingScale != 1.0f) {
-        ScaleModel(model, modelAnim, 1.0f / framingScale);
-        ScaleModel(weapon, weaponAnim, 1.0f / framingScale);
+        ScaleModel(model, modelAnim, 1.0 / framingScale);
+        ScaleModel(weapon, weaponAnim, 1.0 / framingScale);
     }
     framingScale = 1.0f;
     floorCentre[0] = 0.0f;

@@ -30,13 +30,22 @@ fi
 outside=$(ldd "$work/prefix/bin/md2stage-thumbnailer" | awk '$3 ~ /^\// && $3 !~ /^\/(usr\/)?lib/ { print $3 }')
 [ -z "$outside" ] || fail "libraries from outside /usr: $outside"
 
-# What the sanitizer build needs inside: its options, and the suppressions they name.
+# What the sanitizer build needs inside: its options, and the suppressions
+# they name, bound at a fixed place outside the sandbox's /tmp (a checkout
+# under /tmp would otherwise have bwrap make its mount point in the output
+# folder).
 sanitizer_binds=()
-for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD; do
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LD_PRELOAD; do
     [ -n "${!variable:-}" ] && sanitizer_binds+=(--setenv "$variable" "${!variable}")
 done
-if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
-    sanitizer_binds+=(--ro-bind "${BASH_REMATCH[1]}" "${BASH_REMATCH[1]}")
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+    leak_options=$LSAN_OPTIONS
+    if [[ $LSAN_OPTIONS =~ suppressions=([^:]+) ]]; then
+        sandbox_suppressions=/sanitizer/leak-suppressions.txt
+        sanitizer_binds+=(--ro-bind "${BASH_REMATCH[1]}" "$sandbox_suppressions")
+        leak_options=${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$sandbox_suppressions}
+    fi
+    sanitizer_binds+=(--setenv LSAN_OPTIONS "$leak_options")
 fi
 
 # One thumbnail as the file manager asks for it: exit code, seconds taken.

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
-// What a context is for: pictures drawn at the rasteriser's full speed, or
-// one small picture, where starting soon counts for more than drawing fast.
-enum class ContextUse { Drawing, OneSmallPicture };
+// What a context is for: pictures drawn at the rasteriser's full speed; one
+// small picture of a light model, where starting soon counts for more than
+// drawing fast; or pictures of so many triangles that even a small one is
+// drawn on every core.
+enum class ContextUse { Drawing, OneSmallPicture, ManyTriangles };
 
 class OffscreenContext {
 public:

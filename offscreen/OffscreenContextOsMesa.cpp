@@ -10,16 +10,16 @@
 
 namespace {
 
-// Up to this many pixels (a 256-pixel thumbnail) a picture draws fastest on
-// the calling thread alone: llvmpipe's rasteriser threads, one per core, cost
-// more to start than they save.
+// Up to this many pixels (a 256-pixel thumbnail) a picture of a model of
+// ordinary weight draws fastest on the calling thread alone: llvmpipe's
+// rasteriser threads, one per core, cost more to start than they save.
 const long singleThreadPixels = 256L * 256L;
 
 // Mesa reads its rasteriser and llvmpipe its thread count when the first
 // context makes its screen; what the environment already says stands.
 void ChooseRasteriser(int width, int height, ContextUse use)
 {
-    if (static_cast<long>(width) * height > singleThreadPixels)
+    if (use == ContextUse::ManyTriangles || static_cast<long>(width) * height > singleThreadPixels)
         return;
     setenv("LP_NUM_THREADS", "0", 0);
     // llvmpipe compiles the shaders of every pass before it draws them, which

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "render/AnimationFile.h"
+#include "render/ContextChoice.h"
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
 #include "ondo/skins/SkinList.h"
@@ -14,6 +15,11 @@
 #include "scene/StageFraming.h"
 
 namespace {
+
+uint64_t TriangleCount(const ondo::MD2Model& model)
+{
+    return model.header.numTriangles > 0 ? static_cast<uint64_t>(model.header.numTriangles) : 0;
+}
 
 // A model without a skin in a light grey, which the two lights shade into its
 // form where white would be lit flat to white.
@@ -69,9 +75,17 @@ bool RenderJob::Prepare(std::string& error)
     return true;
 }
 
+// The rasteriser follows the triangles the models hold as well as the
+// picture's size; a thumbnail of more than it should draw is refused first.
 bool RenderJob::OpenStage(int width, int height, std::string& error)
 {
-    if (!stage.Open(width, height, request.contextUse)) {
+    const uint64_t triangles = TriangleCount(stage.model) + TriangleCount(stage.weapon);
+    if (request.contextUse == ContextUse::OneSmallPicture && triangles > kMostThumbnailTriangles) {
+        error = request.model + ": " + std::to_string(triangles) + " triangles: more than the " +
+                std::to_string(kMostThumbnailTriangles) + " a thumbnail draws";
+        return false;
+    }
+    if (!stage.Open(width, height, ContextForWork(request.contextUse, triangles))) {
         error = "no off-screen OpenGL context of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels could be made";
         return false;

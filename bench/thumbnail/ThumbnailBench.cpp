@@ -107,6 +107,9 @@ int main(int argc, char** argv)
         {"model", bench::WriteScratchFile("model.md2", model.bytes)},
         // 750 frames of 2002 vertices: 6.0 MB.
         {"6mb", bench::WriteScratchFile("sphere-6mb.md2", formats::WriteMD2(bench::SphereModel(750, 50, 40)))},
+        // One frame of about 32,000 vertices and 64,000 triangles, drawn by llvmpipe.
+        {"64k-triangles",
+         bench::WriteScratchFile("sphere-64k.md2", formats::WriteMD2(bench::SphereModel(1, 180, 180)))},
     };
     const std::string output = bench::WriteScratchFile("out.png", {}) + "-picture.png";
     for (const Mesh& mesh : meshes) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "render/ContextChoice.h"
 #include "render/RenderJob.h"
 #include "tests/viewer/Fixtures.h"
 
@@ -301,6 +302,52 @@ TEST_F(RenderTest, RefusedInputsNameTheFileAndWriteNothing)
         EXPECT_FALSE(std::ifstream(output).good()) << c.what;
         EXPECT_FALSE(std::ifstream(output + ".partial").good()) << c.what;
     }
+}
+
+// A thumbnail of a light model starts soonest on softpipe; heavier ones go to
+// llvmpipe, on every core from many triangles; other pictures keep their use.
+TEST(ContextChoiceTest, RasteriserFollowsTheTriangles)
+{
+    const struct {
+        ContextUse requested;
+        uint64_t triangles;
+        ContextUse chosen;
+    } cases[] = {
+        {ContextUse::OneSmallPicture, 588, ContextUse::OneSmallPicture},
+        {ContextUse::OneSmallPicture, kLightModelTriangles, ContextUse::OneSmallPicture},
+        {ContextUse::OneSmallPicture, kLightModelTriangles + 1, ContextUse::Drawing},
+        {ContextUse::OneSmallPicture, kManyTriangles, ContextUse::ManyTriangles},
+        {ContextUse::Drawing, 588, ContextUse::Drawing},
+        {ContextUse::Drawing, kManyTriangles, ContextUse::ManyTriangles},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.chosen, ContextForWork(c.requested, c.triangles)) << c.triangles << " triangles";
+}
+
+// A thumbnail of more triangles than it should draw is refused before any
+// context is made, naming the count and the limit; a picture is drawn.
+TEST_F(RenderTest, ThumbnailOfTooManyTrianglesIsRefused)
+{
+    formats::MD2File heavy = fixtures::BoxModel(column, {"pose1"});
+    const std::vector<formats::MD2FileTriangle> box = heavy.triangles;
+    heavy.glCommands.clear();
+    while (heavy.triangles.size() <= kMostThumbnailTriangles)
+        heavy.triangles.insert(heavy.triangles.end(), box.begin(), box.end());
+    const std::string path = files.Write("heavy.md2", formats::WriteMD2(heavy));
+    const std::string count = std::to_string(heavy.triangles.size());
+
+    RenderRequest request;
+    request.model = path;
+    request.width = request.height = 64;
+    request.contextUse = ContextUse::OneSmallPicture;
+    RenderJob thumbnail(request);
+    std::string error;
+    EXPECT_FALSE(thumbnail.Prepare(error));
+    EXPECT_EQ(path + ": " + count + " triangles: more than the 2000000 a thumbnail draws", error);
+
+    request.contextUse = ContextUse::Drawing;
+    RenderJob picture(request);
+    EXPECT_TRUE(picture.Prepare(error)) << error;
 }
 
 } // namespace

@@ -491,7 +491,8 @@ TEST(CliCommandTest, MalformedFilesAreRefusedWithAReasonAndNoOutput)
         ExpectNoSanitizerReport(convert);
         EXPECT_EQ(convert.exitCode, loads ? 0 : 1) << input.name << "\n" << convert.err;
         EXPECT_EQ(FileExists(output), loads) << input.name;
-        EXPECT_FALSE(FileExists(output + ".partial")) << input.name;
+        for (const std::string& entry : FolderEntries(folder))
+            EXPECT_NE(entry.rfind(".out.glb.", 0), 0u) << input.name << " left " << entry;
         if (!loads) {
             EXPECT_EQ(convert.err.rfind("md2stage-cli: " + path + ": ", 0), 0u) << convert.err;
         }

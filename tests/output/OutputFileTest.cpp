@@ -188,8 +188,15 @@ TEST(OutputFileTest, WritersAtTheSameTimeLeaveOneWholeFile)
     for (std::thread& writer : writers)
         writer.join();
     seen.push_back(Contents(target));
-    for (const std::string& error : errors)
+    for (const std::string& error : errors) {
+#ifdef _WIN32
+        // Windows may refuse a rename while another replaces the same
+        // target: that writer fails, and says so.
+        EXPECT_TRUE(error.empty() || error.rfind("cannot rename ", 0) == 0) << error;
+#else
         EXPECT_EQ(error, "");
+#endif
+    }
     for (const std::string& contents : seen) {
         if (contents.empty())
             continue; // read before the first rename

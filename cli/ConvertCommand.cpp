@@ -11,6 +11,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/FrameRateOption.h"
 #include "cli/Messages.h"
+#include "cli/NumberRange.h"
 #include "cli/ModelFiles.h"
 #include "cli/Terminal.h"
 #include "ondo/skins/SkinLookup.h"
@@ -18,6 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Scene units per model unit: from a ten-thousandth, past which a model's
+// vertices come together, to ten thousand, past which a file's own large
+// coordinates would run out of a float's range.
+const float lowestScale = 0.0001f;
+const float highestScale = 10000.0f;
 
 struct ConvertOptions {
     std::vector<std::string> inputs;
@@ -101,16 +108,11 @@ int ConvertAll(const ConvertOptions& options)
         request.output = output.generic_string();
 
         ConversionResult result;
-        std::error_code error;
         if (std::find(outputs.begin(), outputs.end(), request.output) != outputs.end()) {
             result.refusal = {request.model, "another input is converted to " + request.output};
         } else {
             outputs.push_back(request.output);
-            fs::create_directories(output.parent_path(), error);
-            if (error)
-                result.refusal = {request.output, "cannot create its folder: " + error.message()};
-            else
-                result = Convert(request);
+            result = Convert(request);
         }
         progress.Clear();
         PrintMessages(result);
@@ -131,8 +133,33 @@ int ConvertAll(const ConvertOptions& options)
     return refused.empty() ? kExitDone : kExitRefused;
 }
 
+// ".glb, .gltf": the endings the writers have.
+std::string FormatEndings()
+{
+    std::string endings;
+    for (const std::string& name : ExportFormatNames())
+        endings += (endings.empty() ? "." : ", .") + name;
+    return endings;
+}
+
+// -o names a file of a format's ending, or a folder: one that is there, one
+// written with a trailing slash, or a new name without an ending. A name of
+// another ending ("out.obj") is a file no writer has.
+void CheckOutput(const std::string& output)
+{
+    if (output.empty())
+        RefuseUsage("--output is empty: name OUT.glb, OUT.gltf or a folder");
+    std::error_code error;
+    const std::string ending = fs::path(output).extension().string();
+    if (FormatOfPath(output) || ending.empty() || fs::is_directory(output, error))
+        return;
+    RefuseUsage("--output " + output + ": no export format is written to files ending in " + ending + " (there are " +
+                FormatEndings() + "); a new folder is named with a trailing /");
+}
+
 int RunConvert(const ConvertOptions& options)
 {
+    CheckOutput(options.output);
     std::error_code error;
     const bool oneFile = options.inputs.size() == 1 && !fs::is_directory(options.inputs.front(), error);
     const bool toFile = FormatOfPath(options.output) != nullptr;
@@ -163,7 +190,7 @@ void AddConvertCommand(CLI::App& app)
     convert->add_option("--weapon-skin", options->weaponSkin, "The weapon's skin; else the lookup's");
     convert->add_option("--scale", options->scale, "Scene units per model unit, as the viewer's")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(FiniteRange(lowestScale, highestScale));
     AddFramesPerSecondOption(*convert, options->fps, "Frames a second of the animations");
     convert->add_flag("--split", options->split, "One file per sequence: OUT-NAME.glb (for models of many frames)");
     convert->add_option("--format", options->format, "The files written into a folder")

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cli/NumberRange.h"
+
 // The rates --fps takes. Checked as a float, the type it is read into, so
 // that a value too small or too large for one is refused rather than read
 // as 0 or infinity; the bounds keep a frame's time between a millisecond
@@ -16,5 +18,5 @@ inline CLI::Option* AddFramesPerSecondOption(CLI::App& command, float& fps, cons
 {
     return command.add_option("--fps", fps, description)
         ->capture_default_str()
-        ->check(CLI::Range(lowestFramesPerSecond, highestFramesPerSecond));
+        ->check(FiniteRange(lowestFramesPerSecond, highestFramesPerSecond));
 }

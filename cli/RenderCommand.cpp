@@ -1,14 +1,16 @@
 // md2stage-cli render: the viewer's scene drawn off-screen as a PNG picture,
 // a contact sheet of every sequence, or an animated picture.
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/FrameRateOption.h"
+#include "cli/NumberRange.h"
 #include "cli/RenderRunner.h"
 #include "render/RenderJob.h"
+#include "render/RenderOutput.h"
 
 namespace {
 
@@ -26,13 +28,37 @@ struct RenderOptions {
     bool animate = false;
 };
 
+// The camera's turn: a whole turn either way.
+const float largestYaw = 360.0f;
+
+// One side of --size: digits only, 1 to the largest picture side.
+bool ParseSide(const std::string& text, int& side)
+{
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, side);
+    return read.ec == std::errc() && read.ptr == end && side >= 1 && side <= largestPictureSide;
+}
+
 // "WxH" with both at least 1 and at most the largest picture side.
 bool ParseSize(const std::string& text, int& width, int& height)
 {
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2)
-        return false;
-    return width >= 1 && height >= 1 && width <= largestPictureSide && height <= largestPictureSide;
+    const size_t x = text.find('x');
+    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
+}
+
+// The output's ending must say what is written, and the output must not be
+// one of the files given: the picture would take its place.
+void CheckOutput(const RenderRequest& request)
+{
+    const char* ending = OutputEnding(request.kind);
+    if (!HasEnding(request.output, ending)) {
+        const std::string written =
+            request.kind == RenderKind::Animation ? "--animate writes an animated WebP" : "render writes a PNG";
+        RefuseUsage("--output " + request.output + ": " + written + ", so its name must end in " + ending);
+    }
+    const std::vector<InputFile> inputs = GivenInputs(request);
+    if (const InputFile* input = InputNamedBy(inputs, request.output))
+        RefuseUsage("--output " + request.output + " is " + input->role + ": the picture is not written over it");
 }
 
 int RunRenderCommand(RenderOptions& options, const RenderRunner& run)
@@ -47,6 +73,7 @@ int RunRenderCommand(RenderOptions& options, const RenderRunner& run)
     if (options.sheet && request.frame >= 0)
         RefuseUsage("--sheet shows every frame: --frame does not go with it");
     request.kind = options.sheet ? RenderKind::Sheet : (options.animate ? RenderKind::Animation : RenderKind::Still);
+    CheckOutput(request);
     StageView& view = request.view;
     view.floorOn = !options.noFloor;
     view.reflection = !options.noReflection;
@@ -96,15 +123,17 @@ void AddRenderCommand(CLI::App& app, const RenderRunner& run)
                        "WIDTHxHEIGHT of the picture (of each cell with --sheet); the viewer's 346x477 by default, "
                        "96x132 for a sheet's cells");
     render->add_option("--yaw", request.view.cameraYaw, "The camera's turn about the vertical, in degrees")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(FiniteRange(-largestYaw, largestYaw));
     render->add_option("--pitch", request.view.cameraPitch, "The camera's elevation, in degrees")
         ->capture_default_str()
-        ->check(CLI::Range(-90.0f, 90.0f));
-    CLI::Option* distance = render
-                                ->add_option("--distance", request.view.cameraDistance,
-                                             "The camera's distance from the model, in scene units")
-                                ->capture_default_str()
-                                ->check(CLI::PositiveNumber);
+        ->check(FiniteRange(-90.0f, 90.0f));
+    CLI::Option* distance =
+        render
+            ->add_option("--distance", request.view.cameraDistance,
+                         "The camera's distance from the model, in scene units, between the near and far planes")
+            ->capture_default_str()
+            ->check(FiniteRange(nearestCameraDistance, farthestCameraDistance));
     render
         ->add_flag("--fit", request.fit,
                    "Frame the model: scaled to the default model's size, the camera at the distance that fits its "

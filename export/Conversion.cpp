@@ -82,6 +82,16 @@ bool WriteModel(const ExportModel& model, const std::string& modelPath, const st
         result.refusal = {path, "no export format is written to files of this ending"};
         return false;
     }
+    // Every output's folder is made as it is written, in every mode alike;
+    // a refused input leaves no folder behind.
+    std::error_code folderError;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder, folderError);
+    if (folderError) {
+        result.refusal = {path, "cannot create its folder: " + folderError.message()};
+        return false;
+    }
     OutputFile output(path);
     std::string error;
     std::ostream* stream = output.Open(error);

@@ -1,39 +1,86 @@
-// OutputFile: a temporary file beside the target, renamed at the end.
+// OutputFile: a temporary file of a unique name beside the target, renamed
+// at the end.
 #include "output/OutputFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include <ext/stdio_filebuf.h>
+
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include "output/PendingRemovals.h"
+#include "output/TemporaryFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Beside the target, so that the rename stays on its file system.
-std::string TemporaryPathOf(const std::string& path) { return path + ".partial"; }
+// Names taken by other files before giving up: with 62^6 names, only a
+// folder that refuses every name gets there.
+const int kNameAttempts = 100;
+
+// ".NAME.XXXXXX" in the target's folder, so that the rename stays on its
+// file system; hidden where a leading dot hides files.
+std::string TemporaryCandidate(const std::string& target)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += letters[letter(random)];
+    const fs::path path(target);
+    return (path.parent_path() / ("." + path.filename().string() + "." + suffix)).string();
+}
 
 } // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)), temporary_(TemporaryPathOf(path_)) { }
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) { }
 
 OutputFile::~OutputFile() { Discard(); }
 
 std::ostream* OutputFile::Open(std::string& error)
 {
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!stream_) {
-        error = "cannot create " + temporary_ + ": " + std::strerror(errno);
-        return nullptr;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string candidate = TemporaryCandidate(path_);
+        bool nameTaken = false;
+        std::string reason;
+        file_ = CreateTemporaryFile(candidate, nameTaken, reason);
+        if (file_) {
+            temporary_ = candidate;
+            buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(file_, std::ios::out | std::ios::binary);
+            stream_.rdbuf(buffer_.get());
+            stream_.clear();
+            return &stream_;
+        }
+        if (!nameTaken) {
+            error = "cannot create " + candidate + ": " + reason;
+            return nullptr;
+        }
     }
-    open_ = true;
-    return &stream_;
+    error = "cannot create a temporary file beside " + path_ + ": every name tried was taken";
+    return nullptr;
+}
+
+// Flushes and closes the temporary file; false when a write failed.
+bool OutputFile::CloseTemporary()
+{
+    bool written = stream_.flush().good();
+    stream_.rdbuf(nullptr);
+    buffer_.reset();
+    if (std::fclose(file_) != 0)
+        written = false;
+    file_ = nullptr;
+    return written;
 }
 
 bool OutputFile::Commit(std::string& error)
 {
-    stream_.close();
-    if (stream_.fail()) {
+    if (!file_) {
+        error = "cannot write " + path_ + ": it was not opened";
+        return false;
+    }
+    if (!CloseTemporary()) {
         error = "cannot write " + temporary_;
         Discard();
         return false;
@@ -46,19 +93,21 @@ bool OutputFile::Commit(std::string& error)
         Discard();
         return false;
     }
-    open_ = false;
+    DropPendingRemoval(temporary_);
+    temporary_.clear();
     return true;
 }
 
 void OutputFile::Discard()
 {
-    if (!open_)
+    if (file_)
+        CloseTemporary();
+    if (temporary_.empty())
         return;
-    if (stream_.is_open())
-        stream_.close();
     std::error_code ignored;
     fs::remove(temporary_, ignored);
-    open_ = false;
+    DropPendingRemoval(temporary_);
+    temporary_.clear();
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)

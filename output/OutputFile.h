@@ -1,10 +1,15 @@
 // Files written whole or not at all: the bytes go to a temporary file beside
-// the target, renamed over it once they are complete. A run that fails or is
-// interrupted before the end leaves the target as it was. Both forms, the
+// the target, created under a name of its own (".NAME.XXXXXX") that no
+// other file has, and renamed over the target once they are complete. A run
+// that fails, or is ended by a signal, before the end leaves the target as it
+// was and no temporary file; two writers of one target each write a file of
+// their own, and the target is whole whichever renames last. Both forms, the
 // stream and the whole bytes, are the same writer.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,14 +28,18 @@ public:
     bool Commit(std::string& error);
 
     const std::string& Path() const { return path_; }
+    // The temporary file while it is open; empty before Open and after the end.
+    const std::string& TemporaryPath() const { return temporary_; }
 
 private:
+    bool CloseTemporary();
     void Discard();
 
     std::string path_;
     std::string temporary_;
-    std::ofstream stream_;
-    bool open_ = false;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<std::streambuf> buffer_;
+    std::ostream stream_{nullptr};
 };
 
 // Writes bytes to path through an OutputFile; false with the reason.

@@ -10,6 +10,7 @@
 #include "render/ContextChoice.h"
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
+#include "render/RenderOutput.h"
 #include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
 #include "scene/StageFraming.h"
@@ -59,6 +60,7 @@ bool RenderJob::Prepare(std::string& error)
         error = "pictures are at most " + std::to_string(largestPictureSide) + " pixels each way";
         return false;
     }
+    inputs = GivenInputs(request);
     // The meshes first: a refused one costs no rendering context.
     if (!LoadInputs(error) || !ChooseFrames(error))
         return false;
@@ -126,11 +128,13 @@ bool RenderJob::LoadSkins(std::string& error)
     ondo::SkinLookup lookup;
     if (request.skin.empty() && chosenSkin.empty()) {
         const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
+        inputs.push_back({"the model's skin", foundSkin});
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
             warnings.push_back(foundSkin + ": the model's skin was found but does not load");
     }
     if (!request.weapon.empty() && request.weaponSkin.empty()) {
         const std::string foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
+        inputs.push_back({"the weapon's skin", foundWeaponSkin});
         if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
             warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
     }
@@ -150,6 +154,7 @@ bool RenderJob::ChooseSkin(std::string& error)
         return false;
     }
     chosenSkin = skins[index];
+    inputs.push_back({"the model's skin", chosenSkin});
     return true;
 }
 
@@ -324,9 +329,20 @@ bool RenderJob::DrawAnimation(const std::function<bool(const Picture&)>& take, s
     return true;
 }
 
+// A skin the lookup found is no less an input than one given: a picture
+// written over it would take the model's skin away.
+bool RenderJob::OutputIsNoInput(std::string& error) const
+{
+    const InputFile* input = InputNamedBy(inputs, request.output);
+    if (!input)
+        return true;
+    error = request.output + ": is " + input->role + " (" + input->path + "); the picture is not written over it";
+    return false;
+}
+
 bool RenderJob::Run(std::string& error)
 {
-    if (!Prepare(error))
+    if (!Prepare(error) || !OutputIsNoInput(error))
         return false;
     Picture picture;
     switch (request.kind) {

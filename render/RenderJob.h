@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scene/Framing.h"
+#include "scene/SceneSetup.h"
 #include "render/Picture.h"
 #include "render/Stage.h"
 #include "ondo/text/FontBmp.h"
@@ -24,10 +25,20 @@ const int defaultCellHeight = 132;
 const int sheetLabelHeight = 18;
 // The largest picture drawn or composed, each way.
 const int largestPictureSide = 8192;
+// The camera distances a request may take: the point it looks at between
+// the near and the far plane, past which nothing is drawn.
+const float nearestCameraDistance = sceneNearPlane;
+const float farthestCameraDistance = sceneFarPlane;
 // The pictures an interpolated animation shows per second, about.
 const int interpolatedPicturesPerSecond = 50;
 
 enum class RenderKind { Still, Sheet, Animation };
+
+// A file a request reads, with what it is: "the model", "the model's skin", ...
+struct InputFile {
+    std::string role;
+    std::string path;
+};
 
 struct RenderRequest {
     std::string model;
@@ -77,6 +88,8 @@ public:
 
 private:
     bool LoadInputs(std::string& error);
+    // False with the reason when the output is one of the files read.
+    bool OutputIsNoInput(std::string& error) const;
     bool LoadSkins(std::string& error);
     bool ChooseSkin(std::string& error);
     bool ChooseFrames(std::string& error);
@@ -99,6 +112,8 @@ private:
     std::vector<std::string> warnings;
     // The skin of the model's skin list that skinIndex chose; empty for none.
     std::string chosenSkin;
+    // Every file read or found to read: the output must be none of them.
+    std::vector<InputFile> inputs;
 };
 
 // Runs a request as the command line does: 0 done, 1 an input refused or the

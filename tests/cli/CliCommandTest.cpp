@@ -174,7 +174,7 @@ TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)
         {{"convert", folder + "/missing.md2", "-o", output}, folder + "/missing.md2"},
         {{"convert", model, "--skin", badSkin, "-o", output}, badSkin},
         {{"convert", model, "--weapon", broken, "-o", output}, broken},
-        {{"convert", model, "-o", folder + "/no/such/folder/out.glb"}, folder + "/no/such/folder/out.glb"},
+        {{"convert", model, "-o", folder + "/m.md2/folder/out.glb"}, folder + "/m.md2/folder/out.glb"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = RunCli(c.arguments, folder);
@@ -185,6 +185,157 @@ TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)
     }
     EXPECT_EQ(clitest::ReadBytes(output), before);
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"bad.pcx", "broken.md2", "m.md2", "out.glb"}));
+}
+
+// Outputs that would destroy an input or hold what their name does not say
+// are usage errors, before anything is read or written: the files stay as
+// they were, and no other file appears.
+TEST(CliCommandTest, AnOutputThatIsAnInputOrOfTheWrongEndingIsRefused)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string skin = WriteFixture(folder, "m.pcx", clitest::SmallPcx());
+    const std::string weapon = WriteFixture(folder, "w.md2", AnimatedModel());
+    const std::string pngSkin = WriteFixture(folder, "skin.png", clitest::SmallPcx());
+    std::vector<std::string> entries = {"m.md2", "m.pcx", "skin.png", "w.md2"};
+    // A link and a second name of the model, where the host makes them.
+    std::error_code linkFailure;
+    std::filesystem::create_symlink("m.md2", folder + "/link.png", linkFailure);
+    const bool linked = !linkFailure;
+    std::filesystem::create_hard_link(model, folder + "/hard.png", linkFailure);
+    const bool hardLinked = !linkFailure;
+    if (linked)
+        entries.push_back("link.png");
+    if (hardLinked)
+        entries.push_back("hard.png");
+    std::sort(entries.begin(), entries.end());
+    const formats::Bytes modelBytes = clitest::ReadBytes(model);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+        bool needsLink = false;
+        bool needsHardLink = false;
+    };
+    const Case cases[] = {
+        {{"render", model, "-o", model}, "must end in .png"},
+        {{"render", model, "-o", skin}, "must end in .png"},
+        {{"render", model, "-o", folder + "/notes.txt"}, "must end in .png"},
+        {{"render", model, "-o", folder + "/still.jpg"}, "must end in .png"},
+        {{"render", model, "-o", folder + "/still.webp"}, "must end in .png"},
+        {{"render", model, "--sheet", "-o", folder + "/sheet.webp"}, "must end in .png"},
+        {{"render", model, "--animate", "-o", folder + "/x.png"}, "must end in .webp"},
+        {{"render", model, "-o", ""}, "must end in .png"},
+        {{"render", model, "--skin", pngSkin, "-o", pngSkin}, "is the model's skin"},
+        {{"render", model, "--weapon", weapon, "--weapon-skin", pngSkin, "-o", folder + "/./skin.png"},
+         "is the weapon's skin"},
+        {{"render", model, "-o", folder + "/link.png"}, "is the model", true},
+        {{"render", model, "-o", folder + "/hard.png"}, "is the model", false, true},
+        {{"convert", model, "-o", ""}, "--output is empty"},
+        {{"convert", model, "-o", folder + "/bad.obj"}, "ending in .obj (there are .glb, .gltf)"},
+        {{"convert", model, "-o", folder + "/m.md2"}, "ending in .md2 (there are .glb, .gltf)"},
+        {{"convert", folder, "-o", folder + "/models.out"}, "ending in .out"},
+    };
+    for (const Case& c : cases) {
+        if ((c.needsLink && !linked) || (c.needsHardLink && !hardLinked))
+            continue;
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += " " + argument;
+        const ProcessResult result = RunCli(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, 2) << "md2stage-cli" << line << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, c.says)) << "md2stage-cli" << line << "\n" << result.err;
+    }
+    EXPECT_EQ(FolderEntries(folder), entries);
+    EXPECT_EQ(clitest::ReadBytes(model), modelBytes);
+    EXPECT_EQ(clitest::ReadBytes(pngSkin), clitest::SmallPcx());
+}
+
+// A skin the lookup finds beside the model is read as much as one given:
+// a picture named like it is refused (by the renderer, once it has looked).
+TEST(CliCommandTest, RenderDoesNotWriteOverTheSkinItFound)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string skin = folder + "/m.png";
+    ASSERT_EQ(RunCli({"render", model, "--size", "8x8", "-o", skin}, folder).exitCode, 0);
+    const formats::Bytes skinBytes = clitest::ReadBytes(skin);
+    const ProcessResult result = RunCli({"render", model, "--size", "8x8", "-o", skin}, folder);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, skin + ": is the model's skin")) << result.err;
+    EXPECT_EQ(clitest::ReadBytes(skin), skinBytes);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2", "m.png"}));
+}
+
+// Every number of the command line is checked as it is read: out of its
+// range, not finite or not a number, it is a usage error that names the
+// option and its range, and nothing is written.
+TEST(CliCommandTest, NumbersOutOfTheirRangeAreUsageErrors)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    const std::string png = folder + "/out.png";
+    const std::string glb = folder + "/out.glb";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"convert", model, "--fps", "1e-45", "-o", glb}, "--fps: Value 1e-45 not in range [0.1 - 1000]"},
+        {{"convert", model, "--fps", "1e300", "-o", glb}, "--fps: Value 1e300 not in range [0.1 - 1000]"},
+        {{"convert", model, "--fps", "nan", "-o", glb}, "--fps: Value nan not in range [0.1 - 1000]"},
+        {{"convert", model, "--scale", "1e38", "-o", glb}, "--scale: Value 1e38 not in range [0.0001 - 10000]"},
+        {{"convert", model, "--scale", "nan", "-o", glb}, "--scale: Value nan not in range [0.0001 - 10000]"},
+        {{"convert", model, "--scale", "1e-45", "-o", glb}, "--scale: Value 1e-45 not in range [0.0001 - 10000]"},
+        {{"convert", model, "--scale", "inf", "-o", glb}, "--scale: Value inf not in range [0.0001 - 10000]"},
+        {{"render", model, "--distance", "nan", "-o", png}, "--distance: Value nan not in range [0.1 - 20]"},
+        {{"render", model, "--distance", "21", "-o", png}, "--distance: Value 21 not in range [0.1 - 20]"},
+        {{"render", model, "--distance", "0", "-o", png}, "--distance: Value 0 not in range [0.1 - 20]"},
+        {{"render", model, "--yaw", "nan", "-o", png}, "--yaw: Value nan not in range [-360 - 360]"},
+        {{"render", model, "--yaw", "1e30", "-o", png}, "--yaw: Value 1e30 not in range [-360 - 360]"},
+        {{"render", model, "--pitch=-inf", "-o", png}, "--pitch: Value -inf not in range [-90 - 90]"},
+        {{"render", model, "--pitch", "91", "-o", png}, "--pitch: Value 91 not in range [-90 - 90]"},
+        {{"render", model, "--animate", "--fps", "nan", "-o", folder + "/out.webp"}, "--fps: Value nan"},
+        {{"render", model, "--size", "4294967297x10", "-o", png}, "--size takes WIDTHxHEIGHT, each 1 to 8192"},
+        {{"render", model, "--size", "10x", "-o", png}, "--size takes WIDTHxHEIGHT, each 1 to 8192"},
+        {{"render", model, "--frame", "99999999999", "-o", png}, "--frame"},
+        {{"render", model, "--frame", "-1", "-o", png}, "--frame"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += " " + argument;
+        const ProcessResult result = RunCli(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, 2) << "md2stage-cli" << line << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, c.says)) << "md2stage-cli" << line << "\n" << result.err;
+    }
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2"}));
+}
+
+// A missing folder of the output is made in each mode alike: one file, one
+// file per sequence, and a folder of models; a refused model makes none.
+TEST(CliCommandTest, AMissingOutputFolderIsMadeInEveryMode)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "in/m.md2", AnimatedModel());
+    const std::string broken = WriteFixture(folder, "broken.md2", {'I', 'D', 'P', '2'});
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* written;
+    };
+    const Case cases[] = {
+        {{"convert", model, "-o", folder + "/one/a/out.glb"}, "/one/a/out.glb"},
+        {{"convert", model, "--split", "-o", folder + "/split/a/out.glb"}, "/split/a/out-run.glb"},
+        {{"convert", folder + "/in", "-o", folder + "/batch/a"}, "/batch/a/m.glb"},
+        {{"convert", model, "-o", folder + "/batch.v2/"}, "/batch.v2/m.glb"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = RunCli(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, 0) << c.written << "\n" << result.err;
+        EXPECT_TRUE(FileExists(folder + c.written)) << c.written;
+    }
+    EXPECT_EQ(RunCli({"convert", broken, "-o", folder + "/refused/out.glb"}, folder).exitCode, 1);
+    EXPECT_FALSE(FileExists(folder + "/refused"));
 }
 
 TEST(CliCommandTest, AConversionReplacesAnOutputThatIsThere)
@@ -340,7 +491,8 @@ TEST(CliCommandTest, MalformedFilesAreRefusedWithAReasonAndNoOutput)
         ExpectNoSanitizerReport(convert);
         EXPECT_EQ(convert.exitCode, loads ? 0 : 1) << input.name << "\n" << convert.err;
         EXPECT_EQ(FileExists(output), loads) << input.name;
-        EXPECT_FALSE(FileExists(output + ".partial")) << input.name;
+        for (const std::string& entry : FolderEntries(folder))
+            EXPECT_NE(entry.rfind(".out.glb.", 0), 0u) << input.name << " left " << entry;
         if (!loads) {
             EXPECT_EQ(convert.err.rfind("md2stage-cli: " + path + ": ", 0), 0u) << convert.err;
         }

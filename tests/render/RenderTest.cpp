@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "render/ContextChoice.h"
@@ -300,7 +301,32 @@ TEST_F(RenderTest, RefusedInputsNameTheFileAndWriteNothing)
         EXPECT_EQ(1, RunRender(request, error)) << c.what;
         EXPECT_NE(std::string::npos, error.find(c.named)) << c.what << ": " << error;
         EXPECT_FALSE(std::ifstream(output).good()) << c.what;
-        EXPECT_FALSE(std::ifstream(output + ".partial").good()) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(output).parent_path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".out.png.", 0), 0u) << c.what << ": " << entry.path();
+    }
+}
+
+// The thumbnailer is handed its output by the file manager: one that is its
+// input, by its name or through a link, is refused and left as it is.
+TEST_F(RenderTest, AnOutputThatIsTheModelIsNotWrittenOver)
+{
+    const std::string model = Column();
+    std::ifstream original(model, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    const std::string link = files.Path("link.png");
+    std::error_code linkFailure;
+    std::filesystem::create_symlink(model, link, linkFailure);
+    for (const std::string& output : {model, link}) {
+        if (output == link && linkFailure)
+            continue; // Windows without the right to make links
+        RenderRequest request;
+        request.model = model;
+        request.output = output;
+        std::string error;
+        EXPECT_EQ(1, RunRender(request, error)) << output;
+        EXPECT_NE(std::string::npos, error.find(output + ": is the model")) << error;
+        std::ifstream after(model, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
     }
 }
 

@@ -49,7 +49,7 @@ status=0
 "$cli" render "$work/still.png" -o "$work/refused.png" 2>"$work/message" || status=$?
 [ "$status" = 1 ] || fail "a refused model exits with $status"
 grep -q "still.png: not an MD2 model that loads" "$work/message" || fail "message: $(cat "$work/message")"
-[ ! -e "$work/refused.png" ] && [ ! -e "$work/refused.png.partial" ] || fail "a refused model left a file"
+[ -z "$(ls -A "$work" | grep refused)" ] || fail "a refused model left a file: $(ls -A "$work")"
 
 status=0
 "$cli" render "$assets/model.md2" --size 0x5 -o "$work/refused.png" 2>/dev/null || status=$?

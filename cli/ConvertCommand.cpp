@@ -130,7 +130,7 @@ int ConvertAll(const ConvertOptions& options)
         for (const FileMessage& refusal : refused)
             std::cout << "  " << refusal.file << ": " << refusal.text << '\n';
     }
-    return refused.empty() ? kExitDone : kExitRefused;
+    return refused.empty() && converted > 0 ? kExitDone : kExitRefused; // no models: nothing was done
 }
 
 // ".glb, .gltf": the endings the writers have.

@@ -7,6 +7,7 @@
 
 #include "export/SkinImage.h"
 #include "ondo/streams/FileStream.h"
+#include "ondo/streams/OpenFailure.h"
 #include "ondo/textures/ImageFiles.h"
 #include "ondo/textures/UploadPreparation.h"
 
@@ -52,9 +53,10 @@ ImageReport DescribeImage(const std::string& path)
     }
     ondo::FileStream stream;
     if (!stream.Open(path.c_str())) {
-        report.failure = "cannot open the file";
+        report.failure = "the file does not open: " + ondo::OpenFailureReason(GetLastError());
         return report;
     }
+    report.opened = true;
     try {
         Decode(*decoder, stream, report);
     } catch (const std::bad_alloc&) {

@@ -9,7 +9,8 @@
 struct ImageReport {
     std::string path;
     uint64_t bytesOnDisk = 0;
-    std::string format; // the decoder the ending names: "PCX", "BMP", "PNG", "TGA", "JPEG"
+    bool opened = false; // the file opens: its bytes on disk are known
+    std::string format;  // the decoder the ending names: "PCX", "BMP", "PNG", "TGA", "JPEG"
     bool decodes = false;
     int32_t width = 0;
     int32_t height = 0;

@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FileOpening.h"
 #include "cli/ImageReport.h"
 #include "cli/Messages.h"
 #include "cli/ModelFiles.h"
@@ -28,6 +29,8 @@ enum class FileKind { Model, Image, Unknown };
 
 bool StartsWithModelIdent(const std::string& path)
 {
+    if (!WhyFileDoesNotOpen(path).empty())
+        return false;
     std::ifstream file(path, std::ios::binary);
     char ident[4] = {};
     file.read(ident, sizeof ident);
@@ -84,15 +87,18 @@ Described Describe(const std::string& path, bool json)
     } catch (const std::bad_alloc&) {
         return {"", "not enough memory to describe it here"};
     }
+    // A file of no ending this program reads that does not open says why not.
+    const std::string notOpened = WhyFileDoesNotOpen(path);
+    const std::string reason = notOpened.empty() ? kUnknownKind : notOpened;
     Described unknown;
     if (json) {
-        unknown.report = JsonLine(UnknownJson(path, kUnknownKind)) + "\n";
+        unknown.report = JsonLine(UnknownJson(path, reason)) + "\n";
     } else {
         std::ostringstream text;
-        PrintUnknownText(path, kUnknownKind, text);
+        PrintUnknownText(path, reason, text);
         unknown.report = text.str();
     }
-    unknown.refusal = kUnknownKind;
+    unknown.refusal = reason;
     return unknown;
 }
 

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 
+#include "cli/FileOpening.h"
+#include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinLookup.h"
 
 namespace {
@@ -39,22 +42,31 @@ std::string AsNamed(const std::string& found, const std::string& meshPath)
     return relative.empty() ? found : relative.generic_string();
 }
 
-// Each stored name with the first file the lookup finds for it, and the
-// skin it gives the model.
+// The first file found for each stored name, from one pass over the candidates.
+std::unordered_map<std::string, std::string> FirstFoundByName(const std::vector<ondo::SkinCandidate>& candidates)
+{
+    std::unordered_map<std::string, std::string> found;
+    for (const ondo::SkinCandidate& candidate : candidates) {
+        if (candidate.source == ondo::SkinSource::StoredName && candidate.Found())
+            found.try_emplace(candidate.storedName, candidate.foundPath);
+    }
+    return found;
+}
+
+// Each stored name the lookup reads with the first file it finds for it, and
+// the skin it gives the model; the names past them are only counted.
 void LookUpSkins(const std::string& path, const ondo::MD2Model& model, ModelReport& report)
 {
     ondo::SkinLookup lookup;
-    const std::vector<std::string> stored = ondo::StoredSkinNames(model);
-    const std::vector<ondo::SkinCandidate> candidates = lookup.ListCandidates(path.c_str(), stored);
+    std::vector<std::string> stored = ondo::StoredSkinNames(model);
+    if (stored.size() > ondo::kMostStoredSkins) {
+        report.skinsNotLookedUp = stored.size() - ondo::kMostStoredSkins;
+        stored.resize(ondo::kMostStoredSkins);
+    }
+    const auto found = FirstFoundByName(lookup.ListCandidates(path.c_str(), stored));
     for (const std::string& name : stored) {
-        SkinRow row{name, ""};
-        for (const ondo::SkinCandidate& candidate : candidates) {
-            if (candidate.source == ondo::SkinSource::StoredName && candidate.storedName == name && candidate.Found()) {
-                row.found = AsNamed(candidate.foundPath, path);
-                break;
-            }
-        }
-        report.skins.push_back(row);
+        const auto match = found.find(name);
+        report.skins.push_back({name, match == found.end() ? "" : AsNamed(match->second, path)});
     }
     report.skin = AsNamed(lookup.Find(path.c_str(), stored), path);
 }
@@ -92,11 +104,15 @@ void FillLoaded(const ondo::MD2Model& model, ModelReport& report)
     report.sequences = ViewerSequences(model);
     FillBounds(model, report);
     report.bytesInMemory = ModelMemoryBytes(model);
+    report.caveat = ondo::FormatCaveat(model.header);
 }
 
-// The header as the file holds it, also when the model does not load.
+// The header as the file holds it, also when the model does not load; a
+// file that does not open (or is no regular file) is left to the loader.
 void ReadHeader(const std::string& path, ModelReport& report)
 {
+    if (!WhyFileDoesNotOpen(path).empty())
+        return;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return;

@@ -35,14 +35,16 @@ struct Bounds {
 struct ModelReport {
     std::string path;
     uint64_t bytesOnDisk = 0;
-    bool opened = false;
+    bool opened = false;         // a regular file that opens: its bytes on disk are known
     bool headerComplete = false; // the file holds the 68 bytes of a header
     ondo::MD2Header header = {};
     bool loads = false;
     std::string failure; // why not, when it does not load
+    std::string caveat;  // what a model that loads does not say of itself ("version 7, not 8: ...")
 
     // What the loaded model holds.
-    std::vector<SkinRow> skins;
+    std::vector<SkinRow> skins;    // the stored names the lookup reads, the first kMostStoredSkins
+    uint64_t skinsNotLookedUp = 0; // the stored names past them
     std::string skin; // the skin the lookup gives the model (a stored name's or one beside it); empty when none
     uint32_t frames = 0;
     uint32_t vertices = 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ondo/md2/MD2LoadChecks.h"
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 json HeaderJson(const ondo::MD2Header& header)
 {
     return {
-        {"ident", std::string(header.ident, sizeof header.ident)},
+        {"ident", ondo::EscapedIdent(header.ident)},
         {"version", header.version},
         {"skinWidth", header.skinWidth},
         {"skinHeight", header.skinHeight},
@@ -92,11 +94,13 @@ json ModelJson(const ModelReport& report)
     return {
         {"file", report.path},
         {"kind", "md2"},
-        {"bytesOnDisk", report.bytesOnDisk},
+        {"bytesOnDisk", OrNull(report.opened, report.bytesOnDisk)},
         {"loads", loads},
         {"failure", loads ? json() : json(report.failure)},
+        {"warning", report.caveat.empty() ? json() : json(report.caveat)},
         {"header", OrNull(report.headerComplete, HeaderJson(report.header))},
         {"skins", OrNull(loads, SkinsJson(report.skins))},
+        {"skinsNotLookedUp", OrNull(loads, report.skinsNotLookedUp)},
         {"skin", loads && !report.skin.empty() ? json(report.skin) : json()},
         {"frames", OrNull(loads, report.frames)},
         {"vertices", OrNull(loads, report.vertices)},
@@ -115,7 +119,7 @@ json ImageJson(const ImageReport& report)
     return {
         {"file", report.path},
         {"kind", "image"},
-        {"bytesOnDisk", report.bytesOnDisk},
+        {"bytesOnDisk", OrNull(report.opened, report.bytesOnDisk)},
         {"format", report.format},
         {"loads", report.loads},
         {"failure", report.loads ? json() : json(report.failure)},

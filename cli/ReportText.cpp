@@ -6,6 +6,8 @@
 #include <iomanip>
 
 #include "cli/ReportJson.h"
+#include "ondo/md2/MD2LoadChecks.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace {
 
@@ -34,8 +36,7 @@ std::string BoundsText(const Bounds& bounds) { return "min " + Vector(bounds.min
 
 void PrintHeader(const ondo::MD2Header& header, std::ostream& out)
 {
-    Fact(out, "ident",
-         PrintableText(std::string(header.ident, sizeof header.ident)) + ", version " + std::to_string(header.version));
+    Fact(out, "ident", ondo::EscapedIdent(header.ident) + ", version " + std::to_string(header.version));
     Fact(out, "skin size", std::to_string(header.skinWidth) + " x " + std::to_string(header.skinHeight));
     Fact(out, "frame size", std::to_string(header.frameSize) + " bytes");
     Fact(out, "header counts",
@@ -59,6 +60,13 @@ void PrintSkins(const ModelReport& report, std::ostream& out)
         const std::string name = "skin " + std::to_string(i);
         const std::string found = row.found.empty() ? "not found" : "found " + PrintableText(row.found);
         Fact(out, name.c_str(), PrintableText(row.stored) + " -> " + found);
+    }
+    if (report.skinsNotLookedUp > 0) {
+        const uint64_t first = report.skins.size();
+        const std::string names =
+            "skins " + std::to_string(first) + " to " + std::to_string(first + report.skinsNotLookedUp - 1);
+        Fact(out, names.c_str(),
+             "not looked up (the game holds at most " + std::to_string(ondo::kMostStoredSkins) + " skins)");
     }
     Fact(out, "skin used", report.skin.empty() ? "none found" : PrintableText(report.skin));
 }
@@ -113,6 +121,8 @@ void PrintModelText(const ModelReport& report, std::ostream& out)
     out << PrintableText(report.path) << '\n';
     Fact(out, "kind", "MD2 model");
     Fact(out, "loads", report.loads ? "yes" : "no: " + report.failure);
+    if (!report.caveat.empty())
+        Fact(out, "warning", report.caveat);
     if (report.headerComplete)
         PrintHeader(report.header, out);
     if (report.loads) {
@@ -130,7 +140,8 @@ void PrintModelText(const ModelReport& report, std::ostream& out)
             Fact(out, "bounds", "none: no vertices");
         }
     }
-    Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
+    if (report.opened)
+        Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
     if (report.loads)
         Fact(out, "bytes in memory", std::to_string(report.bytesInMemory));
 }
@@ -146,7 +157,8 @@ void PrintImageText(const ImageReport& report, std::ostream& out)
         Fact(out, "palette",
              report.paletteEntries ? std::to_string(report.paletteEntries) + " entries" : std::string("none"));
     }
-    Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
+    if (report.opened)
+        Fact(out, "bytes on disk", std::to_string(report.bytesOnDisk));
 }
 
 void PrintUnknownText(const std::string& path, const std::string& failure, std::ostream& out)

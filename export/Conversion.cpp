@@ -9,6 +9,7 @@
 
 #include "export/ExportFormats.h"
 #include "export/ExportModel.h"
+#include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinLookup.h"
 #include "output/OutputFile.h"
 
@@ -45,6 +46,9 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         result.refusal = {meshPath, reason};
         return false;
     }
+    const std::string caveat = ondo::FormatCaveat(loaded.mesh.header);
+    if (!caveat.empty())
+        result.warnings.push_back({meshPath, caveat});
     if (!skinPath.empty()) {
         loaded.skin = LoadSkin(skinPath, reason);
         if (!loaded.skin) {

@@ -11,6 +11,7 @@
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
 #include "render/RenderOutput.h"
+#include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
 #include "scene/StageFraming.h"
@@ -45,6 +46,28 @@ int PicturesPerFrame(const RenderRequest& request)
     if (!request.interpolate)
         return 1;
     return std::max(1, static_cast<int>(std::lround(interpolatedPicturesPerSecond / static_cast<double>(request.fps))));
+}
+
+// " (its sequences: stand, run, ...)", or " (the model has no sequences)".
+std::string SequenceNames(const ondo::MD2Model& model)
+{
+    if (model.GetSequenceCount() == 0)
+        return " (the model has no sequences)";
+    std::string names;
+    for (uint32_t i = 0; i < model.GetSequenceCount(); ++i) {
+        ondo::MD2Sequence sequence;
+        model.GetSequence(i, sequence);
+        names += (i > 0 ? ", " : "") + std::string(sequence.name);
+    }
+    return " (its sequences: " + names + ")";
+}
+
+// A mesh read although it does not say it is an MD2 file of version 8.
+void WarnOfFormat(const std::string& path, const ondo::MD2Model& model, std::vector<std::string>& warnings)
+{
+    const std::string caveat = ondo::FormatCaveat(model.header);
+    if (!caveat.empty())
+        warnings.push_back(path + ": " + caveat);
 }
 
 } // namespace
@@ -98,13 +121,16 @@ bool RenderJob::OpenStage(int width, int height, std::string& error)
 bool RenderJob::LoadInputs(std::string& error)
 {
     if (!stage.LoadModel(request.model.c_str(), sceneModelScale)) {
-        error = request.model + ": not an MD2 model that loads";
+        error = request.model + ": not an MD2 model that loads: " + stage.model.GetLoadFailure();
         return false;
     }
+    WarnOfFormat(request.model, stage.model, warnings);
     if (!request.weapon.empty() && !stage.LoadWeapon(request.weapon.c_str(), sceneModelScale)) {
-        error = request.weapon + ": not an MD2 model that loads";
+        error = request.weapon + ": not an MD2 model that loads: " + stage.weapon.GetLoadFailure();
         return false;
     }
+    if (!request.weapon.empty())
+        WarnOfFormat(request.weapon, stage.weapon, warnings);
     return request.skin.empty() && request.skinIndex >= 0 ? ChooseSkin(error) : true;
 }
 
@@ -167,7 +193,7 @@ bool RenderJob::ChooseFrames(std::string& error)
     }
     FrameRun chosen;
     if (!request.sequence.empty() && !FindSequence(model, request.sequence, chosen)) {
-        error = request.model + ": no sequence named \"" + request.sequence + "\"";
+        error = request.model + ": no sequence named \"" + request.sequence + "\"" + SequenceNames(model);
         return false;
     }
     if (request.frame >= 0 && static_cast<uint32_t>(request.frame) >= model.GetFrameCount()) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ondo/streams/OpenFailure.h"
+
 namespace ondo {
 namespace {
 
@@ -34,22 +36,6 @@ bool BlockFits(const char* name, int32_t offset, int32_t count, uint64_t recordS
 }
 
 bool IndexInside(int32_t index, int32_t count) { return index >= 0 && index < count; }
-
-// The four bytes of an ident in double quotes, escaping what is not printable.
-void QuoteIdent(const char (&ident)[4], char (&quoted)[24])
-{
-    char* out = quoted;
-    *out++ = '"';
-    for (char c : ident) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\')
-            *out++ = c;
-        else
-            out += std::snprintf(out, 5, "\\x%02X", byte);
-    }
-    *out++ = '"';
-    *out = '\0';
-}
 
 } // namespace
 
@@ -126,32 +112,39 @@ void WriteNonFinitePosition(char* reason, uint32_t frame, uint32_t vertex)
 
 void WriteOpenFailure(char* reason, DWORD error)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-        WriteReason(reason, "the file does not open: no such file");
-        break;
-    case ERROR_PATH_NOT_FOUND:
-        WriteReason(reason, "the file does not open: no such folder");
-        break;
-    case ERROR_ACCESS_DENIED:
-        WriteReason(reason, "the file does not open: access denied");
-        break;
-    case ERROR_SHARING_VIOLATION:
-        WriteReason(reason, "the file does not open: another program holds it");
-        break;
-    default:
-        WriteReason(reason, "the file does not open (error %lu)", static_cast<unsigned long>(error));
-        break;
+    WriteReason(reason, "the file does not open: %s", OpenFailureReason(error).c_str());
+}
+
+std::string EscapedIdent(const char (&ident)[4])
+{
+    std::string escaped;
+    for (char c : ident) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            escaped += c;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            escaped += code;
+        }
     }
+    return escaped;
+}
+
+std::string FormatCaveat(const MD2Header& header)
+{
+    if (std::memcmp(header.ident, "IDP2", 4) != 0)
+        return "ident \"" + EscapedIdent(header.ident) + "\" is not IDP2: read as an MD2 model";
+    if (header.version != 8)
+        return "version " + std::to_string(header.version) + ", not 8: read as version 8";
+    return "";
 }
 
 void PrefixFormatNote(char* reason, const MD2Header& header)
 {
     char note[64];
     if (std::memcmp(header.ident, "IDP2", 4) != 0) {
-        char ident[24];
-        QuoteIdent(header.ident, ident);
-        std::snprintf(note, sizeof note, "ident %s is not IDP2", ident);
+        std::snprintf(note, sizeof note, "ident \"%s\" is not IDP2", EscapedIdent(header.ident).c_str());
     } else if (header.version != 8) {
         std::snprintf(note, sizeof note, "version %d, not 8", static_cast<int>(header.version));
     } else {

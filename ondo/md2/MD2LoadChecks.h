@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "ondo/md2/MD2Model.h"
 
@@ -32,6 +33,14 @@ void WriteNonFinitePosition(char* reason, uint32_t frame, uint32_t vertex);
 
 // Why a path does not open, from the Win32 error of the failed open.
 void WriteOpenFailure(char* reason, DWORD error);
+
+// The four bytes of an ident with what is not printable ASCII, a double
+// quote or a backslash written as \xNN: "IDP2", "\x00\x01AB".
+std::string EscapedIdent(const char (&ident)[4]);
+
+// What a model that loads does not say of itself as an MD2 file of version 8
+// ("version 7, not 8: read as version 8"); empty when it says so.
+std::string FormatCaveat(const MD2Header& header);
 
 // Puts in front of a reason that the file does not say it is an MD2 file of
 // version 8, when its ident or version says otherwise: the likelier cause.

@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "ondo/md2/MD2Model.h"
+#include "ondo/skins/SkinLookup.h"
 
 namespace ondo {
-
-// The game holds at most 32 skins per model; names stored past them are not
-// looked up, so that a file claiming many costs no more than that.
-const size_t kMostStoredSkins = 32;
 
 // The skins of the mesh at meshPath, as paths the skin lookup gives them,
 // each once (the same file by another spelling counts as the same), in this

@@ -120,6 +120,21 @@ namespace {
 
 using FolderListings = SkinLookup::FolderListings;
 
+// "/x", "\\server\x", "C:\x", "C:x": a name of a place on the machine that
+// made the model, never looked up as a path on this one.
+bool IsAbsoluteName(const std::string& name)
+{
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return true;
+    return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+// A ".." part can lead out of the model's tree, to any file of the machine.
+bool LeadsUp(const std::vector<std::string>& parts)
+{
+    return std::find(parts.begin(), parts.end(), "..") != parts.end();
+}
+
 // The folders and file name of a stored name: backslashes count as slashes,
 // a leading drive and empty or "." parts are dropped.
 std::vector<std::string> PartsOfStoredName(std::string name)
@@ -183,8 +198,9 @@ public:
         if (error)
             return;
         const fs::path meshFolder = mesh.parent_path();
-        for (const std::string& stored : storedNames) {
-            if (StoredNameFrom(meshFolder, stored))
+        const size_t looked = std::min(storedNames.size(), kMostStoredSkins);
+        for (size_t i = 0; i < looked; ++i) {
+            if (StoredNameFrom(meshFolder, storedNames[i]))
                 return;
         }
         const std::string baseName = mesh.stem().string();
@@ -205,10 +221,12 @@ private:
     bool StoredNameFrom(const fs::path& meshFolder, const std::string& stored)
     {
         const std::vector<std::string> parts = PartsOfStoredName(stored);
-        if (parts.empty())
+        if (parts.empty() || parts.back() == "..")
             return false;
         if (TryWithEndings(stored, meshFolder, {parts.back()}))
             return true;
+        if (IsAbsoluteName(stored) || LeadsUp(parts))
+            return false;
         for (fs::path folder = meshFolder;; folder = folder.parent_path()) {
             if (TryWithEndings(stored, folder, parts))
                 return true;

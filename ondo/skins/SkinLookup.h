@@ -3,14 +3,19 @@
 // md2stage-cli.
 //
 // The candidates, in the order tried:
-//  1. Each name stored in the model, in the stored order. A stored name such
-//     as "models/monsters/tank/skin.pcx" (backslashes count as slashes, a
-//     leading drive or slash is dropped) is tried first by its file name in
+//  1. Each of the first kMostStoredSkins names stored in the model, in the
+//     stored order. A stored name such as "models/monsters/tank/skin.pcx"
+//     (backslashes count as slashes) is tried first by its file name in
 //     the mesh's folder ("<mesh folder>/skin.pcx"), then as the stored
 //     relative path against the mesh's folder and each folder above it, up to
 //     the root ("<mesh folder>/models/monsters/tank/skin.pcx",
 //     "<mesh folder>/../models/...", ...), so that a mesh inside a game's
-//     folder tree finds a name stored relative to the game's root. Where the
+//     folder tree finds a name stored relative to the game's root. An
+//     absolute name ("/home/x/skin.pcx", "C:\x\skin.pcx",
+//     "\\server\x\skin.pcx") or one with a ".." part is tried by its file
+//     name in the mesh's folder only, never as a path: a model from elsewhere
+//     must not reach the files of this machine (which convert would then
+//     embed in what it writes). Where the
 //     stored file name has no ending a decoder reads, each place is tried
 //     with the name as written, then with each ending of kImageFileFormats
 //     ("models/tank/skin": "skin", "skin.pcx", ..., "skin.jpeg").
@@ -30,6 +35,7 @@
 // listed only where an exact spelling is not found.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +43,10 @@
 #include "ondo/md2/MD2Model.h"
 
 namespace ondo {
+
+// The game holds at most 32 skins per model; names stored past them are not
+// looked up, so that a file claiming many costs no more than that.
+const size_t kMostStoredSkins = 32;
 
 enum class SkinSource {
     StoredName, // from a name stored in the model

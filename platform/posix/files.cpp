@@ -1,6 +1,7 @@
 // CreateFileA, ReadFile, WriteFile, SetFilePointer, GetFileSize, CloseHandle
 // and DeleteFileA over POSIX descriptors. Synchronous I/O only: a non-null
 // OVERLAPPED is refused. Share modes hold between the opens of this process.
+// Only regular files open for reading; nothing waits on a FIFO.
 #include <windows.h>
 
 #include "file_handles.h"
@@ -31,6 +32,17 @@ bool Exists(const char* path)
 {
     struct stat info;
     return stat(path, &info) == 0;
+}
+
+// A FIFO, socket or device opened only to read: Win32 has no such files
+// (it refuses the special files of Linux subsystems the same way), and a read
+// of one could wait forever. Devices stay open to writers (/dev/null).
+bool IsSpecialFileToRead(const struct stat& info, bool canWrite) { return !canWrite && !S_ISREG(info.st_mode); }
+
+bool ClearNonBlocking(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 bool IsValidCreation(DWORD creation) { return creation >= CREATE_NEW && creation <= TRUNCATE_EXISTING; }
@@ -131,7 +143,10 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
         return Fail(ERROR_INVALID_PARAMETER);
 
     const bool existed = Exists(path);
-    int descriptor = open(path, OpenFlags(entry.canRead, entry.canWrite) | CreationFlags(creation) | O_CLOEXEC, 0666);
+    // Opened without blocking, so that a FIFO with no writer (or no reader)
+    // does not hold the caller; blocking I/O again once the kind is known.
+    int descriptor =
+        open(path, OpenFlags(entry.canRead, entry.canWrite) | CreationFlags(creation) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (descriptor < 0)
         return FailOpen(path);
 
@@ -139,6 +154,10 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
     if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(descriptor);
         return Fail(ERROR_ACCESS_DENIED);
+    }
+    if (IsSpecialFileToRead(info, entry.canWrite) || !ClearNonBlocking(descriptor)) {
+        close(descriptor);
+        return Fail(ERROR_CANT_ACCESS_FILE);
     }
     entry.descriptor = descriptor;
     entry.device = info.st_dev;

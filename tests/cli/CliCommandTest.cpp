@@ -415,8 +415,8 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
         return names;
     };
     const std::vector<std::string> modelKeys = {
-        "file",   "kind",     "bytesOnDisk", "loads",     "failure", "header",    "skins",  "skin",
-        "frames", "vertices", "texCoords",   "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
+        "file", "kind",   "bytesOnDisk", "loads",     "failure",   "warning", "header",    "skins",  "skinsNotLookedUp",
+        "skin", "frames", "vertices",    "texCoords", "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
     EXPECT_EQ(keys(objects[0]), modelKeys);
     EXPECT_EQ(keys(objects[1]), modelKeys);
     EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",

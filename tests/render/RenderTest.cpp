@@ -284,10 +284,11 @@ TEST_F(RenderTest, RefusedInputsNameTheFileAndWriteNothing)
         int frame;
         std::string named;
     } cases[] = {
-        {"missing model", files.Path("none.md2"), "", "", -1, "none.md2"},
+        {"missing model", files.Path("none.md2"), "", "", -1,
+         "none.md2: not an MD2 model that loads: the file does not open: no such file"},
         {"not a model", files.Write("text.md2", {'I', 'D', 'P', '2', 9}), "", "", -1, "text.md2"},
         {"frame beyond", model, "", "", 2, "no frame 2"},
-        {"no such sequence", model, "", "walk", -1, "no sequence named \"walk\""},
+        {"no such sequence", model, "", "walk", -1, "no sequence named \"walk\" (its sequences: pose)"},
         {"skin of no format", model, files.Write("skin.txt", {'x'}), "", -1, "skin.txt"},
     };
     for (const auto& c : cases) {
@@ -374,6 +375,19 @@ TEST_F(RenderTest, ThumbnailOfTooManyTrianglesIsRefused)
     request.contextUse = ContextUse::Drawing;
     RenderJob picture(request);
     EXPECT_TRUE(picture.Prepare(error)) << error;
+}
+
+TEST_F(RenderTest, AModelOfAnotherVersionIsDrawnWithAWarning)
+{
+    formats::Bytes bytes = formats::WriteMD2(fixtures::BoxModel(column, {"pose1"}));
+    bytes[formats::kMD2Version] = 7;
+    RenderRequest request;
+    request.model = files.Write("seven.md2", bytes);
+    request.output = files.Path("seven.png");
+    std::string error;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(0, RunRender(request, error, &warnings)) << error;
+    EXPECT_EQ(warnings, std::vector<std::string>{request.model + ": version 7, not 8: read as version 8"});
 }
 
 } // namespace

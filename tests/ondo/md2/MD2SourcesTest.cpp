@@ -4,8 +4,16 @@
 // a load reads closes its file when the load is done.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "ondo/md2/MD2Source.h"
 #include "ondo/streams/ResStream.h"
@@ -194,5 +202,46 @@ TEST(MD2SourcesTest, SourcesThatCannotBeOpenedKeepThePreviousModel)
     EXPECT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(170), "PCX", nullptr, 0.5f), 0);
     ExpectSquareModel(model, kResourceFrames);
 }
+
+TEST(MD2SourcesTest, ALinkThatLoopsIsRefusedInWords)
+{
+    const std::string loop = TempPath("ondo_loop.md2");
+    std::remove(loop.c_str());
+    std::error_code error;
+    std::filesystem::create_symlink("ondo_loop.md2", loop, error);
+    if (error)
+        GTEST_SKIP() << "no symbolic links here: " << error.message();
+    ondo::MD2Model model;
+    EXPECT_EQ(model.LoadFromFile(loop.c_str(), 0.5f), 0);
+    std::remove(loop.c_str());
+    EXPECT_STREQ(model.GetLoadFailure(), "the file does not open: too many levels of symbolic links");
+}
+
+#ifndef _WIN32
+// A FIFO named as a model is refused at once, however long no one writes to
+// it; a load still waiting after the bound is freed by a writer, so that the
+// test fails instead of hanging.
+TEST(MD2SourcesTest, AFifoIsRefusedAsNotARegularFile)
+{
+    const std::string fifo = TempPath("ondo_fifo.md2");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ondo::MD2Model model;
+    ASSERT_EQ(model.LoadFromResource(MAKEINTRESOURCEA(170), "MD2", nullptr, 0.5f), 1);
+    auto load = std::async(std::launch::async, [&] { return model.LoadFromFile(fifo.c_str(), 0.5f); });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the load still waits on the FIFO";
+        while (load.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+    }
+    EXPECT_EQ(load.get(), 0);
+    std::remove(fifo.c_str());
+    EXPECT_STREQ(model.GetLoadFailure(), "the file does not open: not a regular file");
+    ExpectSquareModel(model, kResourceFrames);
+}
+#endif
 
 } // namespace

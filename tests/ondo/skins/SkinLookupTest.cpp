@@ -3,6 +3,7 @@
 // differ in case, the files beside the mesh, the order of the candidates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -38,10 +39,73 @@ TEST(SkinLookupTest, StoredNameIsFoundFromTheGamesRoot)
     const std::string shared = game.Add("baseq2/models/monsters/shared/metal.pcx");
     EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"models/monsters/tank/skin.pcx"}), skin);
     EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"models/monsters/shared/metal.pcx"}), shared);
-    // Backslashes, a drive and a leading slash make no difference.
+    // Backslashes make no difference.
     EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"models\\monsters\\shared\\metal.pcx"}), shared);
-    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"C:\\models\\monsters\\shared\\metal.pcx"}), shared);
-    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"/models/monsters/shared/metal.pcx"}), shared);
+    // An absolute name is not a path of the game's tree: it is looked up
+    // beside the mesh only.
+    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"C:\\models\\monsters\\shared\\metal.pcx"}), "");
+    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {"/models/monsters/shared/metal.pcx"}), "");
+}
+
+// A stored name that is absolute or has a ".." part, each naming a file that
+// is really there, outside the model's folder: only its file name beside
+// the mesh is looked up.
+TEST(SkinLookupTest, AbsoluteNamesAndNamesLeadingUpAreLookedUpBesideTheMeshOnly)
+{
+    FolderTree machine;
+    const std::string mesh = machine.Add("shared/game/models/tank/tris.md2");
+    const std::string secret = machine.Add("home/user/secret.pcx");
+    std::string backslashed = secret;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::string noDrive = backslashed.size() > 2 && backslashed[1] == ':' ? backslashed.substr(2) : backslashed;
+    const std::string stored[] = {
+        secret,                                    // as written on this machine
+        backslashed,                               // with backslashes
+        noDrive,                                   // "\\..." without a drive
+        "C:" + noDrive,                            // with a drive
+        "\\\\server" + noDrive,                    // a network share
+        "../../../../home/user/secret.pcx",        // up from the mesh's folder
+        "models/../../../../home/user/secret.pcx", // up from the game's tree
+        "models/tank/../../../../../home/user/secret.pcx",
+    };
+    for (const std::string& name : stored) {
+        EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {name}), "") << name;
+        for (const ondo::SkinCandidate& candidate : ondo::ListSkinCandidates(mesh.c_str(), {name})) {
+            EXPECT_FALSE(candidate.Found()) << name << ": " << candidate.foundPath;
+            if (candidate.source == ondo::SkinSource::StoredName) {
+                EXPECT_EQ(fs::path(candidate.path).parent_path(), fs::path(mesh).parent_path()) << name;
+            }
+        }
+    }
+    // The same names find a file of that name beside the mesh.
+    const std::string beside = machine.Add("shared/game/models/tank/secret.pcx");
+    for (const std::string& name : stored)
+        EXPECT_EQ(ondo::FindSkin(mesh.c_str(), {name}), beside) << name;
+}
+
+// Names past the 32 a game holds are not looked up: a model storing
+// thousands costs what 32 cost, counted in the candidates tried.
+TEST(SkinLookupTest, OnlyTheFirstStoredNamesTheGameHoldsAreLookedUp)
+{
+    FolderTree game;
+    const std::string mesh = game.Add("baseq2/models/tank/tris.md2");
+    std::vector<std::string> names;
+    for (int i = 0; i < 8000; ++i)
+        names.push_back("models/tank/skins/skin" + std::to_string(i) + ".pcx");
+    const std::vector<std::string> first(names.begin(), names.begin() + ondo::kMostStoredSkins);
+
+    const std::vector<ondo::SkinCandidate> all = ondo::ListSkinCandidates(mesh.c_str(), names);
+    EXPECT_EQ(all.size(), ondo::ListSkinCandidates(mesh.c_str(), first).size());
+    for (const ondo::SkinCandidate& candidate : all) {
+        if (candidate.source == ondo::SkinSource::StoredName) {
+            EXPECT_NE(std::find(first.begin(), first.end(), candidate.storedName), first.end()) << candidate.storedName;
+        }
+    }
+    // The 32nd name is found; the 33rd is never looked for.
+    game.Add("baseq2/models/tank/skins/skin32.pcx");
+    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), names), "");
+    const std::string last = game.Add("baseq2/models/tank/skins/skin31.pcx");
+    EXPECT_EQ(ondo::FindSkin(mesh.c_str(), names), last);
 }
 
 TEST(SkinLookupTest, NamesThatDifferInCaseAreFound)

@@ -1,7 +1,7 @@
-// StbImageLoader: the stream read into memory, its size checked against what
-// the file's length can hold and against the limits, then decoded by stb_image (PNG, TGA and JPEG
-// only) and turned into the decoded-image layout. The one definition of
-// stb_image's implementation in md2stage is here.
+// StbImageLoader: the stream read into memory, its size checked against the
+// limits and against what the file's length can hold, then decoded by
+// stb_image (PNG, TGA and JPEG only) and turned into the decoded-image
+// layout. The one definition of stb_image's implementation in md2stage is here.
 #include "ondo/textures/StbImageLoader.h"
 
 #include <algorithm>

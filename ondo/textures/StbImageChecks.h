@@ -14,8 +14,9 @@ namespace ondo {
 // counts of more than 256 codes, which it would write past its arrays.
 bool JpegHuffmanTablesFit(const std::vector<BYTE>& file);
 
-// The scans stb_image could decode in a JPEG, at most: every scan starts
-// with the marker FF DA, which stands nowhere else in the data of a scan.
+// The scans stb_image could decode in a JPEG, at most: the pairs FF DA, the
+// marker every scan starts with (the pair may also stand in the data of
+// other segments, so the count may be more, never fewer).
 uint64_t JpegScanCount(const std::vector<BYTE>& file);
 
 // Why stb_image would fail on a PNG's chunks, in words ("" when it would

@@ -7,6 +7,7 @@
 
 #include "ondo/streams/FileStream.h"
 #include "ondo/textures/ImageFiles.h"
+#include "ondo/textures/ImageLimits.h"
 #include "ondo/textures/UploadPreparation.h"
 
 bool IsImagePath(const std::string& path)
@@ -14,18 +15,15 @@ bool IsImagePath(const std::string& path)
     return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown;
 }
 
-namespace {
-
-// The PNG encoder counts bytes in int; glTF viewers take no larger texture.
-const LONG kLargestSide = 16384;
-
-} // namespace
-
+// The decoders refuse skins past the limits from their headers; an image
+// decoded otherwise is held to the same ones.
 bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error)
 {
-    if (decoded.size.width > kLargestSide || decoded.size.height > kLargestSide) {
-        error = std::to_string(decoded.size.width) + " x " + std::to_string(decoded.size.height) +
-                " pixels: larger than the " + std::to_string(kLargestSide) + " a side a skin may have";
+    const std::string sizeRefusal =
+        ondo::ImageSizeRefusal(static_cast<uint64_t>(std::max<LONG>(decoded.size.width, 0)),
+                               static_cast<uint64_t>(std::max<LONG>(decoded.size.height, 0)), ondo::kLargestSkinSquare);
+    if (!sizeRefusal.empty()) {
+        error = sizeRefusal;
         return false;
     }
     const DWORD paletteEntries = static_cast<DWORD>(decoded.palette.size() / 4);

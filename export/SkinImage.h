@@ -27,7 +27,8 @@ struct SkinImage {
 bool IsImagePath(const std::string& path);
 
 // A decoded image as the viewer would upload it; false with the reason for a
-// depth the upload refuses.
+// size past the image limits (ondo/textures/ImageLimits.h) or a depth the
+// upload refuses.
 bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error);
 
 // Decodes and converts the file; false with the reason.

@@ -139,16 +139,17 @@ bool RenderJob::LoadInputs(std::string& error)
 // not load leaves the model untextured.
 bool RenderJob::LoadSkins(std::string& error)
 {
+    stage.largestSkinSquare = request.largestSkinSquare;
     if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
-        error = request.skin + ": not a skin that loads";
+        error = request.skin + ": not a skin that loads: " + stage.SkinFailure();
         return false;
     }
     if (!chosenSkin.empty() && !stage.LoadModelSkin(chosenSkin.c_str())) {
-        error = chosenSkin + ": not a skin that loads";
+        error = chosenSkin + ": not a skin that loads: " + stage.SkinFailure();
         return false;
     }
     if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
-        error = request.weaponSkin + ": not a skin that loads";
+        error = request.weaponSkin + ": not a skin that loads: " + stage.SkinFailure();
         return false;
     }
     ondo::SkinLookup lookup;
@@ -156,13 +157,14 @@ bool RenderJob::LoadSkins(std::string& error)
         const std::string foundSkin = lookup.Find(request.model.c_str(), stage.model);
         inputs.push_back({"the model's skin", foundSkin});
         if (!foundSkin.empty() && !stage.LoadModelSkin(foundSkin.c_str()))
-            warnings.push_back(foundSkin + ": the model's skin was found but does not load");
+            warnings.push_back(foundSkin + ": the model's skin was found but does not load: " + stage.SkinFailure());
     }
     if (!request.weapon.empty() && request.weaponSkin.empty()) {
         const std::string foundWeaponSkin = lookup.Find(request.weapon.c_str(), stage.weapon);
         inputs.push_back({"the weapon's skin", foundWeaponSkin});
         if (!foundWeaponSkin.empty() && !stage.LoadWeaponSkin(foundWeaponSkin.c_str()))
-            warnings.push_back(foundWeaponSkin + ": the weapon's skin was found but does not load");
+            warnings.push_back(foundWeaponSkin +
+                               ": the weapon's skin was found but does not load: " + stage.SkinFailure());
     }
     return true;
 }

@@ -60,6 +60,9 @@ struct RenderRequest {
     // ContextUse::OneSmallPicture for a thumbnail: one still, where starting
     // soon counts for more than drawing fast.
     ContextUse contextUse = ContextUse::Drawing;
+    // The most pixels a skin may have, as the side of a square: a small
+    // picture needs no large skin.
+    DWORD largestSkinSquare = ondo::kLargestSkinSquare;
 };
 
 // The pictures of one request, before any file is written.

@@ -53,14 +53,12 @@ bool Stage::LoadWeapon(const char* path, float scale) { return LoadMesh(path, sc
 
 bool Stage::LoadModelSkin(const char* path)
 {
-    std::string failure;
-    return LoadStageSkin(path, modelSkin, modelSkinCutOut, failure);
+    return LoadStageSkin(path, modelSkin, modelSkinCutOut, skinFailure, largestSkinSquare);
 }
 
 bool Stage::LoadWeaponSkin(const char* path)
 {
-    std::string failure;
-    return LoadStageSkin(path, weaponSkin, weaponSkinCutOut, failure);
+    return LoadStageSkin(path, weaponSkin, weaponSkinCutOut, skinFailure, largestSkinSquare);
 }
 
 void Stage::Pose(uint32_t a, uint32_t b, float t)

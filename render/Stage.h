@@ -9,8 +9,10 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "offscreen/OffscreenContext.h"
+#include "ondo/textures/ImageLimits.h"
 #include "render/Picture.h"
 #include "scene/StageState.h"
 
@@ -30,9 +32,14 @@ public:
     // when the file does not load (the model is then empty).
     bool LoadModel(const char* path, float scale);
     bool LoadWeapon(const char* path, float scale);
-    // Loads a skin by its file ending (PCX, BMP, PNG, TGA, JPEG); false when it does not load.
+    // Loads a skin by its file ending (PCX, BMP, PNG, TGA, JPEG); false when
+    // it does not load, with the reason in SkinFailure.
     bool LoadModelSkin(const char* path);
     bool LoadWeaponSkin(const char* path);
+    const std::string& SkinFailure() const { return skinFailure; }
+
+    // The most pixels a skin may have, as the side of a square; larger skins do not load.
+    DWORD largestSkinSquare = ondo::kLargestSkinSquare;
 
     // Poses both models at frame a blended toward b by t, as the viewer's
     // update does: a weapon without those frames keeps its pose and is not drawn.
@@ -53,4 +60,5 @@ private:
 
     OffscreenContext context;
     int alphaBits = 0;
+    std::string skinFailure;
 };

@@ -27,7 +27,7 @@ void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model&
 
 // The texture the slot held is deleted for the new one, as it would otherwise
 // stay allocated until the context goes.
-bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure)
+bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure, DWORD largestSquare)
 {
     const ondo::ImageFileFormat* format = ondo::FindImageFileFormat(path);
     if (!format) {
@@ -40,6 +40,7 @@ bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& fa
         return false;
     }
     const ondo::TextureLoaderPtr loader = format->createDecoder();
+    loader->SetLargestSquare(largestSquare);
     bool loadedCutOut = false;
     const GLuint loaded = loader->LoadFromStream(stream, loadedCutOut);
     if (!loaded) {

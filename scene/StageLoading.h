@@ -11,6 +11,7 @@
 
 #include "ondo/md2/MD2Animator.h"
 #include "ondo/md2/MD2Model.h"
+#include "ondo/textures/ImageLimits.h"
 
 // Binds the animator to the model and plays all its frames from the first.
 void PlayAllFrames(ondo::MD2Model& model, ondo::MD2Animator& animator);
@@ -24,6 +25,8 @@ void LoadStageMeshResource(WORD id, HMODULE module, float scale, ondo::MD2Model&
 
 // Loads the skin file into slot, deleting the texture the slot held, and
 // sets cutOut to whether it has texels under half alpha; false when no
-// decoder reads its ending, it does not open or it does not decode, with the
+// decoder reads its ending, it does not open or it does not decode (a skin
+// of more pixels than a square of largestSquare is not decoded), with the
 // slot and cutOut as they were and the reason in failure.
-bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure);
+bool LoadStageSkin(const char* path, GLuint& slot, bool& cutOut, std::string& failure,
+                   DWORD largestSquare = ondo::kLargestSkinSquare);

@@ -6,8 +6,8 @@
 // to a multiple of 4 bytes. Bit fields are read only where their masks give
 // the layout of the uncompressed 32-bit pixels. A 32-bit pixel's fourth byte
 // is alpha only where an alpha mask says so; otherwise it is made opaque.
-// Where the palette and rows lie is checked against the stream before
-// anything is allocated.
+// The size is checked against the limits, and where the palette and rows lie
+// against the stream, before anything is allocated.
 #include "ondo/textures/BmpLoader.h"
 
 #include <cstdint>
@@ -206,6 +206,7 @@ bool ReadRows(Stream& stream, const Layout& layout, LONG height, std::vector<BYT
 int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                       DWORD& bitsPerPixel)
 {
+    ClearFailure();
     const uint64_t fileStart = stream.Tell();
     BYTE bytes[kInfoHeaderSize];
     DWORD pixelOffset = 0;
@@ -225,6 +226,8 @@ int BmpLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
     if (header.compression != kUncompressed && header.compression != kBitFields)
         return 0;
     if (header.width <= 0 || header.height <= 0)
+        return 0;
+    if (!SizeWithinLimits(static_cast<uint64_t>(header.width), static_cast<uint64_t>(header.height)))
         return 0;
     bool carriesAlpha = false;
     if (header.compression == kBitFields && !ReadBgraBitFields(stream, header, carriesAlpha))

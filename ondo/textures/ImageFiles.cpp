@@ -97,9 +97,8 @@ TextureLoaderPtr CreateLoaderForPath(const char* path)
 
 std::string DecodeFailure(const TextureLoader& decoder, const std::string& format)
 {
-    const auto* stb = dynamic_cast<const StbImageLoader*>(&decoder);
-    if (stb && !stb->FailureReason().empty())
-        return "does not decode as " + format + ": " + stb->FailureReason();
+    if (!decoder.FailureReason().empty())
+        return "does not decode as " + format + ": " + decoder.FailureReason();
     return "does not decode as " + format;
 }
 

@@ -1,7 +1,8 @@
 // PcxLoader: run-length encoded scan lines, planes stored in reverse order
 // within each pixel, and the 256-colour palette of version 5 8-bit images.
-// An image larger than the stream's bytes could expand to is refused before
-// its pixels are allocated; decoding stops where the stream ends.
+// An image past the limits, or larger than the stream's bytes could expand
+// to, is refused before its pixels are allocated; decoding stops where the
+// stream ends.
 #include "ondo/textures/PcxLoader.h"
 
 #include <cstdint>
@@ -147,6 +148,7 @@ bool ReadPalette(Stream& stream, std::vector<BYTE>& palette)
 int PcxLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                       DWORD& bitsPerPixel)
 {
+    ClearFailure();
     BYTE headerBytes[kHeaderSize];
     DWORD delivered = 0;
     if (!stream.Read(headerBytes, kHeaderSize, &delivered) || delivered != kHeaderSize)
@@ -160,6 +162,8 @@ int PcxLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYT
         return 0;
     const int64_t width = static_cast<int64_t>(header.xmax) - header.xmin + 1;
     const int64_t height = static_cast<int64_t>(header.ymax) - header.ymin + 1;
+    if (!SizeWithinLimits(static_cast<uint64_t>(width), static_cast<uint64_t>(height)))
+        return 0;
 
     const uint64_t pixelBytes = bits / 8 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t encodedBytes = stream.size > kHeaderSize ? stream.size - kHeaderSize : 0;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ondo {
@@ -12,16 +14,25 @@ namespace ondo {
 // counts of more than 256 codes, which it would write past its arrays.
 bool JpegHuffmanTablesFit(const std::vector<BYTE>& file);
 
-// False when a PNG image data chunk (IDAT) runs past the end of the file:
-// stb_image allocates what its length says (up to 4 GB) before it reads it.
-bool PngImageChunksFit(const std::vector<BYTE>& file);
+// The scans stb_image could decode in a JPEG, at most: the pairs FF DA, the
+// marker every scan starts with (the pair may also stand in the data of
+// other segments, so the count may be more, never fewer).
+uint64_t JpegScanCount(const std::vector<BYTE>& file);
+
+// Why stb_image would fail on a PNG's chunks, in words ("" when it would
+// not): an image data chunk (IDAT) that runs past the end of the file, for
+// which it would first allocate what the length says (up to 4 GB); a chunk
+// of an unknown type that a decoder may not skip, or no end chunk (IEND),
+// for which its own reason may be empty.
+std::string PngChunkRefusal(const std::vector<BYTE>& file);
 
 // Takes the empty image data chunks (IDAT) out of a PNG: stb_image copies
 // the 0 bytes of an empty first one to a null buffer.
 void DropEmptyPngImageChunks(std::vector<BYTE>& file);
 
-// Fills each palette chunk (PLTE) of fewer than 256 entries up with black
-// ones: stb_image looks indices beyond the palette up in memory it never set.
+// Fills the last palette chunk (PLTE), the palette stb_image uses, up to 256
+// entries with black ones: stb_image looks indices beyond the palette up in
+// memory it never set.
 void PadPngPalettes(std::vector<BYTE>& file);
 
 } // namespace ondo

@@ -1,7 +1,7 @@
-// StbImageLoader: the stream read into memory, its size checked against what
-// the file's length can hold, then decoded by stb_image (PNG, TGA and JPEG
-// only) and turned into the decoded-image layout. The one definition of
-// stb_image's implementation in md2stage is here.
+// StbImageLoader: the stream read into memory, its size checked against the
+// limits and against what the file's length can hold, then decoded by
+// stb_image (PNG, TGA and JPEG only) and turned into the decoded-image
+// layout. The one definition of stb_image's implementation in md2stage is here.
 #include "ondo/textures/StbImageLoader.h"
 
 #include <algorithm>
@@ -138,16 +138,21 @@ const char* FormatName(StoredFormat format)
     return "";
 }
 
-bool ReadRest(Stream& stream, std::vector<BYTE>& file)
+// The stream's bytes from its position to its end, unless they are more
+// than largestBytes: "" or why they were not read.
+std::string ReadRest(Stream& stream, uint64_t largestBytes, std::vector<BYTE>& file)
 {
     const DWORD position = stream.Tell();
     const DWORD remaining = position <= stream.size ? stream.size - position : 0;
+    if (remaining > largestBytes)
+        return "the file has " + std::to_string(remaining) + " bytes: more than the " + std::to_string(largestBytes) +
+               " a PNG, TGA or JPEG skin may have";
     file.resize(remaining);
     DWORD delivered = 0;
     if (remaining > 0 && !stream.Read(file.data(), remaining, &delivered))
-        return false;
+        return "the file cannot be read";
     file.resize(delivered);
-    return true;
+    return "";
 }
 
 // The file handed to stb_image through its callbacks, noting whether it
@@ -269,7 +274,7 @@ std::string SizeText(int width, int height) { return std::to_string(width) + " x
 std::string StbReason()
 {
     const char* reason = stbi_failure_reason();
-    std::string text = reason ? reason : "no reason given";
+    std::string text = reason && *reason ? reason : "no reason given";
     for (char& c : text) {
         if (c < ' ' || c > '~')
             c = '?';
@@ -292,10 +297,11 @@ struct Header {
 bool FitsStb(const std::vector<BYTE>& file) { return file.size() <= static_cast<size_t>(INT_MAX); }
 
 // Why the file is refused before stb_image decodes it ("" when it is not):
-// a header stb_image cannot read, a size the file cannot hold or this
-// program cannot hold, or a file stb_image would mishandle. A PNG is
+// a header stb_image cannot read, a size past the limits of square x square
+// pixels, that the file cannot hold or that this program cannot hold, a
+// JPEG of too many scans, or a file stb_image would mishandle. A PNG is
 // mended where stb_image would mishandle it (see StbImageChecks.h).
-std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
+std::string RefusalBeforeDecoding(std::vector<BYTE>& file, DWORD square, Header& header)
 {
     if (!FitsStb(file))
         return "the file is larger than 2 GB";
@@ -310,19 +316,30 @@ std::string RefusalBeforeDecoding(std::vector<BYTE>& file, Header& header)
             return "not a PNG, TGA or JPEG image";
         return std::string("the ") + format + " header is cut short or damaged";
     }
-    const uint64_t fewestBytes =
-        FewestFileBytes(header.format, file, static_cast<uint64_t>(header.width), static_cast<uint64_t>(header.height));
+    const uint64_t width = static_cast<uint64_t>(header.width);
+    const uint64_t height = static_cast<uint64_t>(header.height);
+    std::string sizeRefusal = ImageSizeRefusal(width, height, square);
+    if (!sizeRefusal.empty())
+        return sizeRefusal;
+    const uint64_t fewestBytes = FewestFileBytes(header.format, file, width, height);
     if (fewestBytes > file.size())
         return std::string("a ") + format + " of " + SizeText(header.width, header.height) + " pixels needs at least " +
                std::to_string(fewestBytes) + " bytes, the file has " + std::to_string(file.size());
+    if (header.format == StoredFormat::Jpeg) {
+        const uint64_t scans = JpegScanCount(file);
+        if (scans > kMostJpegScans)
+            return "a JPEG of " + std::to_string(scans) + " scans: more than the " + std::to_string(kMostJpegScans) +
+                   " a skin may have";
+    }
     header.outputChannels = OutputChannels(channels);
     header.storedFromRight = header.format == StoredFormat::Tga && file.size() > kTgaDescriptorOffset &&
                              (file[kTgaDescriptorOffset] & kTgaRightOrigin) != 0;
     if (!ImageBytes(header.width, header.height, static_cast<DWORD>(8 * header.outputChannels), header.pixelBytes))
         return SizeText(header.width, header.height) + " pixels are more than this program can hold";
     if (header.format == StoredFormat::Png) {
-        if (!PngImageChunksFit(file))
-            return "a PNG image data chunk runs past the end of the file";
+        std::string chunkRefusal = PngChunkRefusal(file);
+        if (!chunkRefusal.empty())
+            return chunkRefusal;
         DropEmptyPngImageChunks(file);
         PadPngPalettes(file);
         if (!FitsStb(file))
@@ -349,22 +366,17 @@ stbi_uc* DecodeWithStb(const std::vector<BYTE>& file, const Header& header, int&
 
 } // namespace
 
-int StbImageLoader::Fail(std::string reason)
-{
-    failureReason_ = std::move(reason);
-    return 0;
-}
-
 int StbImageLoader::Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                            DWORD& bitsPerPixel)
 {
-    failureReason_.clear();
+    ClearFailure();
     try {
         std::vector<BYTE> file;
-        if (!ReadRest(stream, file))
-            return Fail("the file cannot be read");
+        std::string refusal = ReadRest(stream, LargestImageFileBytes(LargestSquare()), file);
+        if (!refusal.empty())
+            return Fail(std::move(refusal));
         Header header;
-        std::string refusal = RefusalBeforeDecoding(file, header);
+        refusal = RefusalBeforeDecoding(file, LargestSquare(), header);
         if (!refusal.empty())
             return Fail(std::move(refusal));
 

@@ -5,27 +5,20 @@
 // green, red, alpha. 16-bit PNG channels are brought down to 8 bits.
 #pragma once
 
-#include <string>
-
 #include "ondo/textures/TextureLoader.h"
 
 namespace ondo {
 
 class StbImageLoader : public TextureLoader {
 public:
-    // Reads the stream from its position to its end. Before decoding, refuses
-    // an image whose size no file of the stream's length could hold (in the
-    // format's densest encoding) or whose pixels this process cannot hold.
+    // Reads the stream from its position to its end, unless that is more
+    // than LargestImageFileBytes allows. Before decoding, refuses an image
+    // whose size no file of the stream's length could hold (in the format's
+    // densest encoding), that passes the limits, whose pixels this process
+    // cannot hold, or a JPEG of more than kMostJpegScans scans. Every
+    // failure has its reason.
     int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                DWORD& bitsPerPixel) override;
-
-    // Why the last Decode failed, in words a user can read; empty after a success.
-    const std::string& FailureReason() const { return failureReason_; }
-
-private:
-    int Fail(std::string reason);
-
-    std::string failureReason_;
 };
 
 } // namespace ondo

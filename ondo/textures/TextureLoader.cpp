@@ -1,11 +1,28 @@
 // TextureLoader::DecodeImage: a decoder's result, checked to cover its size;
-// and whether a decoded image has cut-out texels.
+// the limits and reasons the decoders share; and whether a decoded image has
+// cut-out texels.
 // Makes no OpenGL call (the uploads are in TextureUpload.cpp).
 #include "ondo/textures/TextureLoader.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace ondo {
+
+int TextureLoader::Fail(std::string reason)
+{
+    failureReason_ = std::move(reason);
+    return 0;
+}
+
+bool TextureLoader::SizeWithinLimits(uint64_t width, uint64_t height)
+{
+    std::string refusal = ImageSizeRefusal(width, height, largestSquare_);
+    if (refusal.empty())
+        return true;
+    Fail(std::move(refusal));
+    return false;
+}
 
 int TextureLoader::DecodeImage(Stream& stream, DecodedImage& image)
 {

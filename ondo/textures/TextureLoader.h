@@ -8,9 +8,11 @@
 
 #include <GL/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "ondo/streams/Stream.h"
+#include "ondo/textures/ImageLimits.h"
 
 namespace ondo {
 
@@ -39,6 +41,16 @@ public:
     virtual int Decode(Stream& stream, std::vector<BYTE>& pixels, std::vector<BYTE>& palette, ImageSize& size,
                        DWORD& bitsPerPixel) = 0;
 
+    // The most pixels an image may have, as the side of a square
+    // (kLargestSkinSquare unless set); Decode refuses a larger image, or one
+    // with a side longer than kLongestSkinSide, from its header.
+    void SetLargestSquare(DWORD side) { largestSquare_ = side; }
+    DWORD LargestSquare() const { return largestSquare_; }
+
+    // Why the last Decode failed, in words a user can read; empty after a
+    // success, and where the decoder has no words for the failure.
+    const std::string& FailureReason() const { return failureReason_; }
+
     // Decode, then check that the size is positive and the pixels cover it;
     // nonzero on success. Makes no OpenGL call.
     int DecodeImage(Stream& stream, DecodedImage& image);
@@ -57,8 +69,19 @@ public:
     static GLuint Upload(LONG width, LONG height, DWORD bitsPerPixel, const BYTE* pixels, const BYTE* palette,
                          DWORD paletteEntries = 256);
 
+protected:
+    // Sets the reason and returns 0, Decode's failure.
+    int Fail(std::string reason);
+    // Whether an image of width x height pixels is within the limits; if
+    // not, the reason is set.
+    bool SizeWithinLimits(uint64_t width, uint64_t height);
+    void ClearFailure() { failureReason_.clear(); }
+
 private:
     GLuint LoadFromStream(Stream& stream, bool* cutOut);
+
+    DWORD largestSquare_ = kLargestSkinSquare;
+    std::string failureReason_;
 };
 
 // Whether a decoded image has texels under half alpha (below 128 of 255),

@@ -490,6 +490,46 @@ TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
     }
 }
 
+// A skin past the image limits is refused with the limit in the reason: from
+// its header by the decoder, and by SkinFromDecoded for an image decoded
+// otherwise (checked before its pixels are read).
+TEST(GltfExportTest, SkinsPastTheImageLimitsAreRefused)
+{
+    const struct {
+        LONG width, height;
+        const char* error;
+    } cases[] = {
+        {8193, 8192, "8193 x 8192 pixels: more than the 67108864 (8192 x 8192) a skin may have"},
+        {16385, 1, "16385 x 1 pixels: a side longer than the 16384 a skin may have"},
+        {1, 16385, "1 x 16385 pixels: a side longer than the 16384 a skin may have"},
+    };
+    for (const auto& c : cases) {
+        ondo::DecodedImage decoded;
+        decoded.size = {c.width, c.height};
+        decoded.bitsPerPixel = 8;
+        SkinImage skin;
+        std::string error;
+        EXPECT_FALSE(SkinFromDecoded(decoded, skin, error)) << c.width << " x " << c.height;
+        EXPECT_EQ(error, c.error);
+    }
+
+    formats::BmpImage bmp;
+    bmp.width = 4;
+    bmp.height = 1;
+    bmp.bitCount = 24;
+    bmp.pixels.assign(12, 0);
+    formats::Bytes tall = formats::WriteBmp(bmp);
+    const size_t kHeight = 14 + 8;
+    tall[kHeight] = 0x01; // 16385 rows
+    tall[kHeight + 1] = 0x40;
+    tall.resize(tall.size() + 16384 * 12, 0);
+    const std::string path = clitest::WriteFixture(clitest::ScratchFolder(), "tall.bmp", tall);
+    SkinImage skin;
+    std::string error;
+    EXPECT_FALSE(LoadSkinImage(path, skin, error));
+    EXPECT_EQ(error, "does not decode as BMP: 4 x 16385 pixels: a side longer than the 16384 a skin may have");
+}
+
 // A 4 × 2 32-bit TGA skin: colours of their own, alpha as given.
 formats::Bytes TgaSkin(const std::vector<uint8_t>& alpha)
 {

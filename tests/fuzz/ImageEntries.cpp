@@ -2,7 +2,10 @@
 // decoded from memory that behaves as a resource, from memory that behaves as
 // a file, and from a real file through FileStream. The file and file-like
 // decodes must agree, and any image a decoder accepts must be one the upload
-// can take as it stands.
+// can take as it stands, within the image limits. Under a smaller limit the
+// same decoder must give the same image where it is within that limit, and
+// refuse it for its size where it is not.
+#include <string>
 #include <vector>
 
 #include "ondo/streams/FileStream.h"
@@ -12,6 +15,7 @@
 #include "tests/support/Decoded.h"
 #include "tests/support/MemoryStream.h"
 #include "ondo/textures/BmpLoader.h"
+#include "ondo/textures/ImageLimits.h"
 #include "ondo/textures/PcxLoader.h"
 #include "ondo/textures/StbImageLoader.h"
 
@@ -53,14 +57,53 @@ void CheckDecoded(const Decoded& decoded, bool paletteOf256)
         FUZZ_CHECK(decoded.palette.empty() || decoded.palette.size() == 256 * 4);
 }
 
+std::string SizeRefusal(const Decoded& decoded, DWORD square)
+{
+    return ondo::ImageSizeRefusal(static_cast<uint64_t>(decoded.size.width), static_cast<uint64_t>(decoded.size.height),
+                                  square);
+}
+
+void CheckWithinTheLimits(const Decoded& decoded)
+{
+    if (decoded.result)
+        FUZZ_CHECK(SizeRefusal(decoded, ondo::kLargestSkinSquare).empty());
+}
+
+// A square small enough that fuzzed images pass it.
+const DWORD kSmallSquare = 24;
+
 template <typename Loader>
-Decoded DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256)
+void CheckUnderASmallerLimit(const uint8_t* data, size_t size, const Decoded& underTheDefault)
 {
     Loader loader;
-    CheckDecoded(DecodeMemory(loader, data, size, ondo::Stream::kindResource), paletteOf256);
+    loader.SetLargestSquare(kSmallSquare);
+    const Decoded limited = DecodeMemory(loader, data, size, ondo::Stream::kindFile);
+    if (!underTheDefault.result) {
+        FUZZ_CHECK(!limited.result);
+        return;
+    }
+    const std::string refusal = SizeRefusal(underTheDefault, kSmallSquare);
+    if (refusal.empty())
+        FUZZ_CHECK(limited == underTheDefault);
+    else
+        FUZZ_CHECK(!limited.result && loader.FailureReason() == refusal);
+}
+
+// The file-like decode, and its failure's reason when reason is given.
+template <typename Loader>
+Decoded DecodeEveryWay(const uint8_t* data, size_t size, bool paletteOf256, std::string* reason = nullptr)
+{
+    Loader loader;
+    const Decoded resourceLike = DecodeMemory(loader, data, size, ondo::Stream::kindResource);
+    CheckDecoded(resourceLike, paletteOf256);
+    CheckWithinTheLimits(resourceLike);
     const Decoded fileLike = DecodeMemory(loader, data, size, ondo::Stream::kindFile);
     CheckDecoded(fileLike, paletteOf256);
+    CheckWithinTheLimits(fileLike);
+    if (reason)
+        *reason = loader.FailureReason();
     FUZZ_CHECK(DecodeFile(loader, data, size) == fileLike);
+    CheckUnderASmallerLimit<Loader>(data, size, fileLike);
     return fileLike;
 }
 
@@ -71,13 +114,16 @@ void DecodePcx(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::PcxLoade
 void DecodeBmp(const uint8_t* data, size_t size) { DecodeEveryWay<ondo::BmpLoader>(data, size, false); }
 
 // stb_image's images come as 8-bit grey, 24-bit colour or 32-bit colour
-// with alpha, never with a palette.
+// with alpha, never with a palette; a refusal always says why.
 void DecodeStbImage(const uint8_t* data, size_t size)
 {
-    const Decoded decoded = DecodeEveryWay<ondo::StbImageLoader>(data, size, false);
+    std::string reason;
+    const Decoded decoded = DecodeEveryWay<ondo::StbImageLoader>(data, size, false, &reason);
     if (decoded.result)
         FUZZ_CHECK((decoded.bitsPerPixel == 8 || decoded.bitsPerPixel == 24 || decoded.bitsPerPixel == 32) &&
                    decoded.palette.empty());
+    else
+        FUZZ_CHECK(!reason.empty());
 }
 
 } // namespace fuzz

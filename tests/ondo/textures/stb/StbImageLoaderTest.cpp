@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/ondo/textures/DecodeHelpers.h"
+#include "ondo/textures/ImageLimits.h"
 #include "ondo/textures/StbImageLoader.h"
 
 const std::vector<unsigned char>& EmbeddedFile(const char* name);
@@ -194,10 +195,11 @@ void PatchBigEndian(formats::Bytes& bytes, size_t at, uint32_t value, int byteCo
 
 TEST(StbImageLoaderTest, HeadersClaimingMorePixelsThanTheFileCanHoldAreRefused)
 {
+    // Sizes within what a skin may have (ImageLimits.h), which the file cannot hold.
     formats::Bytes png = File("grey.png");
-    PatchBigEndian(png, 16, 30000, 4); // 900 million grey pixels, within stb_image's own limits
-    PatchBigEndian(png, 20, 30000, 4);
-    ExpectRefused(png, "needs at least");
+    PatchBigEndian(png, 16, 8000, 4);
+    PatchBigEndian(png, 20, 8000, 4);
+    ExpectRefused(png, "needs at least 62016 bytes");
 
     // 1032 pixels a byte is deflate's best: a 232-byte grey PNG may hold
     // 239424 pixels, so 600 × 400 cannot be in it.
@@ -207,15 +209,15 @@ TEST(StbImageLoaderTest, HeadersClaimingMorePixelsThanTheFileCanHoldAreRefused)
     ExpectRefused(png, "needs at least 233 bytes");
 
     formats::Bytes tga = File("alpha-bottom-left-rle.netpbm.tga");
-    texturetest::PatchWord(tga, 12, 65535);
-    texturetest::PatchWord(tga, 14, 65535);
+    texturetest::PatchWord(tga, 12, 8000);
+    texturetest::PatchWord(tga, 14, 8000);
     ExpectRefused(tga, "needs at least");
 
     for (const char* file : {"truecolor.jpg", "progressive.jpg"}) {
         formats::Bytes jpeg = File(file);
         const size_t at = JpegFrameSizeOffset(jpeg);
-        PatchBigEndian(jpeg, at, 65500, 2);
-        PatchBigEndian(jpeg, at + 2, 65500, 2);
+        PatchBigEndian(jpeg, at, 8000, 2);
+        PatchBigEndian(jpeg, at + 2, 8000, 2);
         SCOPED_TRACE(file);
         ExpectRefused(jpeg, "needs at least");
     }
@@ -268,7 +270,7 @@ TEST(StbImageLoaderTest, EmptyImageDataChunksChangeNothing)
 
 // Pixels whose index lies beyond a palette that is too short come out
 // black, as the upload makes them for PCX and BMP (stb_image would take
-// whatever its memory held).
+// whatever its memory held, or what an earlier palette chunk set there).
 TEST(StbImageLoaderTest, IndicesBeyondAShortPaletteComeOutBlack)
 {
     const formats::Bytes& whole = File("palette.png");
@@ -277,33 +279,130 @@ TEST(StbImageLoaderTest, IndicesBeyondAShortPaletteComeOutBlack)
     const size_t entries = (static_cast<size_t>(whole[palette + 2]) << 8 | whole[palette + 3]) / 3;
     const size_t kept = entries / 2;
     ASSERT_GT(kept, 1u);
-    formats::Bytes png = whole;
-    png.erase(png.begin() + static_cast<long>(palette + 8 + 3 * kept),
-              png.begin() + static_cast<long>(palette + 8 + 3 * entries));
-    PatchBigEndian(png, palette, static_cast<uint32_t>(3 * kept), 4);
+    formats::Bytes shortPalette = whole;
+    shortPalette.erase(shortPalette.begin() + static_cast<long>(palette + 8 + 3 * kept),
+                       shortPalette.begin() + static_cast<long>(palette + 8 + 3 * entries));
+    PatchBigEndian(shortPalette, palette, static_cast<uint32_t>(3 * kept), 4);
+    // The whole palette chunk, then the short one: the last is the one in effect.
+    formats::Bytes afterFullPalette = shortPalette;
+    afterFullPalette.insert(afterFullPalette.begin() + static_cast<long>(palette),
+                            whole.begin() + static_cast<long>(palette),
+                            whole.begin() + static_cast<long>(palette + 12 + 3 * entries));
 
     const Decoded full = Decode(whole);
-    const Decoded shortened = Decode(png);
     ASSERT_EQ(full.result, 1);
-    ASSERT_EQ(shortened.result, 1);
-    ASSERT_EQ(shortened.pixels.size(), full.pixels.size());
-    int black = 0;
-    for (size_t p = 0; p < full.pixels.size(); p += 3) {
-        // A colour among the kept entries stays; any other turns black.
-        bool keptColour = false;
-        for (size_t e = 0; e < kept; ++e) {
-            const BYTE* rgb = &whole[palette + 8 + 3 * e];
-            keptColour |= full.pixels[p] == rgb[2] && full.pixels[p + 1] == rgb[1] && full.pixels[p + 2] == rgb[0];
+    for (const formats::Bytes* png : {&shortPalette, &afterFullPalette}) {
+        SCOPED_TRACE(png == &shortPalette ? "a short palette" : "a short palette after a whole one");
+        const Decoded shortened = Decode(*png);
+        ASSERT_EQ(shortened.result, 1);
+        ASSERT_EQ(shortened.pixels.size(), full.pixels.size());
+        int black = 0;
+        for (size_t p = 0; p < full.pixels.size(); p += 3) {
+            // A colour among the kept entries stays; any other turns black.
+            bool keptColour = false;
+            for (size_t e = 0; e < kept; ++e) {
+                const BYTE* rgb = &whole[palette + 8 + 3 * e];
+                keptColour |= full.pixels[p] == rgb[2] && full.pixels[p + 1] == rgb[1] && full.pixels[p + 2] == rgb[0];
+            }
+            const formats::Bytes got(shortened.pixels.begin() + static_cast<long>(p),
+                                     shortened.pixels.begin() + static_cast<long>(p) + 3);
+            const formats::Bytes expected = keptColour ? formats::Bytes(full.pixels.begin() + static_cast<long>(p),
+                                                                        full.pixels.begin() + static_cast<long>(p) + 3)
+                                                       : formats::Bytes{0, 0, 0};
+            EXPECT_EQ(got, expected) << "pixel " << p / 3;
+            black += !keptColour;
         }
-        const formats::Bytes got(shortened.pixels.begin() + static_cast<long>(p),
-                                 shortened.pixels.begin() + static_cast<long>(p) + 3);
-        const formats::Bytes expected = keptColour ? formats::Bytes(full.pixels.begin() + static_cast<long>(p),
-                                                                    full.pixels.begin() + static_cast<long>(p) + 3)
-                                                   : formats::Bytes{0, 0, 0};
-        EXPECT_EQ(got, expected) << "pixel " << p / 3;
-        black += !keptColour;
+        EXPECT_GT(black, 0);
     }
-    EXPECT_GT(black, 0);
+}
+
+// A chunk stb_image would stop at with no reason of its own (a type of
+// zero bytes, as past the end of the file) or one it does not know and may
+// not skip is refused with words; one it may skip changes nothing.
+TEST(StbImageLoaderTest, PngChunksStbImageCannotReadAreRefusedWithAReason)
+{
+    const formats::Bytes& whole = File("truecolor.png");
+    const size_t data = PngChunk(whole, "IDAT");
+    const size_t end = PngChunk(whole, "IEND");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const auto withChunkBeforeData = [&](const char* type) {
+        formats::Bytes png = whole;
+        const uint8_t chunk[] = {0, 0, 0, 1, 0, 0, 0, 0, 7, 0, 0, 0, 0};
+        png.insert(png.begin() + static_cast<long>(data), chunk, chunk + sizeof chunk);
+        std::copy(type, type + 4, png.begin() + static_cast<long>(data) + 4);
+        return png;
+    };
+    formats::Bytes zerosAfterHeader(whole.begin(), whole.begin() + 8 + 25);
+    zerosAfterHeader.resize(zerosAfterHeader.size() + 1000, 0);
+
+    const struct {
+        const char* what;
+        formats::Bytes png;
+        const char* reason;
+    } refused[] = {
+        {"zeros after the header chunk", zerosAfterHeader,
+         "a PNG chunk of the unknown type 00 00 00 00, which a decoder may not skip"},
+        {"an unknown critical chunk", withChunkBeforeData("ABCD"),
+         "a PNG chunk of the unknown type \"ABCD\", which a decoder may not skip"},
+        {"no end chunk", formats::Bytes(whole.begin(), whole.begin() + static_cast<long>(end)),
+         "the PNG ends before its end chunk (IEND)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        EXPECT_EQ(Decode(c.png, ondo::Stream::kindFile, &reason).result, 0);
+        EXPECT_EQ(reason, c.reason);
+    }
+    const Decoded ancillary = Decode(withChunkBeforeData("abCD"));
+    ASSERT_EQ(ancillary.result, 1);
+    EXPECT_EQ(ancillary.pixels, Decode(whole).pixels);
+}
+
+// Where each scan of a JPEG starts (its marker FF DA), and where the file's
+// end marker (FF D9) is.
+std::vector<size_t> JpegScans(const formats::Bytes& jpeg)
+{
+    std::vector<size_t> scans;
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            scans.push_back(i);
+    }
+    return scans;
+}
+
+// The JPEG with its last scan repeated until it has the given scans.
+formats::Bytes WithScans(const formats::Bytes& jpeg, size_t scans)
+{
+    const std::vector<size_t> starts = JpegScans(jpeg);
+    const size_t end = jpeg.size() - 2;
+    EXPECT_TRUE(jpeg[end] == 0xFF && jpeg[end + 1] == 0xD9);
+    const formats::Bytes last(jpeg.begin() + static_cast<long>(starts.back()), jpeg.begin() + static_cast<long>(end));
+    formats::Bytes longer(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
+    for (size_t i = starts.size(); i < scans; ++i)
+        longer.insert(longer.end(), last.begin(), last.end());
+    longer.insert(longer.end(), {0xFF, 0xD9});
+    return longer;
+}
+
+// stb_image passes over the whole image for every scan, however little data
+// the scan holds, so a JPEG of one small scan repeated costs as many passes
+// as it has scans. It takes the repeated scans (in a progressive file and
+// in a baseline one) up to the limit; past it the file is refused.
+TEST(StbImageLoaderTest, JpegsOfMoreScansThanTheLimitAreRefused)
+{
+    for (const char* file : {"progressive.jpg", "truecolor.jpg"}) {
+        SCOPED_TRACE(file);
+        const formats::Bytes& jpeg = File(file);
+        ASSERT_LT(JpegScans(jpeg).size(), ondo::kMostJpegScans);
+        const Decoded atTheLimit = Decode(WithScans(jpeg, ondo::kMostJpegScans));
+        EXPECT_EQ(atTheLimit.result, 1);
+        EXPECT_EQ(atTheLimit.size.width, 32);
+        std::string reason;
+        const Decoded past = Decode(WithScans(jpeg, ondo::kMostJpegScans + 1), ondo::Stream::kindFile, &reason);
+        EXPECT_EQ(past.result, 0);
+        EXPECT_EQ(reason, "a JPEG of 101 scans: more than the 100 a skin may have");
+    }
 }
 
 TEST(StbImageLoaderTest, OtherFilesAreRefused)

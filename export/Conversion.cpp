@@ -77,7 +77,63 @@ void WarnOfManyFrames(const std::string& file, uint32_t frames, ConversionResult
                                          " common glTF viewers accept; --split writes one file per sequence"});
 }
 
-// A failure to write names the output; a model too large to export, the model.
+// The outermost of folder and its parents that does not exist yet; empty
+// when folder exists.
+fs::path FirstMissingFolder(const fs::path& folder)
+{
+    fs::path missing;
+    std::error_code unused;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, unused); at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path())
+            break;
+    }
+    return missing;
+}
+
+// The folders made for an output that was not written, from the innermost
+// out to madeFrom, as long as they are empty (another writer may have put a
+// file there meanwhile).
+void RemoveEmptyFolders(const fs::path& folder, const fs::path& madeFrom)
+{
+    if (madeFrom.empty())
+        return;
+    std::error_code failure;
+    for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
+        if (!fs::remove(at, failure) || at == madeFrom)
+            return;
+    }
+}
+
+// A failure to write names the output, with the system's reason; a model too
+// large to export, the model.
+bool WriteThrough(const ExportModel& model, const ExportFormat& format, const std::string& modelPath,
+                  const std::string& path, ConversionResult& result)
+{
+    OutputFile output(path);
+    std::string error;
+    std::ostream* stream = output.Open(error);
+    if (!stream) {
+        result.refusal = {path, error};
+        return false;
+    }
+    if (!format.write(model, *stream, error)) {
+        if (stream->good()) {
+            result.refusal = {modelPath, error};
+        } else {
+            std::string reason;
+            output.Commit(reason);
+            result.refusal = {path, reason};
+        }
+        return false;
+    }
+    if (!output.Commit(error)) {
+        result.refusal = {path, error};
+        return false;
+    }
+    return true;
+}
+
 bool WriteModel(const ExportModel& model, const std::string& modelPath, const std::string& path,
                 ConversionResult& result)
 {
@@ -90,25 +146,15 @@ bool WriteModel(const ExportModel& model, const std::string& modelPath, const st
     // a refused input leaves no folder behind.
     std::error_code folderError;
     const fs::path folder = fs::path(path).parent_path();
+    const fs::path madeFrom = FirstMissingFolder(folder);
     if (!folder.empty())
         fs::create_directories(folder, folderError);
     if (folderError) {
         result.refusal = {path, "cannot create its folder: " + folderError.message()};
         return false;
     }
-    OutputFile output(path);
-    std::string error;
-    std::ostream* stream = output.Open(error);
-    if (!stream) {
-        result.refusal = {path, error};
-        return false;
-    }
-    if (!format->write(model, *stream, error)) {
-        result.refusal = {stream->good() ? modelPath : path, error};
-        return false;
-    }
-    if (!output.Commit(error)) {
-        result.refusal = {path, error};
+    if (!WriteThrough(model, *format, modelPath, path, result)) {
+        RemoveEmptyFolders(folder, madeFrom);
         return false;
     }
     result.outputs.push_back(path);

@@ -4,6 +4,8 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -62,16 +64,27 @@ std::ostream* OutputFile::Open(std::string& error)
     return nullptr;
 }
 
-// Flushes and closes the temporary file; false when a write failed.
-bool OutputFile::CloseTemporary()
+// Flushes and closes the temporary file; false when a write failed, with
+// the system's reason where it gave one (a full disk: "No space left on
+// device"). A stream that failed before keeps the errno of its failed write,
+// since nothing it does afterwards sets errno.
+bool OutputFile::CloseTemporary(std::string& reason)
 {
-    bool written = stream_.flush().good();
+    int failure = stream_.good() ? 0 : errno;
+    if (failure == 0) {
+        errno = 0;
+        if (!stream_.flush().good())
+            failure = errno != 0 ? errno : EIO;
+    }
     stream_.rdbuf(nullptr);
     buffer_.reset();
-    if (std::fclose(file_) != 0)
-        written = false;
+    errno = 0;
+    if (std::fclose(file_) != 0 && failure == 0)
+        failure = errno != 0 ? errno : EIO;
     file_ = nullptr;
-    return written;
+    if (failure != 0)
+        reason = std::strerror(failure);
+    return failure == 0;
 }
 
 bool OutputFile::Commit(std::string& error)
@@ -80,8 +93,9 @@ bool OutputFile::Commit(std::string& error)
         error = "cannot write " + path_ + ": it was not opened";
         return false;
     }
-    if (!CloseTemporary()) {
-        error = "cannot write " + temporary_;
+    std::string reason;
+    if (!CloseTemporary(reason)) {
+        error = "cannot write " + path_ + (reason.empty() ? "" : ": " + reason);
         Discard();
         return false;
     }
@@ -100,8 +114,9 @@ bool OutputFile::Commit(std::string& error)
 
 void OutputFile::Discard()
 {
+    std::string unused;
     if (file_)
-        CloseTemporary();
+        CloseTemporary(unused);
     if (temporary_.empty())
         return;
     std::error_code ignored;

@@ -32,7 +32,7 @@ public:
     const std::string& TemporaryPath() const { return temporary_; }
 
 private:
-    bool CloseTemporary();
+    bool CloseTemporary(std::string& reason);
     void Discard();
 
     std::string path_;

@@ -3,8 +3,15 @@
 // written whole or not at all, and batches that keep going.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <tuple>
@@ -337,6 +344,29 @@ TEST(CliCommandTest, AMissingOutputFolderIsMadeInEveryMode)
     EXPECT_EQ(RunCli({"convert", broken, "-o", folder + "/refused/out.glb"}, folder).exitCode, 1);
     EXPECT_FALSE(FileExists(folder + "/refused"));
 }
+
+#ifndef _WIN32
+// A write the system refuses halfway (a file-size limit, which the program
+// inherits, stands in for a full disk): the refusal says why, and the folders
+// made for the output are gone again.
+TEST(CliCommandTest, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFolder)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit limited = {2048, old.rlim_max};
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ProcessResult result = RunCli({"convert", model, "-o", folder + "/made/a/out.glb"}, folder);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, folder + "/made/a/out.glb: cannot write")) << result.err;
+    EXPECT_TRUE(Contains(result.err, std::strerror(EFBIG))) << result.err;
+    EXPECT_FALSE(FileExists(folder + "/made"));
+}
+#endif
 
 TEST(CliCommandTest, AConversionReplacesAnOutputThatIsThere)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -259,6 +261,32 @@ TEST(OutputFileTest, WhatStandsAtTheOldTemporaryNameIsLeftAlone)
 }
 
 #ifndef _WIN32
+// A write the system refuses halfway (a file-size limit stands in for a full
+// disk) says why, names the target and leaves it as it was.
+TEST(OutputFileTest, AWriteThatFailsSaysWhy)
+{
+    const fs::path folder = ScratchFolder();
+    const fs::path target = folder / "out.bin";
+    WriteFile(target, kOld);
+    const std::string expected = "cannot write " + target.string() + ": " + std::strerror(EFBIG);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteWholeFile(target.string(), std::vector<unsigned char>(1 << 20, 'x'), error);
+        _exit(!written && error == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the refusal is not \"" << expected << "\"";
+    EXPECT_EQ(Contents(target), kOld);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>({"out.bin"}));
+}
+
 // A signal that ends the process while a temporary file is open removes it,
 // and the process still dies of that signal; a signal the process ignores
 // (SIGHUP under nohup) stays ignored, and the write goes on.

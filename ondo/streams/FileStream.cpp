@@ -15,7 +15,11 @@ int FileStream::Open(LPCSTR path)
         handle = nullptr;
         return 0;
     }
-    size = GetFileSize(handle, nullptr);
+    // A file of 4 GB or more has the largest size a stream holds, so that
+    // every size check refuses it instead of seeing its low 32 bits.
+    DWORD high = 0;
+    const DWORD low = GetFileSize(handle, &high);
+    size = high != 0 ? 0xFFFFFFFFu : low;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // file: one contract for both, then what differs between them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -147,6 +148,20 @@ TEST(StreamTest, OpenFileIsNotShared)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     stream.Close();
     EXPECT_EQ(second.Open(file.path.c_str()), 1);
+}
+
+// A file past 4 GB (sparse here) is as large as a stream's size can say, not
+// the few bytes past the 4 GB its low 32 bits would make it.
+TEST(StreamTest, FileOfFourGigabytesOrMoreHasTheLargestSize)
+{
+    TempFile file("ondo_stream_huge.bin", "");
+    std::error_code failure;
+    std::filesystem::resize_file(file.path, (uint64_t(1) << 32) + 100, failure);
+    if (failure)
+        GTEST_SKIP() << "no sparse file of 4 GB here: " << failure.message();
+    ondo::FileStream stream;
+    ASSERT_EQ(stream.Open(file.path.c_str()), 1);
+    EXPECT_EQ(stream.size, 0xFFFFFFFFu);
 }
 
 TEST(StreamTest, MissingSourcesLeaveTheStreamEmpty)

@@ -1,5 +1,5 @@
-// md2stage-cli info [--json] FILE...: what is in MD2 models and images, and
-// why one does not load.
+// md2stage-cli info [--json] [--sequences TABLE] FILE...: what is in MD2
+// models and images, and why one does not load.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,6 +23,7 @@ namespace {
 struct InfoOptions {
     std::vector<std::string> files;
     bool json = false;
+    std::string sequencesFile; // an animation table in the .anm form for every model; empty for none
 };
 
 enum class FileKind { Model, Image, Unknown };
@@ -73,12 +74,24 @@ Described Present(const Report& report, bool json, Json toJson, Text printText)
     return described;
 }
 
-Described Describe(const std::string& path, bool json)
+// A table the user names and the model cannot take refuses the report, so
+// that a wrong table is not taken for the model's animations.
+Described DescribeModelFile(const std::string& path, const InfoOptions& options)
 {
+    const ModelReport report = DescribeModel(path, kViewerScale, options.sequencesFile);
+    Described described = Present(report, options.json, ModelJson, PrintModelText);
+    if (described.refusal.empty() && !options.sequencesFile.empty() && !report.animationTableError.empty())
+        described.refusal = report.animationTableError;
+    return described;
+}
+
+Described Describe(const std::string& path, const InfoOptions& options)
+{
+    const bool json = options.json;
     try {
         switch (KindOf(path)) {
         case FileKind::Model:
-            return Present(DescribeModel(path), json, ModelJson, PrintModelText);
+            return DescribeModelFile(path, options);
         case FileKind::Image:
             return Present(DescribeImage(path), json, ImageJson, PrintImageText);
         case FileKind::Unknown:
@@ -110,7 +123,7 @@ int RunInfo(const InfoOptions& options)
     const std::vector<FoundFile> files = FindFiles(options.files, IsModelOrImage);
     int code = kExitDone;
     ForEachInOrder<Described>(
-        files.size(), kMaxWorkers, [&](size_t i) { return Describe(files[i].path, options.json); },
+        files.size(), kMaxWorkers, [&](size_t i) { return Describe(files[i].path, options); },
         [&](size_t i, const Described& described) {
             if (!options.json && i > 0)
                 std::cout << '\n';
@@ -132,5 +145,8 @@ void AddInfoCommand(CLI::App& app)
         "info", "What is in MD2 models and images (PCX, BMP, PNG, TGA, JPEG), and why one does not load");
     info->add_option("FILE", options->files, "MD2 models, images, or folders to search for them")->required();
     info->add_flag("--json", options->json, "One JSON object a line for each file (keys in docs/cli.md)");
+    info->add_option("--sequences", options->sequencesFile,
+                     "An animation table for every model, lines \"name start end [fps]\" (frames from 0)")
+        ->check(CLI::ExistingFile);
     info->callback([options] { FinishCommand(RunInfo(*options)); });
 }

@@ -93,7 +93,17 @@ void FillBounds(const ondo::MD2Model& model, ModelReport& report)
     }
 }
 
-void FillLoaded(const ondo::MD2Model& model, ModelReport& report)
+void FillAnimations(const ondo::MD2Model& model, const std::string& givenTable, ModelReport& report)
+{
+    const ondo::FoundAnimations found =
+        givenTable.empty() ? ondo::FindAnimations(report.path, model.GetFrames(), model.GetFrameCount())
+                           : ondo::AnimationsFromTable(givenTable, model.GetFrames(), model.GetFrameCount());
+    report.animations = found.animations;
+    report.animationTable = found.tablePath;
+    report.animationTableError = found.error;
+}
+
+void FillLoaded(const ondo::MD2Model& model, const std::string& animationTable, ModelReport& report)
 {
     LookUpSkins(report.path, model, report);
     report.frames = model.GetFrameCount();
@@ -102,6 +112,7 @@ void FillLoaded(const ondo::MD2Model& model, ModelReport& report)
     report.triangles = static_cast<uint32_t>(model.header.numTriangles);
     report.drawing = SummariseDrawing(model);
     report.sequences = ViewerSequences(model);
+    FillAnimations(model, animationTable, report);
     FillBounds(model, report);
     report.bytesInMemory = ModelMemoryBytes(model);
     report.caveat = ondo::FormatCaveat(model.header);
@@ -143,7 +154,7 @@ uint64_t ModelMemoryBytes(const ondo::MD2Model& model)
     return bytes;
 }
 
-ModelReport DescribeModel(const std::string& path, float scale)
+ModelReport DescribeModel(const std::string& path, float scale, const std::string& animationTable)
 {
     ModelReport report;
     report.path = path;
@@ -155,6 +166,6 @@ ModelReport DescribeModel(const std::string& path, float scale)
     ondo::MD2Model model;
     report.loads = LoadModelFile(path, scale, model, report.failure);
     if (report.loads)
-        FillLoaded(model, report);
+        FillLoaded(model, animationTable, report);
     return report;
 }

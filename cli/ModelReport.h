@@ -1,6 +1,7 @@
 // What md2stage-cli info tells about an MD2 file: whether it loads and why
 // not, its header, its skins and what the lookup finds for them, its counts,
 // how it is drawn, its sequences in the order the viewer's A key walks them,
+// its animations (from a table beside it or given, else its frame names),
 // its bounds, and its size on disk and in memory. Gathered here, printed by
 // ReportText and ReportJson.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "export/ViewerModel.h"
+#include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2Model.h"
 
 struct SkinRow {
@@ -52,13 +54,18 @@ struct ModelReport {
     uint32_t triangles = 0;
     DrawingSummary drawing;
     std::vector<SequenceRow> sequences;
-    bool hasBounds = false; // frames with vertices
+    std::vector<ondo::Animation> animations;
+    std::string animationTable;      // the table they come from; empty for the frame names
+    std::string animationTableError; // a table that was refused, with its path and reason
+    bool hasBounds = false;          // frames with vertices
     Bounds firstFrame;
     Bounds allFrames;
     uint64_t bytesInMemory = 0;
 };
 
-ModelReport DescribeModel(const std::string& path, float scale = kViewerScale);
+// animationTable: a table in the .anm form to use instead of the one beside
+// the model; empty for none.
+ModelReport DescribeModel(const std::string& path, float scale = kViewerScale, const std::string& animationTable = {});
 
 // The bytes a loaded model holds on the heap, with the model object itself.
 uint64_t ModelMemoryBytes(const ondo::MD2Model& model);

@@ -69,6 +69,18 @@ json SequencesJson(const std::vector<SequenceRow>& sequences)
     return rows;
 }
 
+json AnimationsJson(const std::vector<ondo::Animation>& animations)
+{
+    json rows = json::array();
+    for (const ondo::Animation& animation : animations) {
+        rows.push_back({{"name", animation.name},
+                        {"first", animation.first},
+                        {"last", animation.last},
+                        {"fps", animation.fps > 0 ? json(ShortestDecimal(animation.fps)) : json()}});
+    }
+    return rows;
+}
+
 json OrNull(bool known, json value) { return known ? std::move(value) : json(); }
 
 } // namespace
@@ -108,6 +120,10 @@ json ModelJson(const ModelReport& report)
         {"triangles", OrNull(loads, report.triangles)},
         {"drawing", OrNull(loads, DrawingJson(report.drawing))},
         {"sequences", OrNull(loads, SequencesJson(report.sequences))},
+        {"animations", OrNull(loads, AnimationsJson(report.animations))},
+        {"animationTable", loads && !report.animationTable.empty() ? json(report.animationTable) : json()},
+        {"animationTableError",
+         loads && !report.animationTableError.empty() ? json(report.animationTableError) : json()},
         {"bounds", bounds},
         {"bytesInMemory", OrNull(loads, report.bytesInMemory)},
     };

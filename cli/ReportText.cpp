@@ -99,6 +99,27 @@ void PrintSequences(const std::vector<SequenceRow>& sequences, std::ostream& out
     }
 }
 
+void PrintAnimations(const ModelReport& report, std::ostream& out)
+{
+    if (!report.animationTableError.empty())
+        Fact(out, "animation table", "refused: " + PrintableText(report.animationTableError));
+    const std::string source =
+        report.animationTable.empty() ? "from the frame names" : "from " + PrintableText(report.animationTable);
+    Fact(out, "animations", std::to_string(report.animations.size()) + ", " + source + ":");
+    size_t nameWidth = 5;
+    for (const ondo::Animation& animation : report.animations)
+        nameWidth = std::max(nameWidth, PrintableText(animation.name).size());
+    for (const ondo::Animation& animation : report.animations) {
+        const uint32_t frames = animation.last - animation.first + 1;
+        out << "    " << std::left << std::setw(static_cast<int>(nameWidth)) << PrintableText(animation.name) << "  "
+            << std::right << std::setw(5) << animation.first << " - " << std::setw(5) << animation.last << "  "
+            << std::setw(5) << frames << (frames == 1 ? " frame" : " frames");
+        if (animation.fps > 0)
+            out << ", " << ShortestDecimal(animation.fps) << " fps";
+        out << '\n';
+    }
+}
+
 } // namespace
 
 std::string PrintableText(const std::string& text)
@@ -133,6 +154,7 @@ void PrintModelText(const ModelReport& report, std::ostream& out)
         Fact(out, "triangles", std::to_string(report.triangles));
         PrintDrawing(report.drawing, out);
         PrintSequences(report.sequences, out);
+        PrintAnimations(report, out);
         if (report.hasBounds) {
             Fact(out, "bounds, frame 0", BoundsText(report.firstFrame));
             Fact(out, "bounds, all", BoundsText(report.allFrames));

@@ -423,6 +423,45 @@ TEST(CliCommandTest, ABatchConvertsEveryModelAndSumsUp)
     EXPECT_EQ(FolderEntries(folder + "/out/sub"), std::vector<std::string>({"B.glb"}));
 }
 
+formats::Bytes QuakeTwoLikeModel()
+{
+    std::vector<std::string> names = Numbered("stand", 2);
+    for (const char* name : {"pain101", "pain102", "pain201", "pain202", "pain301"})
+        names.push_back(name);
+    return formats::WriteMD2(clitest::SeamModel(names));
+}
+
+TEST(CliCommandTest, InfoListsTheAnimationsBesideTheSequences)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "q/tris.md2", QuakeTwoLikeModel());
+    const ProcessResult byNames = RunCli({"info", "--json", model}, folder);
+    ASSERT_EQ(byNames.exitCode, 0) << byNames.err;
+    const auto fromNames = nlohmann::ordered_json::parse(byNames.out);
+    EXPECT_EQ(fromNames["sequences"].size(), 3u); // [All], stand, pain
+    EXPECT_EQ(fromNames["animations"].dump(),
+              R"([{"name":"stand","first":0,"last":1,"fps":null},{"name":"pain1","first":2,"last":3,"fps":null},)"
+              R"({"name":"pain2","first":4,"last":5,"fps":null},{"name":"pain3","first":6,"last":6,"fps":null}])");
+    EXPECT_TRUE(fromNames["animationTable"].is_null());
+
+    const std::string table = WriteFixture(folder, "q/tris.anm", {'a', 'l', 'l', ' ', '0', ' ', '9', ' ', '8', '\n'});
+    const ProcessResult beside = RunCli({"info", model}, folder);
+    ASSERT_EQ(beside.exitCode, 0) << beside.err;
+    EXPECT_TRUE(Contains(beside.out, "  animations        1, from " + table +
+                                         ":\n"
+                                         "    all        0 -     6      7 frames, 8 fps\n"))
+        << beside.out;
+
+    const std::string given = WriteFixture(folder, "mine.txt", {'r', 'u', 'n', ' ', '1', '0', ' ', '1', '2', '\n'});
+    const ProcessResult refused = RunCli({"info", "--json", "--sequences", given, model}, folder);
+    EXPECT_EQ(refused.exitCode, 1);
+    const auto fromRefused = nlohmann::ordered_json::parse(refused.out);
+    EXPECT_EQ(fromRefused["animationTableError"],
+              given + ": line 1: \"run\" starts at frame 10, past the 7 frames of the model");
+    EXPECT_EQ(fromRefused["animations"].size(), 4u); // the frame names' animations
+    EXPECT_TRUE(Contains(refused.err, "md2stage-cli: " + model + ": " + given + ": line 1: ")) << refused.err;
+}
+
 TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
 {
     const std::string folder = ScratchFolder();
@@ -444,9 +483,27 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
             names.push_back(item.key());
         return names;
     };
-    const std::vector<std::string> modelKeys = {
-        "file", "kind",   "bytesOnDisk", "loads",     "failure",   "warning", "header",    "skins",  "skinsNotLookedUp",
-        "skin", "frames", "vertices",    "texCoords", "triangles", "drawing", "sequences", "bounds", "bytesInMemory"};
+    const std::vector<std::string> modelKeys = {"file",
+                                                "kind",
+                                                "bytesOnDisk",
+                                                "loads",
+                                                "failure",
+                                                "warning",
+                                                "header",
+                                                "skins",
+                                                "skinsNotLookedUp",
+                                                "skin",
+                                                "frames",
+                                                "vertices",
+                                                "texCoords",
+                                                "triangles",
+                                                "drawing",
+                                                "sequences",
+                                                "animations",
+                                                "animationTable",
+                                                "animationTableError",
+                                                "bounds",
+                                                "bytesInMemory"};
     EXPECT_EQ(keys(objects[0]), modelKeys);
     EXPECT_EQ(keys(objects[1]), modelKeys);
     EXPECT_EQ(keys(objects[2]), std::vector<std::string>({"file", "kind", "bytesOnDisk", "format", "loads", "failure",
@@ -458,6 +515,8 @@ TEST(CliCommandTest, InfoJsonHasTheDocumentedKeysForEveryKindOfFile)
     EXPECT_EQ(objects[0]["sequences"].size(), 3u);
     EXPECT_EQ(objects[0]["sequences"][0]["name"], "[All]");
     EXPECT_EQ(objects[0]["sequences"][2]["name"], "run");
+    EXPECT_EQ(objects[0]["animations"].size(), 2u);
+    EXPECT_TRUE(objects[1]["animations"].is_null());
     EXPECT_EQ(objects[1]["loads"], false);
     EXPECT_TRUE(objects[1]["frames"].is_null());
     EXPECT_EQ(objects[2]["width"], 4);

@@ -117,7 +117,7 @@ void AddRenderCommand(CLI::App& app, const RenderRunner& run)
                              ->check(CLI::NonNegativeNumber);
     render
         ->add_option("--sequence", request.sequence,
-                     "The sequence to show (its first frame, its row, or its animation)")
+                     "The sequence or animation to show (its first frame, its row, or its animation)")
         ->excludes(frame);
     render->add_option("--size", options->size,
                        "WIDTHxHEIGHT of the picture (of each cell with --sheet); the viewer's 346x477 by default, "

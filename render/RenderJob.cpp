@@ -11,6 +11,7 @@
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
 #include "render/RenderOutput.h"
+#include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
@@ -194,7 +195,9 @@ bool RenderJob::ChooseFrames(std::string& error)
         return false;
     }
     FrameRun chosen;
-    if (!request.sequence.empty() && !FindSequence(model, request.sequence, chosen)) {
+    if (!request.sequence.empty() && !FindSequence(model, request.sequence, chosen) &&
+        !FindAnimation(ondo::FindAnimations(request.model, model.GetFrames(), model.GetFrameCount()).animations,
+                       request.sequence, chosen)) {
         error = request.model + ": no sequence named \"" + request.sequence + "\"" + SequenceNames(model);
         return false;
     }

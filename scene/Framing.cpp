@@ -96,6 +96,20 @@ bool FindSequence(const ondo::MD2Model& model, const std::string& name, FrameRun
     return false;
 }
 
+bool FindAnimation(const std::vector<ondo::Animation>& animations, const std::string& name, FrameRun& run)
+{
+    for (const ondo::Animation& animation : animations) {
+        if (SameName(name, animation.name.c_str())) {
+            run.name = animation.name;
+            run.frames.clear();
+            for (uint32_t frame = animation.first; frame <= animation.last; ++frame)
+                run.frames.push_back(frame);
+            return true;
+        }
+    }
+    return false;
+}
+
 void AddFrameBounds(const ondo::MD2Model& model, const std::vector<uint32_t>& frames, Bounds& bounds)
 {
     if (model.header.numVertices <= 0)

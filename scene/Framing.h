@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2Model.h"
 
 struct Bounds {
@@ -34,6 +35,9 @@ std::vector<FrameRun> SequenceRuns(const ondo::MD2Model& model);
 FrameRun AllFrames(const ondo::MD2Model& model);
 // The sequence of that name (compared without regard to case); false when the model has none.
 bool FindSequence(const ondo::MD2Model& model, const std::string& name, FrameRun& run);
+
+// The animation of that name (compared without regard to case); false when there is none.
+bool FindAnimation(const std::vector<ondo::Animation>& animations, const std::string& name, FrameRun& run);
 
 // The bounds of the listed frames of model that it has (frames it lacks are skipped).
 void AddFrameBounds(const ondo::MD2Model& model, const std::vector<uint32_t>& frames, Bounds& bounds);

@@ -274,6 +274,37 @@ TEST_F(RenderTest, AnimationShowsEachFrameOrItsBlendsAtTheRate)
     }
 }
 
+// A sequence by its name first, as before; else an animation of the model:
+// a Quake II variant, or one of the table beside it.
+TEST_F(RenderTest, SequenceTakesAnAnimationsName)
+{
+    const std::string model = BoxFile(column, {"pain101", "pain102", "pain201", "pain202", "pain203"}, "tris.md2");
+    const struct {
+        std::string sequence;
+        std::vector<uint32_t> frames;
+    } cases[] = {{"pain", {0, 1, 2, 3, 4}}, {"PAIN2", {2, 3, 4}}, {"pain1", {0, 1}}};
+    for (const auto& c : cases) {
+        RenderRequest request;
+        request.model = model;
+        request.sequence = c.sequence;
+        request.kind = RenderKind::Animation;
+        RenderJob job(request);
+        std::string error;
+        ASSERT_TRUE(job.Prepare(error)) << c.sequence << ": " << error;
+        ASSERT_EQ(job.Runs().size(), 1u);
+        EXPECT_EQ(job.Runs()[0].frames, c.frames) << c.sequence;
+    }
+    files.Write("tris.anm", {'h', 'i', 't', ' ', '3', ' ', '4', '\n'});
+    RenderRequest request;
+    request.model = model;
+    request.sequence = "hit";
+    request.kind = RenderKind::Animation;
+    RenderJob job(request);
+    std::string error;
+    ASSERT_TRUE(job.Prepare(error)) << error;
+    EXPECT_EQ(job.Runs()[0].frames, std::vector<uint32_t>({3, 4}));
+}
+
 TEST_F(RenderTest, RefusedInputsNameTheFileAndWriteNothing)
 {
     const std::string model = Column();

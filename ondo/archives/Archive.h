@@ -22,6 +22,11 @@ public:
 
     const std::vector<ArchiveEntry>& GetEntries() const { return entries; }
 
+    // Why entries of the directory were left out of GetEntries: names that
+    // could lead out of the archive (absolute, a drive letter, a ".." part),
+    // or empty. Every other entry is read as usual.
+    const std::vector<std::string>& GetLeftOut() const { return leftOut; }
+
     // The index of the first entry of that name, compared as the games compare
     // names: without regard to case, '\' and '/' alike; -1 when there is none.
     int FindEntry(const std::string& name) const;
@@ -34,6 +39,7 @@ public:
 
 protected:
     std::vector<ArchiveEntry> entries;
+    std::vector<std::string> leftOut;
 };
 
 // The name in the form the lookup compares: lower case, '/' separators.

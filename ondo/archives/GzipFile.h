@@ -11,7 +11,8 @@ class GzipFile : public Archive {
 public:
     // Reads the header and trailer from the stream, which must outlive the
     // archive. The entry is named by the header's file name, else by
-    // fallbackName (a caller passes the file's name without ".gz").
+    // fallbackName (a caller passes the file's name without ".gz"). A name
+    // that could lead out of a folder refuses the file, its one entry.
     bool Open(Stream& stream, const std::string& fallbackName, std::string& reason);
 
     // Inflates the member and checks its CRC-32 and size against the trailer.

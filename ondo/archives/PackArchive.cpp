@@ -17,6 +17,7 @@ const uint32_t kEntrySize = 64;
 bool PackArchive::Open(Stream& stream, std::string& reason)
 {
     entries.clear();
+    leftOut.clear();
     places_.clear();
     stream_ = nullptr;
     std::vector<uint8_t> header;
@@ -47,6 +48,7 @@ bool PackArchive::Open(Stream& stream, std::string& reason)
                    "the pack directory", reason) ||
         !ReadDirectory(directory, stream.size, reason)) {
         entries.clear();
+        leftOut.clear();
         places_.clear();
         return false;
     }
@@ -74,8 +76,11 @@ bool PackArchive::ReadDirectory(const std::vector<uint8_t>& directory, uint64_t 
             return false;
         }
         const std::string name(reinterpret_cast<const char*>(record), static_cast<const uint8_t*>(end) - record);
-        if (!CheckArchiveEntryName(name, reason))
-            return false;
+        std::string nameReason;
+        if (!CheckArchiveEntryName(name, nameReason)) {
+            leftOut.push_back(nameReason);
+            continue;
+        }
         const int32_t offset = static_cast<int32_t>(ReadU32(record + 56));
         const int32_t length = static_cast<int32_t>(ReadU32(record + 60));
         if (offset < 0 || length < 0 || static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > fileSize) {

@@ -43,6 +43,7 @@ long FindEndRecord(const std::vector<uint8_t>& tail)
 bool ZipArchive::Open(Stream& stream, std::string& reason)
 {
     entries.clear();
+    leftOut.clear();
     places_.clear();
     stream_ = nullptr;
     const uint64_t tailSize = std::min<uint64_t>(stream.size, kEndSize + kMaxCommentSize);
@@ -77,6 +78,7 @@ bool ZipArchive::Open(Stream& stream, std::string& reason)
     if (!ReadRange(stream, directoryOffset, directorySize, directory, "the central directory", reason) ||
         !ReadCentralDirectory(directory, count, reason)) {
         entries.clear();
+        leftOut.clear();
         places_.clear();
         return false;
     }
@@ -135,8 +137,11 @@ bool ZipArchive::ReadCentralEntry(const std::vector<uint8_t>& directory, size_t&
     }
     if (!name.empty() && (name.back() == '/' || name.back() == '\\') && size == 0)
         return true; // a folder: nothing to read
-    if (!CheckArchiveEntryName(name, reason))
-        return false;
+    std::string nameReason;
+    if (!CheckArchiveEntryName(name, nameReason)) {
+        leftOut.push_back(nameReason);
+        return true;
+    }
     if (flags & (kFlagEncrypted | kFlagStrongEncryption)) {
         reason = "entry \"" + name + "\" is encrypted (not supported)";
         return false;

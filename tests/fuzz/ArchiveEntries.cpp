@@ -25,7 +25,9 @@ const size_t kEntriesRead = 64;
 void CheckEntries(ondo::Archive& archive)
 {
     const std::vector<ondo::ArchiveEntry>& entries = archive.GetEntries();
-    FUZZ_CHECK(entries.size() <= ondo::ArchiveLimits::kMaxEntries);
+    FUZZ_CHECK(entries.size() + archive.GetLeftOut().size() <= ondo::ArchiveLimits::kMaxEntries);
+    for (const std::string& leftOut : archive.GetLeftOut())
+        FUZZ_CHECK(!leftOut.empty());
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string reason;
         FUZZ_CHECK(ondo::CheckArchiveEntryName(entries[i].name, reason));
@@ -58,7 +60,7 @@ void ReadAs(const uint8_t* data, size_t size, const Names&... names)
     std::string reason;
     if (!archive.Open(stream, names..., reason)) {
         FUZZ_CHECK(!reason.empty());
-        FUZZ_CHECK(archive.GetEntries().empty());
+        FUZZ_CHECK(archive.GetEntries().empty() && archive.GetLeftOut().empty());
         return;
     }
     CheckEntries(archive);

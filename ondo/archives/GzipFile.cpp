@@ -19,11 +19,11 @@ const uint8_t kFlagName = 0x08;
 const uint8_t kFlagComment = 0x10;
 const uint8_t kFlagsReserved = 0xE0;
 
-// Moves at past a NUL-terminated field of at most maxLength bytes; false if
-// the field has no NUL in time.
-bool SkipTerminated(const std::vector<uint8_t>& file, size_t& at, size_t maxLength, std::string* field)
+// Moves at past a NUL-terminated field of at most maxLength bytes that ends
+// before end (the trailer); false if the field has no NUL in time.
+bool SkipTerminated(const std::vector<uint8_t>& file, size_t end, size_t& at, size_t maxLength, std::string* field)
 {
-    for (size_t i = at; i < file.size() && i - at <= maxLength; ++i) {
+    for (size_t i = at; i < end && i - at <= maxLength; ++i) {
         if (file[i] == 0) {
             if (field)
                 field->assign(reinterpret_cast<const char*>(&file[at]), i - at);
@@ -60,11 +60,12 @@ bool GzipFile::ReadHeader(const std::vector<uint8_t>& file, std::string& name, s
         }
         at += 2 + ReadU16(&file[at]);
     }
-    if ((flags & kFlagName) && !SkipTerminated(file, at, ArchiveLimits::kMaxZipName, &name)) {
-        reason = "the gzip file name has no NUL within " + std::to_string(ArchiveLimits::kMaxZipName) + " bytes";
+    if ((flags & kFlagName) && !SkipTerminated(file, end, at, ArchiveLimits::kMaxZipName, &name)) {
+        reason = "the gzip file name has no NUL within " + std::to_string(ArchiveLimits::kMaxZipName) +
+                 " bytes before the trailer";
         return false;
     }
-    if ((flags & kFlagComment) && !SkipTerminated(file, at, end, nullptr)) {
+    if ((flags & kFlagComment) && !SkipTerminated(file, end, at, end, nullptr)) {
         reason = "the gzip comment has no NUL before the end of the file";
         return false;
     }

@@ -208,6 +208,11 @@ std::vector<Row> Rows()
              b.insert(b.begin() + 10 + 9, {0x12, 0x34});
          }),
          kRefusedOnOpen, "the gzip header CRC 13330"},
+        // The header's fields end before the trailer; else the header CRC was read past the file.
+        {"gzip comment running into the trailer",
+         {0x1f, 0x8b, 8, 0x12, 0, 0, 0, 0, 0, 3, 'a', 'b', 'c', 'd', 0, 0, 0, 0},
+         kRefusedOnOpen,
+         "the gzip comment has no NUL before the end of the file"},
         {"gzip wrong CRC", GzipPatched([](Bytes& b) { b[b.size() - 8] ^= 1; }), kRefusedOnRead,
          "the gzip data has CRC-32"},
         {"gzip size short of the data", GzipPatched([](Bytes& b) { PatchU32(b, b.size() - 4, kModelSize - 1); }),

@@ -21,3 +21,11 @@ set_target_properties(stb_image PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${MD2_S
 set(MD2_STB_IMAGE_COMPILE_OPTIONS
     $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=shift-exponent>
     $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=shift>)
+
+# zlib, for the archive readers' inflate and the fixture writers' deflate:
+# Debian's zlib1g-dev, and in the cross build libz-mingw-w64-dev's static
+# library, so that the Windows programs need no zlib DLL.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB REQUIRED)

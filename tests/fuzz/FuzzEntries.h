@@ -36,4 +36,10 @@ void FrameModel(const uint8_t* data, size_t size);
 // asset convert writes of a model that loads.
 void ConvertModel(const uint8_t* data, size_t size);
 
+// PackArchive, ZipArchive and GzipFile over the bytes: their directories,
+// then every entry read (inflated and checked for zip and gzip).
+void ReadPack(const uint8_t* data, size_t size);
+void ReadZip(const uint8_t* data, size_t size);
+void ReadGzip(const uint8_t* data, size_t size);
+
 } // namespace fuzz

@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "ondo/archives/OpenArchive.h"
 #include "ondo/md2/MD2Model.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzEntries.h"
@@ -38,7 +40,8 @@ const std::map<std::string, Entry>& Entries()
     static const std::map<std::string, Entry> entries = {
         {"md2", fuzz::LoadModel},      {"pcx", fuzz::DecodePcx},          {"bmp", fuzz::DecodeBmp},
         {"stb", fuzz::DecodeStbImage}, {"texture", fuzz::PrepareTexture}, {"frame", fuzz::FrameModel},
-        {"gltf", fuzz::ConvertModel},
+        {"gltf", fuzz::ConvertModel},  {"pak", fuzz::ReadPack},           {"zip", fuzz::ReadZip},
+        {"gzip", fuzz::ReadGzip},
     };
     return entries;
 }
@@ -86,6 +89,13 @@ bool Accepted(const fuzz::Input& seed)
     if (seed.target == "md2" || seed.target == "frame" || seed.target == "gltf") {
         ondo::MD2Model model;
         return model.LoadFromMemory(begin, static_cast<uint32_t>(seed.bytes.size()), 1.0f) == 1;
+    }
+    if (seed.target == "pak" || seed.target == "zip" || seed.target == "gzip") {
+        std::string reason;
+        const auto archive =
+            ondo::OpenArchive(std::make_unique<testsupport::MemoryStream>(seed.bytes), "tris.md2", reason);
+        std::vector<uint8_t> bytes;
+        return archive && !archive->GetEntries().empty() && archive->ReadEntry(0, bytes, reason);
     }
     if (seed.target == "texture") {
         const int kind = begin[0] & 2 ? ondo::Stream::kindResource : ondo::Stream::kindFile;

@@ -1,7 +1,7 @@
 // fuzz_seeds <folder> [asset...]: writes the seed inputs of the fuzz targets
-// into one subfolder per target (md2, pcx, bmp, stb, texture, gltf). The assets given
-// (the viewer's embedded .md2 and .pcx files) join the written ones; a PCX
-// asset also seeds the texture target.
+// into one subfolder per target (md2, pcx, bmp, stb, texture, gltf, pak, zip,
+// gzip). The assets given (the viewer's embedded .md2 and .pcx files) join the
+// written ones; a PCX asset also seeds the texture target.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

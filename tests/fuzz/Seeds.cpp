@@ -209,6 +209,24 @@ std::vector<Named> StbSeeds()
     return seeds;
 }
 
+// A model and its skin under their game-root path, in each kind of archive,
+// and a gzip'd model with its name and one without.
+std::vector<Input> ArchiveSeeds()
+{
+    const std::vector<Named> models = MD2Seeds();
+    const std::vector<Named> skins = PcxSeeds();
+    const Bytes& model = models.front().bytes;
+    const Bytes& skin = skins.front().bytes;
+    const std::vector<formats::ArchiveMember> members = {{"models/monsters/tank/tris.md2", model, true},
+                                                         {"models/monsters/tank/skin.pcx", skin, false}};
+    return {
+        {"pak", "tank.pak", formats::WritePak(members)},
+        {"zip", "tank.pk3", formats::WriteZip(members)},
+        {"gzip", "tris.md2.gz", formats::WriteGzip(model, "tris.md2")},
+        {"gzip", "unnamed.md2.gz", formats::WriteGzip(model, "")},
+    };
+}
+
 } // namespace
 
 Bytes TextureInput(Decoder decoder, bool resource, int maxSizeExponent, const Bytes& image)
@@ -242,6 +260,8 @@ std::vector<Input> Seeds()
         seeds.push_back({"stb", seed.name, seed.bytes});
         seeds.push_back({"texture", "texture-" + seed.name, TextureInput(Decoder::Stb, false, 3, seed.bytes)});
     }
+    for (auto& seed : ArchiveSeeds())
+        seeds.push_back(seed);
     return seeds;
 }
 

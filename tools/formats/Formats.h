@@ -1,4 +1,5 @@
-// Writers of the file formats md2stage reads (MD2, PCX, BMP, ICO, TGA), shared by
+// Writers of the file formats md2stage reads (MD2, PCX, BMP, ICO, TGA, and the
+// pack, zip and gzip archives that hold them), shared by
 // the tests, which build every fixture in code, and by the asset generator.
 // Each writer produces a well-formed file from plain data; tests that need a
 // malformed file patch the returned bytes at the documented offsets.
@@ -133,6 +134,46 @@ struct TgaImage {
 };
 
 Bytes WriteTga(const TgaImage& image);
+
+// ---- Archives: Quake II pack files, zip (pk3), gzip ----
+struct ArchiveMember {
+    std::string name;
+    Bytes bytes;
+    bool deflate = true; // zip: method 8 (deflate), else 0 (stored)
+};
+
+// The header ("PACK", directory offset and length), the members' data, then
+// the directory of 64-byte entries (56-byte name, offset, length).
+Bytes WritePak(const std::vector<ArchiveMember>& members);
+
+// Each member's local header and data, the central directory, and the end
+// record without a comment.
+Bytes WriteZip(const std::vector<ArchiveMember>& members);
+
+// Offsets inside zip records, for tests that patch a written archive.
+enum ZipOffset : size_t {
+    kZipLocalHeaderSize = 30,
+    kZipCentralHeaderSize = 46,
+    kZipCentralFlags = 8,
+    kZipCentralMethod = 10,
+    kZipCentralCrc = 16,
+    kZipCentralCompressedSize = 20,
+    kZipCentralSize = 24,
+    kZipCentralNameLength = 28,
+    kZipCentralLocalOffset = 42,
+    kZipEndSize = 22,
+    kZipEndDiskEntries = 8,
+    kZipEndEntries = 10,
+    kZipEndDirectorySize = 12,
+    kZipEndDirectoryOffset = 16,
+};
+
+// One gzip member: the header (FNAME when name is not empty), the deflate
+// data, the CRC-32 and the size.
+Bytes WriteGzip(const Bytes& bytes, const std::string& name);
+
+// Raw deflate data (no zlib or gzip wrapper) of the bytes, by zlib.
+Bytes DeflateRaw(const Bytes& bytes);
 
 // Writes bytes to a file; returns false on failure.
 bool WriteFileBytes(const std::string& path, const Bytes& bytes);

@@ -38,6 +38,13 @@ public:
     std::unique_ptr<Stream> ownedStream;
 
 protected:
+    // No entries and nothing left out, as before an archive is opened.
+    void ClearEntries()
+    {
+        entries.clear();
+        leftOut.clear();
+    }
+
     std::vector<ArchiveEntry> entries;
     std::vector<std::string> leftOut;
 };

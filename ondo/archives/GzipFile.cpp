@@ -92,8 +92,7 @@ bool GzipFile::ReadHeader(const std::vector<uint8_t>& file, std::string& name, s
 
 bool GzipFile::Open(Stream& stream, const std::string& fallbackName, std::string& reason)
 {
-    entries.clear();
-    leftOut.clear();
+    ClearEntries();
     stream_ = nullptr;
     if (stream.size > ArchiveLimits::kMaxEntrySize) {
         reason = "a gzip file of " + std::to_string(stream.size) + " bytes is past the limit of " +

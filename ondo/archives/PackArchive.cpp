@@ -14,12 +14,16 @@ const uint32_t kEntrySize = 64;
 
 } // namespace
 
-bool PackArchive::Open(Stream& stream, std::string& reason)
+void PackArchive::Forget()
 {
-    entries.clear();
-    leftOut.clear();
+    ClearEntries();
     places_.clear();
     stream_ = nullptr;
+}
+
+bool PackArchive::Open(Stream& stream, std::string& reason)
+{
+    Forget();
     std::vector<uint8_t> header;
     if (!ReadRange(stream, 0, kHeaderSize, header, "the pack header", reason))
         return false;
@@ -47,9 +51,7 @@ bool PackArchive::Open(Stream& stream, std::string& reason)
     if (!ReadRange(stream, static_cast<uint32_t>(offset), static_cast<uint32_t>(length), directory,
                    "the pack directory", reason) ||
         !ReadDirectory(directory, stream.size, reason)) {
-        entries.clear();
-        leftOut.clear();
-        places_.clear();
+        Forget();
         return false;
     }
     stream_ = &stream;

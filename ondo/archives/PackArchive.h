@@ -22,6 +22,9 @@ private:
     };
     bool ReadDirectory(const std::vector<uint8_t>& directory, uint64_t fileSize, std::string& reason);
 
+    // Back to the state of a closed archive.
+    void Forget();
+
     Stream* stream_ = nullptr;
     std::vector<Place> places_;
 };

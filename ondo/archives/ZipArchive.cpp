@@ -40,12 +40,16 @@ long FindEndRecord(const std::vector<uint8_t>& tail)
 
 } // namespace
 
-bool ZipArchive::Open(Stream& stream, std::string& reason)
+void ZipArchive::Forget()
 {
-    entries.clear();
-    leftOut.clear();
+    ClearEntries();
     places_.clear();
     stream_ = nullptr;
+}
+
+bool ZipArchive::Open(Stream& stream, std::string& reason)
+{
+    Forget();
     const uint64_t tailSize = std::min<uint64_t>(stream.size, kEndSize + kMaxCommentSize);
     std::vector<uint8_t> tail;
     if (!ReadRange(stream, stream.size - tailSize, tailSize, tail, "the end of the zip file", reason))
@@ -77,9 +81,7 @@ bool ZipArchive::Open(Stream& stream, std::string& reason)
     std::vector<uint8_t> directory;
     if (!ReadRange(stream, directoryOffset, directorySize, directory, "the central directory", reason) ||
         !ReadCentralDirectory(directory, count, reason)) {
-        entries.clear();
-        leftOut.clear();
-        places_.clear();
+        Forget();
         return false;
     }
     stream_ = &stream;

@@ -29,6 +29,9 @@ private:
     bool ReadCentralEntry(const std::vector<uint8_t>& directory, size_t& at, std::string& reason);
     bool LocateData(const Place& place, uint64_t& dataOffset, std::string& reason);
 
+    // Back to the state of a closed archive.
+    void Forget();
+
     Stream* stream_ = nullptr;
     uint64_t fileSize_ = 0;
     std::vector<Place> places_;

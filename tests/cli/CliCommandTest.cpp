@@ -28,6 +28,7 @@
 
 namespace {
 
+using clitest::Contains;
 using clitest::FileExists;
 using clitest::FolderEntries;
 using clitest::Numbered;
@@ -36,7 +37,16 @@ using clitest::RunCli;
 using clitest::ScratchFolder;
 using clitest::WriteFixture;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// md2stage-cli with these arguments ends with exit code 2, stderr saying says.
+void ExpectUsageError(const std::vector<std::string>& arguments, const std::string& says, const std::string& folder)
+{
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += " " + argument;
+    const ProcessResult result = RunCli(arguments, folder);
+    EXPECT_EQ(result.exitCode, 2) << "md2stage-cli" << line << "\n" << result.err;
+    EXPECT_TRUE(Contains(result.err, says)) << "md2stage-cli" << line << "\n" << result.err;
+}
 
 // The lines of stderr that are not warnings.
 std::vector<std::string> Refusals(const std::string& err)
@@ -246,12 +256,7 @@ TEST(CliCommandTest, AnOutputThatIsAnInputOrOfTheWrongEndingIsRefused)
     for (const Case& c : cases) {
         if ((c.needsLink && !linked) || (c.needsHardLink && !hardLinked))
             continue;
-        std::string line;
-        for (const std::string& argument : c.arguments)
-            line += " " + argument;
-        const ProcessResult result = RunCli(c.arguments, folder);
-        EXPECT_EQ(result.exitCode, 2) << "md2stage-cli" << line << "\n" << result.err;
-        EXPECT_TRUE(Contains(result.err, c.says)) << "md2stage-cli" << line << "\n" << result.err;
+        ExpectUsageError(c.arguments, c.says, folder);
     }
     EXPECT_EQ(FolderEntries(folder), entries);
     EXPECT_EQ(clitest::ReadBytes(model), modelBytes);
@@ -309,12 +314,7 @@ TEST(CliCommandTest, NumbersOutOfTheirRangeAreUsageErrors)
         {{"render", model, "--frame", "-1", "-o", png}, "--frame"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& argument : c.arguments)
-            line += " " + argument;
-        const ProcessResult result = RunCli(c.arguments, folder);
-        EXPECT_EQ(result.exitCode, 2) << "md2stage-cli" << line << "\n" << result.err;
-        EXPECT_TRUE(Contains(result.err, c.says)) << "md2stage-cli" << line << "\n" << result.err;
+        ExpectUsageError(c.arguments, c.says, folder);
     }
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>({"m.md2"}));
 }

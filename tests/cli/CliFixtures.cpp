@@ -94,6 +94,8 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 } // namespace clitest
 
 #include "ondo/md2/MD2Model.h"

@@ -34,6 +34,9 @@ bool FileExists(const std::string& path);
 // The files of a folder, by name, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
+// Whether part stands anywhere in text.
+bool Contains(const std::string& text, const std::string& part);
+
 } // namespace clitest
 
 namespace ondo {

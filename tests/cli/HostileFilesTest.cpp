@@ -25,13 +25,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using clitest::Contains;
 using clitest::Numbered;
 using clitest::ProcessResult;
 using clitest::RunCli;
 using clitest::ScratchFolder;
 using clitest::WriteFixture;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 nlohmann::json FirstJsonLine(const std::string& out)
 {

@@ -13,14 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
-    return text;
-}
-
 bool SameFile(const std::string& a, const std::string& b)
 {
     if (a == b)

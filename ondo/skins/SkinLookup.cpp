@@ -14,6 +14,14 @@
 #include "ondo/textures/ImageFiles.h"
 
 namespace ondo {
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,14 +32,6 @@ const char* const kSkinBaseName = "skin";
 // Folders whose names differ only in case (possible where names are case
 // sensitive) are each tried, up to this many folders per candidate.
 const int kFoldersPerCandidate = 256;
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
-    return text;
-}
 
 bool IsOfKind(const fs::path& path, bool folder)
 {

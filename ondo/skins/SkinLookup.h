@@ -102,4 +102,8 @@ std::vector<SkinCandidate> ListSkinCandidates(const char* meshPath, const MD2Mod
 std::string FindSkin(const char* meshPath, const std::vector<std::string>& storedNames);
 std::string FindSkin(const char* meshPath, const MD2Model& model);
 
+// The text with A to Z in lower case, as file names are compared without
+// regard to case.
+std::string LowerCase(std::string text);
+
 } // namespace ondo

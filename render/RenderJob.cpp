@@ -141,17 +141,17 @@ bool RenderJob::LoadInputs(std::string& error)
 bool RenderJob::LoadSkins(std::string& error)
 {
     stage.largestSkinSquare = request.largestSkinSquare;
-    if (!request.skin.empty() && !stage.LoadModelSkin(request.skin.c_str())) {
-        error = request.skin + ": not a skin that loads: " + stage.SkinFailure();
-        return false;
-    }
-    if (!chosenSkin.empty() && !stage.LoadModelSkin(chosenSkin.c_str())) {
-        error = chosenSkin + ": not a skin that loads: " + stage.SkinFailure();
-        return false;
-    }
-    if (!request.weaponSkin.empty() && !stage.LoadWeaponSkin(request.weaponSkin.c_str())) {
-        error = request.weaponSkin + ": not a skin that loads: " + stage.SkinFailure();
-        return false;
+    const struct {
+        const std::string& path;
+        bool (Stage::*load)(const char*);
+    } given[] = {{request.skin, &Stage::LoadModelSkin},
+                 {chosenSkin, &Stage::LoadModelSkin},
+                 {request.weaponSkin, &Stage::LoadWeaponSkin}};
+    for (const auto& skin : given) {
+        if (!skin.path.empty() && !(stage.*skin.load)(skin.path.c_str())) {
+            error = skin.path + ": not a skin that loads: " + stage.SkinFailure();
+            return false;
+        }
     }
     ondo::SkinLookup lookup;
     if (request.skin.empty() && chosenSkin.empty()) {

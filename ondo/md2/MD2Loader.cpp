@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ondo/files/GamePaths.h"
+#include "ondo/md2/MD2Blocks.h"
 #include "ondo/md2/MD2GLCommandList.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/md2/MD2Model.h"
@@ -28,10 +29,6 @@ namespace {
 static_assert(sizeof(MD2Header) == 68, "MD2Header is the 68-byte file header");
 static_assert(sizeof(MD2Triangle) == 12, "MD2Triangle is the 12-byte file record");
 static_assert(sizeof(MD2TexCoord) == 4, "MD2TexCoord is the 4-byte file record");
-
-const uint32_t kSkinNameSize = 64;
-// How much of a file's frames one read fetches, rounded down to whole frames.
-const uint32_t kFileReadBytes = 256 * 1024;
 
 } // namespace
 
@@ -55,20 +52,8 @@ int MD2Model::LoadFromFile(const char* path, float scale)
 int MD2Model::LoadThroughArchive(const char* path, float scale)
 {
     std::vector<uint8_t> bytes;
-    std::string reason;
-    try {
-        if (!ReadGameFile(path, bytes, reason)) {
-            WriteReason(loadFailure, "%s", reason.c_str());
-            return 0;
-        }
-    } catch (const std::bad_alloc&) {
-        WriteReason(loadFailure, "the model does not fit in memory");
+    if (!ReadWholeModelFile(path, bytes, loadFailure))
         return 0;
-    }
-    if (bytes.size() > 0xFFFFFFFFu) {
-        WriteReason(loadFailure, "the model is larger than 4 GB");
-        return 0;
-    }
     return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), scale);
 }
 
@@ -121,25 +106,13 @@ int MD2Model::Refuse()
 
 int MD2Model::ReadBlocks(MD2Source& source, float scale)
 {
-    DWORD bytesRead = 0;
-    source.ReadSource(&header, sizeof header, &bytesRead, -1);
-    if (bytesRead != sizeof header) {
-        WriteShortHeader(loadFailure, bytesRead);
+    if (!ReadCheckedHeader(source, header, loadFailure))
         return 0;
-    }
-    if (!HeaderFits(header, source.SourceSize(), loadFailure))
-        return Refuse();
-
-    if (header.numSkins != 0) {
-        skins.reset(new MD2SkinName[header.numSkins]());
-        for (int32_t i = 0; i < header.numSkins; ++i) {
-            source.ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
-            skins[i][bytesRead] = '\0';
-        }
-    }
+    ReadSkinNames(source, header, skins);
 
     // The triangles come before the frames so that each frame's normals are
     // computed right after its positions, while they are still in the cache.
+    DWORD bytesRead = 0;
     triangles.resize(static_cast<size_t>(header.numTriangles));
     source.ReadSource(triangles.data(), sizeof(MD2Triangle) * header.numTriangles, &bytesRead, header.offsetTriangles);
     texCoords.resize(static_cast<size_t>(header.numTexCoords));
@@ -156,42 +129,21 @@ int MD2Model::ReadBlocks(MD2Source& source, float scale)
 }
 
 // A memory source is decoded where it lies; a file is read a run of whole
-// frames at a time into one buffer. HeaderFits has checked that every frame
-// lies inside the source.
+// frames at a time. HeaderFits has checked that every frame lies inside the
+// source.
 int MD2Model::ReadFrames(MD2Source& source, float scale)
 {
-    const BYTE* memoryBlock = source.GetMemoryBlock();
     const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
     const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
-    const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
     frames.resize(frameCount);
     FrameNormals normals(triangles.data(), static_cast<uint32_t>(header.numTriangles), vertexCount);
-
-    uint32_t framesPerRead = kFileReadBytes / frameBytes;
-    if (framesPerRead == 0)
-        framesPerRead = 1;
-    if (framesPerRead > frameCount)
-        framesPerRead = frameCount;
-    std::vector<BYTE> buffer(memoryBlock ? 0 : static_cast<size_t>(framesPerRead) * frameBytes);
+    std::vector<BYTE> buffer;
+    FrameRuns runs(source, header, buffer);
 
     for (uint32_t i = 0; i < frameCount; ++i) {
-        const BYTE* stored;
-        if (memoryBlock) {
-            stored = memoryBlock + static_cast<uint32_t>(header.offsetFrames) + static_cast<size_t>(i) * frameBytes;
-        } else {
-            const uint32_t slot = i % framesPerRead;
-            if (slot == 0) {
-                const uint32_t run = frameCount - i < framesPerRead ? frameCount - i : framesPerRead;
-                DWORD bytesRead = 0;
-                source.ReadSource(buffer.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
-            }
-            stored = buffer.data() + static_cast<size_t>(slot) * frameBytes;
-        }
-
+        const BYTE* stored = runs.Frame(i);
         MD2Frame& frame = frames[i];
-        std::memcpy(frame.scale, stored, sizeof frame.scale);
-        std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
-        std::memcpy(frame.name, stored + 24, sizeof frame.name);
+        CopyFrameRecord(stored, frame);
         // Every field is written below: the positions here, the normals next.
         frame.vertices.reset(new MD2Vertex[vertexCount]);
         const uint32_t nonFinite = DecodePositions(stored + kFrameHeaderSize, frame, vertexCount, scale);
@@ -212,17 +164,10 @@ void MD2Model::ReadGLCommands(MD2Source& source)
     GLCommandListPlace place;
     if (!PlaceGLCommandList(header, source.SourceSize(), place, glCommandFallback))
         return;
-    const BYTE* memoryBlock = source.GetMemoryBlock();
-    bool read;
-    if (memoryBlock) {
-        read = ReadGLCommandList(memoryBlock + place.offset, place.size, header.numVertices, glCommands,
-                                 glCommandFallback);
-    } else {
-        std::vector<BYTE> rest(place.size);
-        DWORD bytesRead = 0;
-        source.ReadSource(rest.data(), place.size, &bytesRead, header.offsetGLCommands);
-        read = ReadGLCommandList(rest.data(), bytesRead, header.numVertices, glCommands, glCommandFallback);
-    }
+    std::vector<BYTE> scratch;
+    uint32_t size = 0;
+    const BYTE* list = ReadGLCommandBytes(source, place, scratch, size);
+    const bool read = ReadGLCommandList(list, size, header.numVertices, glCommands, glCommandFallback);
     if (read)
         glCommandFallback[0] = '\0';
 }

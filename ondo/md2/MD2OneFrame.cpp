@@ -5,10 +5,10 @@
 // has its header pointed at the frame.
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "ondo/files/GamePaths.h"
+#include "ondo/md2/MD2Blocks.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/md2/MD2Model.h"
 #include "ondo/md2/MD2Positions.h"
@@ -54,13 +54,10 @@ struct Block {
 bool CopyOneFrame(MD2Source& source, uint32_t frame, std::vector<uint8_t>& copy)
 {
     MD2Header header;
-    DWORD bytesRead = 0;
-    source.ReadSource(&header, sizeof header, &bytesRead, 0);
-    const uint32_t fileSize = source.SourceSize();
     char unused[MD2Model::kReasonSize];
-    if (bytesRead != sizeof header || !HeaderFits(header, fileSize, unused) ||
-        frame >= static_cast<uint32_t>(header.numFrames))
+    if (!ReadCheckedHeader(source, header, unused) || frame >= static_cast<uint32_t>(header.numFrames))
         return false;
+    const uint32_t fileSize = source.SourceSize();
     // A list the load reads runs from its offset to the end of the file; the
     // reason a misplaced one gives names the file's size, so such a file is
     // not copied.
@@ -86,6 +83,7 @@ bool CopyOneFrame(MD2Source& source, uint32_t frame, std::vector<uint8_t>& copy)
         total += block.size;
     copy.resize(total);
     size_t at = sizeof header;
+    DWORD bytesRead = 0;
     for (const Block& block : blocks) {
         if (block.size == 0)
             continue; // its offset stays as the file gives it
@@ -129,20 +127,8 @@ int MD2Model::LoadFrameFromFile(const char* path, float scale, uint32_t frame)
 int MD2Model::LoadWholeFileFrame(const char* path, float scale, uint32_t frame)
 {
     std::vector<uint8_t> bytes;
-    std::string reason;
-    try {
-        if (!ReadGameFile(path, bytes, reason)) {
-            WriteReason(loadFailure, "%s", reason.c_str());
-            return 0;
-        }
-    } catch (const std::bad_alloc&) {
-        WriteReason(loadFailure, "the model does not fit in memory");
+    if (!ReadWholeModelFile(path, bytes, loadFailure))
         return 0;
-    }
-    if (bytes.size() > 0xFFFFFFFFu) {
-        WriteReason(loadFailure, "the model is larger than 4 GB");
-        return 0;
-    }
     if (!KeepOneFrame(bytes, frame)) {
         WriteReason(loadFailure, "the model has no frame %u", static_cast<unsigned>(frame));
         return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ondo/files/GamePaths.h"
+#include "ondo/md2/MD2Blocks.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/md2/MD2Positions.h"
 #include "ondo/md2/MD2Sequences.h"
@@ -20,9 +21,6 @@
 namespace ondo {
 namespace {
 
-const uint32_t kSkinNameSize = 64;
-// As the full load reads a file's frames: runs of whole frames.
-const uint32_t kFileReadBytes = 256 * 1024;
 const float kLargestFloat = 3.4028235e38f;
 
 const char kNoModel[] = "no model is loaded";
@@ -116,13 +114,6 @@ void CopyScaleAndTranslate(const MD2Frame& from, MD2Frame& to)
     std::memcpy(to.translate, from.translate, sizeof from.translate);
 }
 
-void CopyFrameRecord(const BYTE* stored, MD2Frame& frame)
-{
-    std::memcpy(frame.scale, stored, sizeof frame.scale);
-    std::memcpy(frame.translate, stored + 12, sizeof frame.translate);
-    std::memcpy(frame.name, stored + 24, sizeof frame.name);
-}
-
 } // namespace
 
 MD2Outline::MD2Outline() : header(), glCommandCounts(), loadFailure(), glCommandFallback()
@@ -134,21 +125,8 @@ int MD2Outline::LoadFromFile(const char* path, float scale)
 {
     if (ReadsThroughArchive(path)) {
         std::vector<uint8_t> bytes;
-        std::string reason;
-        try {
-            if (!ReadGameFile(path, bytes, reason)) {
-                Reset();
-                WriteReason(loadFailure, "%s", reason.c_str());
-                return 0;
-            }
-        } catch (const std::bad_alloc&) {
-            Reset();
-            WriteReason(loadFailure, "the model does not fit in memory");
-            return 0;
-        }
-        if (bytes.size() > 0xFFFFFFFFu) {
-            Reset();
-            WriteReason(loadFailure, "the model is larger than 4 GB");
+        if (!ReadWholeModelFile(path, bytes, loadFailure)) {
+            ResetKeepingFailure();
             return 0;
         }
         return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), scale);
@@ -182,6 +160,15 @@ void MD2Outline::Reset()
     std::strcpy(glCommandFallback, kNoModel);
 }
 
+// What a refused file leaves: nothing but the reason.
+void MD2Outline::ResetKeepingFailure()
+{
+    char reason[MD2Model::kReasonSize];
+    std::memcpy(reason, loadFailure, sizeof reason);
+    Reset();
+    std::memcpy(loadFailure, reason, sizeof reason);
+}
+
 int MD2Outline::Load(MD2Source& source, float scale)
 {
     Reset();
@@ -193,35 +180,18 @@ int MD2Outline::Load(MD2Source& source, float scale)
     } catch (const std::length_error&) {
         WriteReason(loadFailure, "the model does not fit in memory");
     }
-    char reason[MD2Model::kReasonSize];
-    std::memcpy(reason, loadFailure, sizeof reason);
-    Reset();
-    std::memcpy(loadFailure, reason, sizeof reason);
+    ResetKeepingFailure();
     return 0;
 }
 
 // In the full load's order: header, skins, triangles, frames, GL commands.
 int MD2Outline::ReadBlocks(MD2Source& source, float scale)
 {
+    if (!ReadCheckedHeader(source, header, loadFailure))
+        return 0;
+    ReadSkinNames(source, header, skins);
+
     DWORD bytesRead = 0;
-    source.ReadSource(&header, sizeof header, &bytesRead, -1);
-    if (bytesRead != sizeof header) {
-        WriteShortHeader(loadFailure, bytesRead);
-        return 0;
-    }
-    if (!HeaderFits(header, source.SourceSize(), loadFailure)) {
-        PrefixFormatNote(loadFailure, header);
-        return 0;
-    }
-
-    if (header.numSkins != 0) {
-        skins.reset(new MD2SkinName[header.numSkins]());
-        for (int32_t i = 0; i < header.numSkins; ++i) {
-            source.ReadSource(skins[i], kSkinNameSize, &bytesRead, i == 0 ? header.offsetSkins : -1);
-            skins[i][bytesRead] = '\0';
-        }
-    }
-
     triangleScratch.assign(static_cast<size_t>(header.numTriangles), MD2Triangle());
     source.ReadSource(triangleScratch.data(), sizeof(MD2Triangle) * header.numTriangles, &bytesRead,
                       header.offsetTriangles);
@@ -239,36 +209,12 @@ int MD2Outline::ReadBlocks(MD2Source& source, float scale)
 // HeaderFits has checked that every frame lies inside the source.
 int MD2Outline::ReadFrames(MD2Source& source, float scale)
 {
-    const BYTE* memoryBlock = source.GetMemoryBlock();
     const uint32_t frameCount = static_cast<uint32_t>(header.numFrames);
-    const uint32_t vertexCount = static_cast<uint32_t>(header.numVertices);
-    const uint32_t frameBytes = kFrameHeaderSize + kPackedVertexSize * vertexCount;
     frames.resize(frameCount);
     bounds.resize(frameCount);
-
-    uint32_t framesPerRead = kFileReadBytes / frameBytes;
-    if (framesPerRead == 0)
-        framesPerRead = 1;
-    if (framesPerRead > frameCount)
-        framesPerRead = frameCount;
-    if (!memoryBlock)
-        fileBytes.resize(static_cast<size_t>(framesPerRead) * frameBytes);
-
+    FrameRuns runs(source, header, fileBytes);
     for (uint32_t i = 0; i < frameCount; ++i) {
-        const BYTE* stored;
-        if (memoryBlock) {
-            stored = memoryBlock + static_cast<uint32_t>(header.offsetFrames) + static_cast<size_t>(i) * frameBytes;
-        } else {
-            const uint32_t slot = i % framesPerRead;
-            if (slot == 0) {
-                const uint32_t run = frameCount - i < framesPerRead ? frameCount - i : framesPerRead;
-                DWORD bytesRead = 0;
-                source.ReadSource(fileBytes.data(), run * frameBytes, &bytesRead, i == 0 ? header.offsetFrames : -1);
-                // What a file that shrank since its size was taken did not give reads as zeros.
-                std::memset(fileBytes.data() + bytesRead, 0, run * frameBytes - bytesRead);
-            }
-            stored = fileBytes.data() + static_cast<size_t>(slot) * frameBytes;
-        }
+        const BYTE* stored = runs.Frame(i);
         if (!OutlineFrame(stored, i, scale))
             return 0;
     }
@@ -324,18 +270,9 @@ void MD2Outline::CountGLCommands(MD2Source& source)
     GLCommandListPlace place;
     if (!PlaceGLCommandList(header, source.SourceSize(), place, glCommandFallback))
         return;
-    const BYTE* memoryBlock = source.GetMemoryBlock();
-    bool counted;
-    if (memoryBlock) {
-        counted = CountGLCommandList(memoryBlock + place.offset, place.size, header.numVertices, glCommandCounts,
-                                     glCommandFallback);
-    } else {
-        fileBytes.resize(place.size);
-        DWORD bytesRead = 0;
-        source.ReadSource(fileBytes.data(), place.size, &bytesRead, header.offsetGLCommands);
-        counted =
-            CountGLCommandList(fileBytes.data(), bytesRead, header.numVertices, glCommandCounts, glCommandFallback);
-    }
+    uint32_t size = 0;
+    const BYTE* list = ReadGLCommandBytes(source, place, fileBytes, size);
+    const bool counted = CountGLCommandList(list, size, header.numVertices, glCommandCounts, glCommandFallback);
     if (counted)
         glCommandFallback[0] = '\0';
 }

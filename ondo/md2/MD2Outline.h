@@ -62,6 +62,7 @@ private:
     int OutlineFrame(const BYTE* stored, uint32_t index, double scale);
     void CountGLCommands(MD2Source& source);
     void Reset();
+    void ResetKeepingFailure();
 
     MD2Header header;
     std::unique_ptr<MD2SkinName[]> skins;

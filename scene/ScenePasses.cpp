@@ -151,6 +151,8 @@ void DrawSceneFloor(const StageState& stage, int maskOnly)
     const float r = floorTextureRepeat;
     const float x = stage.floorCentre[0];
     const float z = stage.floorCentre[1];
+    // Each vertex carries its normal, in the models' order: with the models'
+    // vertex layout the floor shares their compiled vertex program.
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glNormal3f(0.0f, 1.0f, 0.0f);

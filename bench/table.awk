@@ -147,7 +147,8 @@ END {
         printf "| info of a folder of 800 models | %s | — | — | < 1 s %s |\n", shown(time[info]), time[info] < 1000000 ? "(met)" : "(not met)"
 
     header("Start-up: process start to the first buffer swap", "floor")
-    row("md2stage", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")
+    row("md2stage, shader cache warm", "startup/first-swap/ours", "startup/first-swap/qt-floor", "minimal Qt 6 program", "1.2")
+    row("md2stage, empty shader cache", "startup/first-swap-cold/ours", "startup/first-swap-cold/qt-floor", "minimal Qt 6 program", "")
 
     header("Pictures without a window: process start to exit", "peer")
     split("model 6mb", meshes, " ")

@@ -132,7 +132,13 @@ void DrawSceneModels(const StageState& stage, int mirrored)
 void DrawSceneFloor(const StageState& stage, int maskOnly)
 {
     glPushAttrib(GL_ENABLE_BIT);
-    if (!maskOnly) {
+    if (maskOnly) {
+        // The mask writes no colour and has no alpha test, so neither texture
+        // nor lighting can change which pixels it marks; without them its
+        // state is the plain one the shadow's pass draws with as well.
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+    } else {
         glColor4f(10.0f, 10.0f, 10.0f, 0.4f);
         glBindTexture(GL_TEXTURE_2D, stage.floorTexture);
         glEnable(GL_BLEND);
@@ -145,15 +151,20 @@ void DrawSceneFloor(const StageState& stage, int maskOnly)
     const float r = floorTextureRepeat;
     const float x = stage.floorCentre[0];
     const float z = stage.floorCentre[1];
-    glNormal3f(0.0f, 1.0f, 0.0f);
+    // Each vertex carries its normal, in the models' order: with the models'
+    // vertex layout the floor shares their compiled vertex program.
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
+    glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(x - h, y, z - h);
     glTexCoord2f(0.0f, r);
+    glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(x - h, y, z + h);
     glTexCoord2f(r, r);
+    glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(x + h, y, z + h);
     glTexCoord2f(r, 0.0f);
+    glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(x + h, y, z - h);
     glEnd();
     glPopAttrib();

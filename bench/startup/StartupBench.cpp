@@ -2,16 +2,20 @@
 // minimal Qt program. Each run starts the program with the first-swap shim
 // preloaded and reads back when the swap returned; the clock starts right
 // before the process is spawned, so loading, Qt's start-up and everything
-// up to the first frame count.
+// up to the first frame count. Each program runs warm (Mesa's shader cache
+// as the runs before left it) and cold (a new, empty shader cache for every
+// run, as on a first launch), so that llvmpipe compiles all it draws.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,17 +33,21 @@ int64_t MonotonicNanoseconds()
 }
 
 // Runs program once; the seconds from spawn to its first swap, or a negative
-// number when it did not swap.
-double SecondsToFirstSwap(const char* program)
+// number when it did not swap. A shader cache folder, when given, takes the
+// place of Mesa's own.
+double SecondsToFirstSwap(const char* program, const std::string& shaderCache)
 {
     int channel[2];
     if (pipe(channel) != 0)
         return -1;
     std::vector<std::string> variables = {std::string("LD_PRELOAD=") + MD2BENCH_SHIM,
                                           "MD2BENCH_SWAP_FD=" + std::to_string(channel[1])};
+    if (!shaderCache.empty())
+        variables.push_back("MESA_SHADER_CACHE_DIR=" + shaderCache);
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("MD2BENCH_SWAP_FD=", 0) != 0)
+        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("MD2BENCH_SWAP_FD=", 0) != 0 &&
+            (shaderCache.empty() || entry.rfind("MESA_SHADER_CACHE_", 0) != 0))
             variables.push_back(entry);
     }
     std::vector<char*> environment;
@@ -65,16 +73,51 @@ double SecondsToFirstSwap(const char* program)
     return swapped < 0 ? -1.0 : static_cast<double>(swapped - start) / 1e9;
 }
 
-void FirstSwap(benchmark::State& state, const char* program)
+// A new, empty folder for a cold run's shader cache, removed with the object;
+// none for a warm run.
+class EmptyShaderCache {
+public:
+    explicit EmptyShaderCache(bool make)
+    {
+        if (!make)
+            return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "md2bench-shaders-XXXXXX").string();
+        if (mkdtemp(&pattern[0]))
+            path = pattern;
+    }
+    ~EmptyShaderCache()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+void FirstSwap(benchmark::State& state, const char* program, bool cold)
 {
     for (auto _ : state) {
-        const double seconds = SecondsToFirstSwap(program);
+        // The time is the spawned program's alone (manual time).
+        EmptyShaderCache cache(cold);
+        if (cold && cache.path.empty()) {
+            state.SkipWithError("no folder for the shader cache");
+            break;
+        }
+        const double seconds = SecondsToFirstSwap(program, cache.path);
         if (seconds < 0) {
             state.SkipWithError("the program did not swap");
             break;
         }
         state.SetIterationTime(seconds);
     }
+}
+
+void Register(const char* name, const char* program, bool cold)
+{
+    benchmark::RegisterBenchmark(name, FirstSwap, program, cold)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -84,14 +127,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RegisterBenchmark("startup/first-swap/ours", FirstSwap, MD2BENCH_MD2STAGE)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/first-swap/qt-floor", FirstSwap, MD2BENCH_QT_FLOOR)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    Register("startup/first-swap/ours", MD2BENCH_MD2STAGE, false);
+    Register("startup/first-swap/qt-floor", MD2BENCH_QT_FLOOR, false);
+    Register("startup/first-swap-cold/ours", MD2BENCH_MD2STAGE, true);
+    Register("startup/first-swap-cold/qt-floor", MD2BENCH_QT_FLOOR, true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

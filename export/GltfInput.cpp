@@ -710,8 +710,7 @@ void FileAxes(const float* p, bool xFront, float scale, float* file)
 }
 
 // slack: how far the positions may lie off the MD2's, in its units, where
-// they were stored as integers (KHR_mesh_quantization); 0 for floats. Steps
-// finer than twice that are not told apart, and do not fit.
+// they were stored as integers (KHR_mesh_quantization); 0 for floats.
 bool FitsSteps(const std::vector<float>& positions, const std::array<float, 6>& q, bool xFront, float scale,
                double slack)
 {
@@ -721,12 +720,23 @@ bool FitsSteps(const std::vector<float>& positions, const std::array<float, 6>& 
         for (int axis = 0; axis < 3; ++axis) {
             const float s = q[static_cast<size_t>(axis)], t = q[static_cast<size_t>(axis) + 3];
             const double off = s == 0 ? 0.0 : slack / std::fabs(double(s));
-            if (off >= 0.49)
-                return false;
             // A flat axis (a scale of 0) holds its translate, to the float's rounding.
             const double flat = std::fabs(double(file[axis]) - t) <= 1e-4 * std::max(1.0, std::fabs(double(t))) + slack;
             const double step = s == 0 ? (flat ? 0.0 : -1.0) : (double(file[axis]) - t) / s;
             if (step < -0.01 - off || step > 255.01 + off || std::fabs(step - std::round(step)) > 0.01 + off)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every frame's steps are more than twice as far apart as the positions
+// may lie off them, so that rounding to the nearest finds each one.
+bool TellsStepsApart(const std::vector<std::array<float, 6>>& quantisation, double slack)
+{
+    for (const std::array<float, 6>& frame : quantisation) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (frame[axis] != 0 && slack / std::fabs(double(frame[axis])) >= 0.49)
                 return false;
         }
     }
@@ -830,6 +840,8 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     const Placement placement = PlacementOf(
         gltf, primitive, primitive.targetPositionAccessors.empty() ? -1 : primitive.targetPositionAccessors[0],
         options.scale);
+    if (!TellsStepsApart(carried.quantisation, placement.slack))
+        return false;
     std::vector<float> firstFrame(primitive.positions.size());
     for (size_t i = 0; i < firstFrame.size(); ++i)
         firstFrame[i] = primitive.positions[i] + firstTarget[i];

@@ -90,8 +90,25 @@ std::vector<int> Difference(const std::vector<int>& values, const std::vector<in
     return difference;
 }
 
+// The least and the greatest of each of the three components.
+struct Bounds {
+    int min[3] = {kShortOne, kShortOne, kShortOne};
+    int max[3] = {-kShortOne, -kShortOne, -kShortOne};
+};
+
+Bounds BoundsOf(const std::vector<int>& values)
+{
+    Bounds bounds;
+    for (size_t i = 0; i < values.size(); ++i) {
+        bounds.min[i % 3] = std::min(bounds.min[i % 3], values[i]);
+        bounds.max[i % 3] = std::max(bounds.max[i % 3], values[i]);
+    }
+    return bounds;
+}
+
+// A VEC3 accessor of normalised integers; bounds null for none.
 int AddAccessor(tinygltf::Model& gltf, int view, size_t byteOffset, size_t count, int componentType,
-                const std::vector<int>* boundsOf)
+                const Bounds* bounds)
 {
     tinygltf::Accessor accessor;
     accessor.bufferView = view;
@@ -100,13 +117,9 @@ int AddAccessor(tinygltf::Model& gltf, int view, size_t byteOffset, size_t count
     accessor.normalized = true;
     accessor.count = count;
     accessor.type = TINYGLTF_TYPE_VEC3;
-    if (boundsOf) {
-        accessor.minValues.assign(3, std::numeric_limits<double>::max());
-        accessor.maxValues.assign(3, -std::numeric_limits<double>::max());
-        for (size_t i = 0; i < boundsOf->size(); ++i) {
-            accessor.minValues[i % 3] = std::min(accessor.minValues[i % 3], double((*boundsOf)[i]));
-            accessor.maxValues[i % 3] = std::max(accessor.maxValues[i % 3], double((*boundsOf)[i]));
-        }
+    if (bounds) {
+        accessor.minValues.assign(bounds->min, bounds->min + 3);
+        accessor.maxValues.assign(bounds->max, bounds->max + 3);
     }
     gltf.accessors.push_back(std::move(accessor));
     return static_cast<int>(gltf.accessors.size() - 1);
@@ -204,31 +217,22 @@ void AddQuantisedFrames(tinygltf::Model& gltf, tinygltf::Primitive& primitive, G
     auto base = std::make_shared<Base>();
     base->positions = StoredPositions(frames.front(), mesh, box);
     base->normals = StoredNormals(UnitNormals(frames.front(), mesh));
+    const Bounds baseBounds = BoundsOf(base->positions);
     primitive.attributes["POSITION"] =
         AddAccessor(gltf, AddPaddedView(gltf, buffer, base->positions, kPositionStride, false), 0, vertexCount,
-                    TINYGLTF_COMPONENT_TYPE_SHORT, &base->positions);
+                    TINYGLTF_COMPONENT_TYPE_SHORT, &baseBounds);
     primitive.attributes["NORMAL"] = AddAccessor(gltf, AddPaddedView(gltf, buffer, base->normals, kNormalStride, true),
                                                  0, vertexCount, TINYGLTF_COMPONENT_TYPE_BYTE, nullptr);
 
     // Which frames' normal differences fit, and the bounds of every
     // frame's position differences, which their accessors carry.
     std::vector<bool> fits;
-    std::vector<std::vector<int>> bounds;
+    std::vector<Bounds> bounds;
     size_t fitting = 0;
     for (const ExportFrame& frame : frames) {
         fits.push_back(NormalsFit(StoredNormals(UnitNormals(frame, mesh)), base->normals));
         fitting += fits.back() ? 1 : 0;
-        const std::vector<int> difference = Difference(StoredPositions(frame, mesh, box), base->positions);
-        std::vector<int> bound(6);
-        for (int axis = 0; axis < 3; ++axis) {
-            bound[static_cast<size_t>(axis)] = kShortOne;
-            bound[static_cast<size_t>(axis) + 3] = -kShortOne;
-        }
-        for (size_t i = 0; i < difference.size(); ++i) {
-            bound[i % 3] = std::min(bound[i % 3], difference[i]);
-            bound[i % 3 + 3] = std::max(bound[i % 3 + 3], difference[i]);
-        }
-        bounds.push_back(std::move(bound));
+        bounds.push_back(BoundsOf(Difference(StoredPositions(frame, mesh, box), base->positions)));
     }
 
     // The differences of all frames in one view an attribute and kind, a
@@ -274,11 +278,8 @@ void AddQuantisedFrames(tinygltf::Model& gltf, tinygltf::Primitive& primitive, G
     size_t fittingAt = 0, floatAt = 0;
     for (size_t f = 0; f < frames.size(); ++f) {
         std::map<std::string, int> target;
-        const int positions = AddAccessor(gltf, positionView, vertexCount * kPositionStride * f, vertexCount,
-                                          TINYGLTF_COMPONENT_TYPE_SHORT, nullptr);
-        gltf.accessors.back().minValues.assign(bounds[f].begin(), bounds[f].begin() + 3);
-        gltf.accessors.back().maxValues.assign(bounds[f].begin() + 3, bounds[f].end());
-        target["POSITION"] = positions;
+        target["POSITION"] = AddAccessor(gltf, positionView, vertexCount * kPositionStride * f, vertexCount,
+                                         TINYGLTF_COMPONENT_TYPE_SHORT, &bounds[f]);
         if (fits[f])
             target["NORMAL"] = AddAccessor(gltf, fittingView, vertexCount * kNormalStride * fittingAt++, vertexCount,
                                            TINYGLTF_COMPONENT_TYPE_BYTE, nullptr);

@@ -5,6 +5,7 @@
 // not write: CUBICSPLINE and STEP samplers, lines, mirrored nodes, external files that are not beside the glTF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -422,6 +423,36 @@ TEST(GltfInputTest, QuantisedFramesFinerThanTheIntegersAreSampled)
         ASSERT_FALSE(back.model.frames.empty());
         EXPECT_EQ(back.model.frames[0].quantisation.has_value(), finest > 1e-3f) << "a frame's step of " << finest;
     }
+}
+
+// Our glTF of an MD2 whose node was moved since: the frames are where the
+// node places them, not where its mesh alone has them.
+TEST(GltfInputTest, OurGltfOfAnMD2IsPlacedByItsNode)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    std::ostringstream gltf;
+    std::string error;
+    ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
+    nlohmann::json json = nlohmann::json::parse(gltf.str());
+    json["nodes"][0]["translation"] = {0.5, 0.0, 0.0};
+    const std::string moved = json.dump();
+    ExportModel back;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadGltfBytes(std::vector<uint8_t>(moved.begin(), moved.end()), "", "model", GltfInputOptions(), back,
+                              warnings, error))
+        << error;
+    const auto leftmost = [](const ExportFrame& frame) {
+        float least = 1e9f;
+        for (size_t i = 0; i < frame.positions.size(); i += 3)
+            least = std::min(least, frame.positions[i]);
+        return least;
+    };
+    ASSERT_FALSE(back.model.frames.empty());
+    EXPECT_NEAR(leftmost(back.model.frames[0]), leftmost(exported.model.frames[0]) + 0.5f, 1e-5f);
 }
 
 // The glTF's target names are unique ("-2" for a repeat, "frameN" for an

@@ -49,8 +49,9 @@ struct ConvertOptions {
     float fps = 10.0f;
     std::string sequencesFile; // an animation table in the .anm form for every model; empty for none
     bool split = false;
-    GltfInputOptions gltfInput; // --mesh, --animation
-    MD2WriteOptions md2Output;  // --shared-bounds, --no-gl-commands, the skin's options
+    GltfInputOptions gltfInput;  // --mesh, --animation
+    MD2WriteOptions md2Output;   // --shared-bounds, --no-gl-commands, the skin's options
+    GltfWriteOptions gltfOutput; // --quantize
     std::string engine;
 };
 
@@ -71,6 +72,7 @@ ConversionRequest RequestOf(const ConvertOptions& options)
     request.split = options.split;
     request.gltfInput = options.gltfInput;
     request.md2Output = options.md2Output;
+    request.gltfOutput = options.gltfOutput;
     request.engine = options.engine;
     return request;
 }
@@ -302,6 +304,10 @@ int RunConvert(const ConvertOptions& options)
         RefuseUsage("--weapon-skin needs --weapon");
     if (!options.engine.empty() && !HasEnding(options.output, ".md2") && options.format != "md2")
         RefuseUsage("--engine checks an MD2 output: name OUT.md2, or --format md2 for a folder");
+    const bool toMD2 =
+        HasEnding(options.output, ".md2") || (FormatOfPath(options.output) == nullptr && options.format == "md2");
+    if (options.gltfOutput.quantize && toMD2)
+        RefuseUsage("--quantize writes glTF: name OUT.glb or OUT.gltf, or --format glb or gltf for a folder");
     if (toFile && !oneFile)
         RefuseUsage("-o names one file, but the inputs are several models: name a folder");
     if (toFile) {
@@ -367,6 +373,8 @@ void AddConvertCommand(CLI::App& app)
     convert->add_option("--format", options->format, "The files written into a folder")
         ->capture_default_str()
         ->check(CLI::IsMember(ExportFormatNames()));
+    convert->add_flag("--quantize", options->gltfOutput.quantize,
+                      "glTF output: positions and normals as 16- and 8-bit integers (KHR_mesh_quantization)");
     AddMD2Options(*convert, *options);
     AddGameOption(*convert);
     convert->callback([options] { FinishCommand(RunConvert(*options)); });

@@ -405,8 +405,10 @@ ConversionResult Convert(const ConversionRequest& request)
     try {
         ExportModel model;
         PendingSkins pending;
-        if (LoadExportModel(request, model, pending, result))
+        if (LoadExportModel(request, model, pending, result)) {
+            model.gltf = request.gltfOutput;
             result.converted = WriteChecked(request, model, pending, result);
+        }
     } catch (const std::bad_alloc&) {
         result.converted = false;
         result.refusal = {request.model, "not enough memory to convert it here"};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/GltfInput.h"
+#include "export/GltfWriteOptions.h"
 #include "export/MD2WriteOptions.h"
 #include "export/ViewerModel.h"
 
@@ -28,6 +29,7 @@ struct ConversionRequest {
     ondo::SkinLookup* lookup = nullptr; // shared by the conversions of a batch; null: one of its own
     GltfInputOptions gltfInput;         // for a .glb or .gltf model (its fps is the request's)
     MD2WriteOptions md2Output;          // for an .md2 output (its scale is the request's)
+    GltfWriteOptions gltfOutput;        // for a .glb or .gltf output
     std::string engine;                 // an .md2 output the engine of this name does not load is refused
 };
 

@@ -333,5 +333,6 @@ ExportModel SequenceModel(const ExportModel& model, const ExportSequence& sequen
         part.weapon = WithFrames(*model.weapon, sequence.first, std::min(end, weaponFrames));
     part.sequences.push_back({sequence.name, 0, sequence.count, sequence.fps});
     part.fps = model.fps;
+    part.gltf = model.gltf;
     return part;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/GltfWriteOptions.h"
 #include "export/MD2WriteOptions.h"
 #include "export/SkinImage.h"
 #include "ondo/md2/MD2Animations.h"
@@ -85,6 +86,7 @@ struct ExportModel {
     std::vector<ExportSequence> sequences; // the animations, each within the model's frames
     float fps = 10.0f;                     // frames a second of those that give none
     MD2WriteOptions md2;                   // for an MD2 output
+    GltfWriteOptions gltf;                 // for a glTF output
 };
 
 // A loaded model and what it is exported with.

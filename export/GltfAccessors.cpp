@@ -152,6 +152,27 @@ const float* FloatsInPlace(const tinygltf::Model& model, int index, int componen
     return reinterpret_cast<const float*>(bytes);
 }
 
+double AccessorStep(const tinygltf::Model& model, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
+        return 0;
+    const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(index)];
+    if (!accessor.normalized)
+        return accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ? 0 : 1;
+    switch (accessor.componentType) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return 1 / 127.0;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return 1 / 255.0;
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+        return 1 / 32767.0;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return 1 / 65535.0;
+    default:
+        return 0;
+    }
+}
+
 size_t AccessorCount(const tinygltf::Model& model, int accessor)
 {
     if (accessor < 0 || static_cast<size_t>(accessor) >= model.accessors.size())

@@ -28,5 +28,10 @@ bool ReadAccessorIndices(const tinygltf::Model& model, int accessor, std::vector
 // sparse, not strided, aligned); null when they do not, or do not fit.
 const float* FloatsInPlace(const tinygltf::Model& model, int accessor, int components, size_t& count);
 
+// The spacing of the values the accessor's components can hold: 0 for
+// floats, 1 / 32767 for normalised SHORT, 1 for integers, ...; 0 when there
+// is no accessor of that index.
+double AccessorStep(const tinygltf::Model& model, int accessor);
+
 // The number of elements of the accessor; 0 when there is none of that index.
 size_t AccessorCount(const tinygltf::Model& model, int accessor);

@@ -151,7 +151,7 @@ void AnimationBuilder::Add(const ExportSequence& sequence, const MorphNode& mode
         if (std::find(shown.begin(), shown.end(), false) != shown.end()) {
             std::vector<float> scales;
             for (bool visible : shown)
-                scales.insert(scales.end(), 3, visible ? 1.0f : 0.0f);
+                scales.insert(scales.end(), 3, visible ? weapon->scale : 0.0f);
             const int output = buffer_.AddFloats(scales.data(), shown.size(), 3, 0, false);
             sampler = AddSampler(animation, input, output, "STEP");
             animation.channels.push_back(Channel(sampler, weapon->node, "scale"));

@@ -28,6 +28,7 @@
 struct MorphNode {
     int node = -1;
     uint32_t frames = 0;
+    float scale = 1.0f; // the node's own, on every axis, which a scale channel shows it at
 };
 
 // The animations to write: the sequences, but the first (all frames) left

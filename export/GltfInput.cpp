@@ -34,6 +34,7 @@ struct Primitive {
     std::vector<float> joints, weights;       // 4 a vertex, for a skinned node
     std::vector<uint32_t> triangles;          // 3 corners each, counter-clockwise at rest
     int material = -1;
+    int positionAccessor = -1;
     size_t VertexCount() const { return positions.size() / 3; }
 };
 
@@ -116,6 +117,7 @@ bool ReadPrimitive(const tinygltf::Model& model, int node, int meshIndex, size_t
         error = out.label + ": " + (position < 0 ? "no POSITION" : reason);
         return false;
     }
+    out.positionAccessor = position;
     const size_t vertices = out.VertexCount();
     const tinygltf::Node& gltfNode = model.nodes[static_cast<size_t>(node)];
     const bool skinned = gltfNode.skin >= 0 && Attribute(primitive, "JOINTS_0") >= 0;
@@ -707,21 +709,84 @@ void FileAxes(const float* p, bool xFront, float scale, float* file)
     file[2] = p[1] / scale;
 }
 
-bool FitsSteps(const std::vector<float>& positions, const std::array<float, 6>& q, bool xFront, float scale)
+// slack: how far the positions may lie off the MD2's, in its units, where
+// they were stored as integers (KHR_mesh_quantization); 0 for floats.
+bool FitsSteps(const std::vector<float>& positions, const std::array<float, 6>& q, bool xFront, float scale,
+               double slack)
 {
     for (size_t v = 0; v + 2 < positions.size(); v += 3) {
         float file[3];
         FileAxes(&positions[v], xFront, scale, file);
         for (int axis = 0; axis < 3; ++axis) {
             const float s = q[static_cast<size_t>(axis)], t = q[static_cast<size_t>(axis) + 3];
+            const double off = s == 0 ? 0.0 : slack / std::fabs(double(s));
             // A flat axis (a scale of 0) holds its translate, to the float's rounding.
-            const double flat = std::fabs(double(file[axis]) - t) <= 1e-4 * std::max(1.0, std::fabs(double(t)));
+            const double flat = std::fabs(double(file[axis]) - t) <= 1e-4 * std::max(1.0, std::fabs(double(t))) + slack;
             const double step = s == 0 ? (flat ? 0.0 : -1.0) : (double(file[axis]) - t) / s;
-            if (step < -0.01 || step > 255.01 || std::fabs(step - std::round(step)) > 0.01)
+            if (step < -0.01 - off || step > 255.01 + off || std::fabs(step - std::round(step)) > 0.01 + off)
                 return false;
         }
     }
     return true;
+}
+
+// Every frame's steps are more than twice as far apart as the positions
+// may lie off them, so that rounding to the nearest finds each one.
+bool TellsStepsApart(const std::vector<std::array<float, 6>>& quantisation, double slack)
+{
+    for (const std::array<float, 6>& frame : quantisation) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (frame[axis] != 0 && slack / std::fabs(double(frame[axis])) >= 0.49)
+                return false;
+        }
+    }
+    return true;
+}
+
+// How a node places the positions its mesh stores: its world transform at
+// rest (a quantised file's node brings its integers back), and how far a
+// position may lie off what was stored, in the MD2's units.
+struct Placement {
+    bool moved = false; // else the transform is the identity, and positions stay as they are
+    Mat4 world = Identity();
+    double slack = 0;
+};
+
+Placement PlacementOf(const tinygltf::Model& gltf, const Primitive& primitive, int firstTarget, float scale)
+{
+    Placement placement;
+    placement.world = WorldMatrices(gltf, RestPoses(gltf))[static_cast<size_t>(primitive.node)];
+    placement.moved = placement.world != Identity();
+    double largest = 0;
+    for (int column = 0; column < 3; ++column) {
+        const double* c = &placement.world[4 * static_cast<size_t>(column)];
+        largest = std::max(largest, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+    }
+    const double step = std::max(AccessorStep(gltf, primitive.positionAccessor), AccessorStep(gltf, firstTarget));
+    placement.slack = step * largest / scale;
+    return placement;
+}
+
+void Place(const Placement& placement, const float* local, float* out)
+{
+    if (!placement.moved) {
+        std::copy(local, local + 3, out);
+        return;
+    }
+    const Vec3 placed = TransformPoint(placement.world, {local[0], local[1], local[2]});
+    for (int axis = 0; axis < 3; ++axis)
+        out[axis] = static_cast<float>(placed[static_cast<size_t>(axis)]);
+}
+
+void PlaceNormal(const Placement& placement, const float* local, float* out)
+{
+    if (!placement.moved) {
+        std::copy(local, local + 3, out);
+        return;
+    }
+    const Vec3 placed = Normalised(TransformNormal(placement.world, {local[0], local[1], local[2]}));
+    for (int axis = 0; axis < 3; ++axis)
+        out[axis] = static_cast<float>(placed[static_cast<size_t>(axis)]);
 }
 
 // Some mesh of the glTF carries an MD2's normal indices.
@@ -772,15 +837,23 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     const float* firstTarget = targetPositionsOf(0);
     if (!firstTarget)
         return false;
+    const Placement placement = PlacementOf(
+        gltf, primitive, primitive.targetPositionAccessors.empty() ? -1 : primitive.targetPositionAccessors[0],
+        options.scale);
+    if (!TellsStepsApart(carried.quantisation, placement.slack))
+        return false;
     std::vector<float> firstFrame(primitive.positions.size());
     for (size_t i = 0; i < firstFrame.size(); ++i)
         firstFrame[i] = primitive.positions[i] + firstTarget[i];
+    for (size_t i = 0; i + 2 < firstFrame.size(); i += 3)
+        Place(placement, &firstFrame[i], &firstFrame[i]);
     // The axes the extras name, else the first of glTF's z front and x front
     // the positions fit.
     bool xFront = carried.axes == "x front, y up";
-    if (carried.axes.empty() && !FitsSteps(firstFrame, carried.quantisation.front(), false, options.scale))
+    if (carried.axes.empty() &&
+        !FitsSteps(firstFrame, carried.quantisation.front(), false, options.scale, placement.slack))
         xFront = true;
-    if (!FitsSteps(firstFrame, carried.quantisation.front(), xFront, options.scale))
+    if (!FitsSteps(firstFrame, carried.quantisation.front(), xFront, options.scale, placement.slack))
         return false;
     // The MD2's vertices: as many as its normal indices, which also count
     // the vertices of no triangle after the last one that has a glTF vertex.
@@ -817,18 +890,20 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
         const std::vector<float>& targetNormals =
             f < primitive.targetNormals.size() ? primitive.targetNormals[f] : none;
         for (size_t v = 0; v < vertices; ++v) {
-            const float p[3] = {primitive.positions[3 * v] + targetPositions[3 * v],
-                                primitive.positions[3 * v + 1] + targetPositions[3 * v + 1],
-                                primitive.positions[3 * v + 2] + targetPositions[3 * v + 2]};
+            float p[3] = {primitive.positions[3 * v] + targetPositions[3 * v],
+                          primitive.positions[3 * v + 1] + targetPositions[3 * v + 1],
+                          primitive.positions[3 * v + 2] + targetPositions[3 * v + 2]};
+            Place(placement, p, p);
             // glTF's axes; the loader's scene axes (x front, y up, z right) turned.
             float* position = &frame.positions[3 * carried.md2Vertex[v]];
             position[0] = xFront ? -p[2] : p[0];
             position[1] = p[1];
             position[2] = xFront ? p[0] : p[2];
             if (hasNormals && frame.normalIndices.empty()) {
-                const float n[3] = {add(primitive.normals, targetNormals, 3 * v),
-                                    add(primitive.normals, targetNormals, 3 * v + 1),
-                                    add(primitive.normals, targetNormals, 3 * v + 2)};
+                float n[3] = {add(primitive.normals, targetNormals, 3 * v),
+                              add(primitive.normals, targetNormals, 3 * v + 1),
+                              add(primitive.normals, targetNormals, 3 * v + 2)};
+                PlaceNormal(placement, n, n);
                 float* normal = &frame.normals[3 * carried.md2Vertex[v]];
                 normal[0] = xFront ? -n[2] : n[0];
                 normal[1] = n[1];

@@ -1,6 +1,7 @@
 // Building the morph-target mesh of an exported mesh.
 #include "export/GltfMesh.h"
 #include "export/ExportNames.h"
+#include "export/GltfQuantize.h"
 #include "export/Utf8Text.h"
 
 #include <algorithm>
@@ -203,14 +204,14 @@ UnweldedMesh Unweld(const ExportMesh& source)
     return mesh;
 }
 
-int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh,
-                 int material)
+namespace {
+
+// The frames as floats: the base's POSITION and NORMAL, the texture
+// coordinates and indices, and a morph target a frame.
+void AddFloatFrames(tinygltf::Primitive& primitive, GltfBuffer& buffer, const ExportMesh& source,
+                    const UnweldedMesh& mesh)
 {
     const size_t vertexCount = mesh.sourceVertex.size();
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.material = material;
-
     auto positions = std::make_shared<std::vector<float>>();
     auto normals = std::make_shared<std::vector<float>>();
     const std::vector<ExportFrame>& frames = source.frames;
@@ -258,11 +259,29 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& so
         target["NORMAL"] = buffer.AddFloatsInView(normalView, offset, vertexCount, 3, nullptr, nullptr);
         primitive.targets.push_back(std::move(target));
     }
+}
+
+} // namespace
+
+int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh,
+                 int material, const PositionBox* box)
+{
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = material;
+    if (box) {
+        AddQuantisedFrames(gltf, primitive, buffer, source, mesh, *box);
+        primitive.attributes["TEXCOORD_0"] =
+            buffer.AddFloats(mesh.texCoords.data(), mesh.sourceVertex.size(), 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        primitive.indices = buffer.AddIndices(mesh.indices, static_cast<uint32_t>(mesh.sourceVertex.size()));
+    } else {
+        AddFloatFrames(primitive, buffer, source, mesh);
+    }
 
     tinygltf::Mesh gltfMesh;
     gltfMesh.name = Utf8Text(source.name);
     gltfMesh.primitives.push_back(std::move(primitive));
-    gltfMesh.extras = TargetNames(frames);
+    gltfMesh.extras = TargetNames(source.frames);
     AddMD2Extras(source, mesh, gltfMesh.extras);
     gltf.meshes.push_back(std::move(gltfMesh));
     return static_cast<int>(gltf.meshes.size() - 1);

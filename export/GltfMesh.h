@@ -20,12 +20,15 @@ struct UnweldedMesh {
 
 UnweldedMesh Unweld(const ExportMesh& mesh);
 
+struct PositionBox;
+
 // Adds the mesh: its first frame is the base, each frame a morph target of
 // POSITION and NORMAL differences (the positions' with the bounds glTF
 // requires), named after the frame in extras.targetNames, each name once. material is a
-// material index or -1. Returns the mesh's index.
+// material index or -1. The frames are floats, or quantised in box
+// (GltfQuantize.h) when it is given. Returns the mesh's index.
 int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh,
-                 int material);
+                 int material, const PositionBox* box = nullptr);
 
 // A normal as glTF requires it, of unit length: a zero normal (a vertex of
 // no area) points up, and one that single precision left off unit length is

@@ -17,6 +17,7 @@
 #include "export/GltfAnimation.h"
 #include "export/GltfBuffer.h"
 #include "export/GltfMesh.h"
+#include "export/GltfQuantize.h"
 #include "export/PngEncoder.h"
 #include "scene/SceneSetup.h"
 
@@ -124,12 +125,15 @@ private:
 };
 
 MorphNode AddMeshNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& source, const UnweldedMesh& mesh,
-                      MaterialVariants& variants)
+                      MaterialVariants& variants, bool quantize)
 {
     const int material = AddMaterial(gltf, buffer, source.name, source.skin.get());
     tinygltf::Node node;
     node.name = Utf8Text(source.name);
-    node.mesh = AddMorphMesh(gltf, buffer, source, mesh, material);
+    const PositionBox box = quantize ? QuantisationBox(source, mesh) : PositionBox();
+    if (quantize)
+        PlaceQuantised(box, node);
+    node.mesh = AddMorphMesh(gltf, buffer, source, mesh, material, quantize ? &box : nullptr);
     variants.Map(gltf, buffer, source, material, gltf.meshes[static_cast<size_t>(node.mesh)].primitives[0]);
     gltf.nodes.push_back(node);
     gltf.scenes[0].nodes.push_back(static_cast<int>(gltf.nodes.size() - 1));
@@ -137,6 +141,7 @@ MorphNode AddMeshNode(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMes
     MorphNode morph;
     morph.node = static_cast<int>(gltf.nodes.size() - 1);
     morph.frames = static_cast<uint32_t>(source.frames.size());
+    morph.scale = box.scale;
     return morph;
 }
 
@@ -302,11 +307,14 @@ bool WriteGltf(const ExportModel& model, GltfContainer container, std::ostream& 
     gltf.bufferViews.reserve(16 + 4 * model.sequences.size());
 
     MaterialVariants variants;
-    const MorphNode modelNode = AddMeshNode(gltf, buffer, model.model, modelMesh, variants);
+    const bool quantize = model.gltf.quantize;
+    const MorphNode modelNode = AddMeshNode(gltf, buffer, model.model, modelMesh, variants, quantize);
     MorphNode weaponNode;
     if (weapon)
-        weaponNode = AddMeshNode(gltf, buffer, *weapon, weaponMesh, variants);
+        weaponNode = AddMeshNode(gltf, buffer, *weapon, weaponMesh, variants, quantize);
     variants.Declare(gltf);
+    if (quantize)
+        RequireMeshQuantization(gltf);
 
     AnimationBuilder animations(gltf, buffer, model.fps);
     for (const ExportSequence& sequence : DistinctAnimations(model))

@@ -112,6 +112,36 @@ TEST_F(BlenderTest, ReadsShapeKeysActionsAndTheFrontOfTheDefaultModel)
     }
 }
 
+// Blender 3.4's importer reads KHR_mesh_quantization: each shape key, placed
+// by the object's transform (the node's), has its frame's bounds, to half
+// the integers' step.
+TEST_F(BlenderTest, ReadsAQuantisedFilesShapeKeysWhereTheFramesAre)
+{
+    ConversionRequest request;
+    request.model = kResources + "/model.md2";
+    request.skin = kResources + "/model.pcx";
+    request.output = folder + "/quantised.glb";
+    request.gltfOutput.quantize = true;
+    const nlohmann::json read = ReadInBlender(Converted(request));
+    ASSERT_FALSE(read.is_null());
+    ondo::MD2Model model;
+    ASSERT_EQ(model.LoadFromFile(request.model.c_str(), 0.03f), 1);
+    const nlohmann::json* object = ObjectNamed(read, "model");
+    ASSERT_NE(object, nullptr) << read.dump();
+    const nlohmann::json& bounds = (*object)["keyBounds"];
+    ASSERT_EQ(bounds.size(), model.GetFrameCount() + 1) << "the basis and a key a frame";
+    for (uint32_t frame = 0; frame < model.GetFrameCount(); ++frame) {
+        float min[3], max[3];
+        model.GetBounds(frame, min, max);
+        const float expectedMin[3] = {-max[2], -max[0], min[1]};
+        const float expectedMax[3] = {-min[2], -min[0], max[1]};
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(bounds[frame + 1][0][axis].get<double>(), expectedMin[axis], 5e-5) << "frame " << frame;
+            EXPECT_NEAR(bounds[frame + 1][1][axis].get<double>(), expectedMax[axis], 5e-5) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(BlenderTest, ReadsRepeatedAndEmptyFrameNamesAndTheVariants)
 {
     ConversionRequest request;

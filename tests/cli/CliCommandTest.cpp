@@ -101,6 +101,8 @@ TEST(CliCommandTest, HelpEndsWithZeroAndUsageErrorsWithTwo)
         {{"convert", model, "--fps", "0", "-o", folder + "/out.glb"}, 2, "--fps"},
         {{"convert", model, "--scale", "-1", "-o", folder + "/out.glb"}, 2, "--scale"},
         {{"convert", model, "--format", "obj", "-o", folder + "/batch"}, 2, "--format"},
+        {{"convert", model, "--quantize", "-o", folder + "/out.md2"}, 2, "--quantize writes glTF"},
+        {{"convert", model, "--quantize", "--format", "md2", "-o", folder + "/batch"}, 2, "--quantize writes glTF"},
         {{"render", model, "--skin", skin, "--skin-index", "0", "-o", folder + "/out.png"}, 2, "--skin-index"},
         {{"render", model, "--skin-index", "-1", "-o", folder + "/out.png"}, 2, "--skin-index"},
         {{"render", model, "--skin-index", "one", "-o", folder + "/out.png"}, 2, "--skin-index"},
@@ -169,6 +171,28 @@ TEST(CliCommandTest, ConvertWritesTheFileAndNothingElse)
     ASSERT_FALSE(gltf.empty());
     EXPECT_EQ(glb[0], 'g');
     EXPECT_EQ(gltf[0], '{');
+}
+
+// --quantize: the integers' extension, required; without it, none.
+TEST(CliCommandTest, QuantizeRequiresMeshQuantization)
+{
+    const std::string folder = ScratchFolder();
+    const std::string model = WriteFixture(folder, "m.md2", AnimatedModel());
+    for (const bool quantize : {false, true}) {
+        std::vector<std::string> arguments = {"convert", model, "-o", folder + "/out.glb"};
+        if (quantize)
+            arguments.push_back("--quantize");
+        const ProcessResult result = RunCli(arguments, folder);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const formats::Bytes bytes = clitest::ReadBytes(folder + "/out.glb");
+        tinygltf::Model gltf;
+        std::string error;
+        ASSERT_TRUE(clitest::ReadGltf(std::string(bytes.begin(), bytes.end()), gltf, error)) << error;
+        const std::vector<std::string> expected =
+            quantize ? std::vector<std::string>{"KHR_mesh_quantization"} : std::vector<std::string>{};
+        EXPECT_EQ(gltf.extensionsRequired, expected);
+        EXPECT_EQ(gltf.extensionsUsed, expected);
+    }
 }
 
 TEST(CliCommandTest, ARefusedConversionNamesTheFileAndLeavesTheOutputAsItWas)

@@ -1,6 +1,7 @@
 // Reading exported assets back with tinygltf.
 #include "tests/cli/GltfReadBack.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace clitest {
@@ -59,13 +60,40 @@ bool ReadGltf(const std::string& bytes, tinygltf::Model& model, std::string& err
                                       "");
 }
 
+// A component as glTF defines it: normalised SHORT and BYTE to [-1, 1].
+float Component(const unsigned char* at, int componentType, bool normalized)
+{
+    if (componentType == TINYGLTF_COMPONENT_TYPE_SHORT) {
+        const int16_t value = static_cast<int16_t>(at[0] | at[1] << 8);
+        return normalized ? std::max(value / 32767.0f, -1.0f) : value;
+    }
+    if (componentType == TINYGLTF_COMPONENT_TYPE_BYTE) {
+        const int8_t value = static_cast<int8_t>(at[0]);
+        return normalized ? std::max(value / 127.0f, -1.0f) : value;
+    }
+    float value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 std::vector<float> Floats(const tinygltf::Model& model, int index)
 {
     const tinygltf::Accessor& accessor = model.accessors[index];
-    const size_t count = accessor.count * tinygltf::GetNumComponentsInType(accessor.type);
-    std::vector<float> values(count, 0.0f);
-    if (accessor.bufferView >= 0)
-        std::memcpy(values.data(), AccessorBytes(model, accessor), count * sizeof(float));
+    const size_t components = tinygltf::GetNumComponentsInType(accessor.type);
+    std::vector<float> values(accessor.count * components, 0.0f);
+    if (accessor.bufferView >= 0 && accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT &&
+        model.bufferViews[accessor.bufferView].byteStride <= 4 * components) {
+        std::memcpy(values.data(), AccessorBytes(model, accessor), values.size() * sizeof(float));
+    } else if (accessor.bufferView >= 0) {
+        const size_t size = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+        const size_t stride = model.bufferViews[accessor.bufferView].byteStride;
+        const unsigned char* bytes = AccessorBytes(model, accessor);
+        for (size_t i = 0; i < accessor.count; ++i) {
+            for (size_t c = 0; c < components; ++c)
+                values[i * components + c] = Component(bytes + i * (stride ? stride : size * components) + c * size,
+                                                       accessor.componentType, accessor.normalized);
+        }
+    }
     if (accessor.sparse.isSparse)
         ApplySparse(model, accessor, tinygltf::GetNumComponentsInType(accessor.type), values);
     return values;
@@ -112,6 +140,18 @@ std::vector<float> CornerPositions(const tinygltf::Model& model, const tinygltf:
     if (target >= 0)
         weights[target] = 1.0f;
     return CornerPositions(model, primitive, weights);
+}
+
+std::vector<float> PlacedCornerPositions(const tinygltf::Model& model, int node, int target)
+{
+    const tinygltf::Node& placed = model.nodes.at(node);
+    std::vector<float> corners = CornerPositions(model, model.meshes.at(placed.mesh).primitives.at(0), target);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const double scale = placed.scale.empty() ? 1.0 : placed.scale[i % 3];
+        const double translation = placed.translation.empty() ? 0.0 : placed.translation[i % 3];
+        corners[i] = static_cast<float>(translation + scale * corners[i]);
+    }
+    return corners;
 }
 
 std::string ModelName(const tinygltf::Animation& animation)

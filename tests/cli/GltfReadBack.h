@@ -14,7 +14,8 @@ namespace clitest {
 // image.image. False with tinygltf's message in error.
 bool ReadGltf(const std::string& bytes, tinygltf::Model& model, std::string& error);
 
-// The values of a float accessor, or the indices of an index accessor.
+// The values of an accessor of floats or normalised integers (as glTF
+// decodes them), or the indices of an index accessor.
 std::vector<float> Floats(const tinygltf::Model& model, int accessor);
 std::vector<uint32_t> Indices(const tinygltf::Model& model, int accessor);
 
@@ -25,6 +26,11 @@ std::vector<float> CornerPositions(const tinygltf::Model& model, const tinygltf:
 // The same from weights of every target.
 std::vector<float> CornerPositions(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
                                    const std::vector<float>& weights);
+
+// The corner positions of the node's mesh (its first primitive), placed by
+// its translation and scale (a quantised file's node brings its integers
+// back).
+std::vector<float> PlacedCornerPositions(const tinygltf::Model& model, int node, int target);
 
 // The animation's name as the model gives it (extras.name); its glTF name
 // is that name kept to [A-Za-z0-9_-].

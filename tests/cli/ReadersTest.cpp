@@ -123,6 +123,22 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     variants.output = folder + "/variants.glb";
     files.push_back(Converted(variants).at(0));
 
+    // Quantised: the model and weapon, as GLB and text, split, and of one frame.
+    for (const char* name : {"quantised.glb", "quantised.gltf"}) {
+        ConversionRequest quantised = DefaultModel(folder + "/" + std::string(name), true);
+        quantised.gltfOutput.quantize = true;
+        files.push_back(Converted(quantised).at(0));
+    }
+    ConversionRequest quantisedSplit = split;
+    quantisedSplit.output = folder + "/quantised-split.glb";
+    quantisedSplit.gltfOutput.quantize = true;
+    const std::vector<std::string> quantisedSplitFiles = Converted(quantisedSplit);
+    files.insert(files.end(), quantisedSplitFiles.begin(), quantisedSplitFiles.end());
+    ConversionRequest quantisedOne = oneFrame;
+    quantisedOne.output = folder + "/quantised-one.glb";
+    quantisedOne.gltfOutput.quantize = true;
+    files.push_back(Converted(quantisedOne).at(0));
+
     for (const std::string& file : files) {
         const nlohmann::json report = RunNode("validate.mjs", file);
         ASSERT_FALSE(report.is_null());
@@ -131,7 +147,7 @@ TEST_F(ReadersTest, TheValidatorFindsNoErrorAndNoWarning)
     }
 }
 
-void ExpectFramesAtTheLoadersPositions(const nlohmann::json& mesh, const std::string& path)
+void ExpectFramesAtTheLoadersPositions(const nlohmann::json& mesh, const std::string& path, float tolerance = 1e-5f)
 {
     ondo::MD2Model model;
     ASSERT_EQ(model.LoadFromFile(path.c_str(), 0.03f), 1) << path;
@@ -141,7 +157,7 @@ void ExpectFramesAtTheLoadersPositions(const nlohmann::json& mesh, const std::st
         const std::vector<float> read = mesh["frames"][frame].get<std::vector<float>>();
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < read.size(); ++i)
-            ASSERT_NEAR(read[i], expected[i], 1e-5f) << path << ", frame " << frame << ", value " << i;
+            ASSERT_NEAR(read[i], expected[i], tolerance) << path << ", frame " << frame << ", value " << i;
         char name[17];
         model.GetFrameName(frame, name);
         EXPECT_EQ(mesh["targetNames"][frame], name);
@@ -178,6 +194,20 @@ TEST_F(ReadersTest, ThreeReadsEveryFrameTheAnimationsAndTheSkins)
         EXPECT_EQ(animation["endedOn"]["target"], last) << expected[i].first;
         EXPECT_NEAR(animation["endedOn"]["weight"].get<double>(), 1.0, 1e-6) << expected[i].first;
     }
+}
+
+// A quantised file's frames: within half the integers' step (below 3e-5
+// for these models) and single precision's rounding.
+TEST_F(ReadersTest, ThreeReadsEveryQuantisedFrameWithinHalfAStep)
+{
+    ConversionRequest request = DefaultModel(folder + "/q.glb", true);
+    request.gltfOutput.quantize = true;
+    const nlohmann::json read = RunNode("read-three.mjs", Converted(request).at(0));
+    ASSERT_FALSE(read.is_null());
+    ASSERT_EQ(read["meshes"].size(), 2u);
+    ExpectFramesAtTheLoadersPositions(read["meshes"][0], kResources + "/model.md2", 4e-5f);
+    ExpectFramesAtTheLoadersPositions(read["meshes"][1], kResources + "/weapon.md2", 4e-5f);
+    EXPECT_EQ(read["animations"].size(), 14u);
 }
 
 // The JSON after "JSON " on a line of the command's stdout; null when there is none.

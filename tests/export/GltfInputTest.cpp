@@ -5,9 +5,11 @@
 // not write: CUBICSPLINE and STEP samplers, lines, mirrored nodes, external files that are not beside the glTF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -360,6 +362,8 @@ struct DrawnMD2 {
     }
 };
 
+// Also quantised: the integers' step is far finer than the frames', so
+// rounding to the frames' steps finds every byte again.
 TEST(GltfInputTest, OurGltfOfAnMD2GivesItBack)
 {
     const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
@@ -367,7 +371,11 @@ TEST(GltfInputTest, OurGltfOfAnMD2GivesItBack)
     ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
     ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
     AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
-    for (const GltfContainer container : {GltfContainer::Binary, GltfContainer::Text}) {
+    for (const auto& [container, quantize] :
+         {std::pair(GltfContainer::Binary, false), std::pair(GltfContainer::Text, false),
+          std::pair(GltfContainer::Binary, true)}) {
+        SCOPED_TRACE(quantize ? "quantised" : "floats");
+        exported.gltf.quantize = quantize;
         std::ostringstream gltf;
         std::string error;
         ASSERT_TRUE(WriteGltf(exported, container, gltf, error)) << error;
@@ -389,6 +397,62 @@ TEST(GltfInputTest, OurGltfOfAnMD2GivesItBack)
         EXPECT_EQ(got.triangles, want.triangles);
         EXPECT_EQ(got.cornerTexels, want.cornerTexels);
     }
+}
+
+// A frame whose steps are finer than the quantised integers tell apart is
+// not taken as it was: the frames are sampled as any glTF's are.
+TEST(GltfInputTest, QuantisedFramesFinerThanTheIntegersAreSampled)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    exported.gltf.quantize = true;
+    for (const float finest : {1e-2f, 1e-5f}) {
+        exported.model.frames[5].quantisation->scale[1] = finest;
+        std::ostringstream gltf;
+        std::string error;
+        ASSERT_TRUE(WriteGltf(exported, GltfContainer::Binary, gltf, error)) << error;
+        const std::string bytes = gltf.str();
+        ExportModel back;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(ReadGltfBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), "", "model", GltfInputOptions(),
+                                  back, warnings, error))
+            << error;
+        ASSERT_FALSE(back.model.frames.empty());
+        EXPECT_EQ(back.model.frames[0].quantisation.has_value(), finest > 1e-3f) << "a frame's step of " << finest;
+    }
+}
+
+// Our glTF of an MD2 whose node was moved since: the frames are where the
+// node places them, not where its mesh alone has them.
+TEST(GltfInputTest, OurGltfOfAnMD2IsPlacedByItsNode)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    std::ostringstream gltf;
+    std::string error;
+    ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
+    nlohmann::json json = nlohmann::json::parse(gltf.str());
+    json["nodes"][0]["translation"] = {0.5, 0.0, 0.0};
+    const std::string moved = json.dump();
+    ExportModel back;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadGltfBytes(std::vector<uint8_t>(moved.begin(), moved.end()), "", "model", GltfInputOptions(), back,
+                              warnings, error))
+        << error;
+    const auto leftmost = [](const ExportFrame& frame) {
+        float least = 1e9f;
+        for (size_t i = 0; i < frame.positions.size(); i += 3)
+            least = std::min(least, frame.positions[i]);
+        return least;
+    };
+    ASSERT_FALSE(back.model.frames.empty());
+    EXPECT_NEAR(leftmost(back.model.frames[0]), leftmost(exported.model.frames[0]) + 0.5f, 1e-5f);
 }
 
 // The glTF's target names are unique ("-2" for a repeat, "frameN" for an

@@ -4,7 +4,8 @@
 // when finished, as a one-shot clip is played), and each mesh's
 // name, morph target names, whether it has a texture, and for every morph
 // target set alone to 1 the positions of the triangle corners in index
-// order, as three.js computes them (Mesh.getVertexPosition).
+// order, as three.js computes them (Mesh.getVertexPosition) and the node's
+// transform places them (a quantised file's node brings its integers back).
 import fs from 'fs';
 
 // GLTFLoader reads images through the browser's image decoding; under node
@@ -19,6 +20,7 @@ const bytes = fs.readFileSync(process.argv[2]);
 const gltf = await new GLTFLoader().parseAsync(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength), '');
 
 const meshes = [];
+gltf.scene.updateMatrixWorld(true);
 gltf.scene.traverse((object) => {
     if (!object.isMesh)
         return;
@@ -30,7 +32,7 @@ gltf.scene.traverse((object) => {
         object.morphTargetInfluences[target] = 1;
         const corners = [];
         for (let i = 0; i < index.count; ++i) {
-            object.getVertexPosition(index.getX(i), position);
+            object.getVertexPosition(index.getX(i), position).applyMatrix4(object.matrixWorld);
             corners.push(position.x, position.y, position.z);
         }
         frames.push(corners);

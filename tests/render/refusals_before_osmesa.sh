@@ -3,7 +3,8 @@
 # OSMesa is loaded: under LD_DEBUG=libs the dynamic linker of the process
 # (and of any program it turns into) never looks for libOSMesa or libLLVM,
 # while for a sound file it does, in the drawing program. The message and
-# the exit code are those of the drawing program run on the same command line.
+# the exit code are those of the drawing program run on the same command
+# line. Without its drawing program the thumbnailer says so and writes nothing.
 #   refusals_before_osmesa.sh <md2stage-cli> <md2stage-render> <md2stage-thumbnailer> <md2stage-draw-thumbnail> <default model>
 set -euo pipefail
 cli=$1
@@ -92,4 +93,11 @@ traced "$cli" render "$work/version7.md2" --weapon "$work/truncated.md2" -o "$wo
     fail "a refused weapon: exit code $status, '$(cat "$work/stderr")' against '$(cat "$work/expected")'"
 grep -q "warning: .*version7.md2: version 7" "$work/stderr" || fail "no warning of the version: $(cat "$work/stderr")"
 ! loads_opengl || fail "OpenGL loaded for a refused weapon"
+mkdir "$work/alone"
+cp "$thumbnailer" "$work/alone/"
+traced "$work/alone/md2stage-thumbnailer" -s 32 "$model" "$work/out.png"
+[ "$status" = 1 ] || fail "the thumbnailer without md2stage-draw-thumbnail exits with $status"
+grep -q "^md2stage-thumbnailer: cannot start .*md2stage-draw-thumbnail: No such file or directory$" "$work/stderr" ||
+    fail "without md2stage-draw-thumbnail: $(cat "$work/stderr")"
+[ ! -e "$work/out.png" ] || fail "the thumbnailer without md2stage-draw-thumbnail left a file"
 echo "PASS: refused files answered before OSMesa, in the drawing programs' words; a picture loads it"

@@ -47,7 +47,11 @@ traced() {
     LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" "$@" 2>"$work/stderr" || status=$?
     cat "$work"/libs.* >"$work/libs" 2>/dev/null || : >"$work/libs"
 }
-loads_opengl() { grep -qE 'find library=lib(OSMesa|LLVM)' "$work/libs"; }
+# libOSMesa, and LLVM with it, unless a library preloaded (the sanitizer
+# build preloads Mesa's DRI driver) brings LLVM already.
+opengl_libraries='libOSMesa'
+[ -n "${LD_PRELOAD:-}" ] || opengl_libraries='(libOSMesa|libLLVM)'
+loads_opengl() { grep -qE "find library=$opengl_libraries" "$work/libs"; }
 
 # front and drawer: the program as run and the drawing program it hands its
 # command line to; the rest of the arguments the command line, with MODEL

@@ -163,4 +163,6 @@ END {
     row("md2stage-cli info of ufoai-data's 859 models, warm page cache", "info/ufo-859/ours", "info/ufo-859/cat", "cat of the same files", "2")
     row("md2stage-cli render, one frame of the default scene at 350 × 477, no shader cache", "render/still-350x477/ours", "", "", "")
     row("md2stage-cli render, the same, shader cache", "render/still-350x477/ours-cached", "", "", "")
+    row("md2stage-thumbnailer -s 256, a truncated model (refused)", "thumbnail/refused/ours", "", "", "")
+    row("md2stage-cli render, a truncated model (refused)", "render/refused/ours", "", "", "")
 }

@@ -38,12 +38,15 @@ foreach(program md2stage md2stage-cli md2stage-thumbnailer)
     md2_strip_like_debian(Runtime ${program} ${CMAKE_INSTALL_BINDIR} --remove-section=.comment --remove-section=.note)
   endif()
 endforeach()
-# md2stage-cli's render, in a program of its own off Windows (cli/RenderRunner.h).
-if(TARGET md2stage-render)
-  install(TARGETS md2stage-render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/md2stage COMPONENT Runtime)
-  md2_strip_like_debian(Runtime md2stage-render ${CMAKE_INSTALL_LIBEXECDIR}/md2stage --remove-section=.comment
-                        --remove-section=.note)
-endif()
+# The drawing of md2stage-cli's render and of the thumbnail, in programs of
+# their own off Windows (render/DrawingProgram.h).
+foreach(program md2stage-render md2stage-draw-thumbnail)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/md2stage COMPONENT Runtime)
+    md2_strip_like_debian(Runtime ${program} ${CMAKE_INSTALL_LIBEXECDIR}/md2stage --remove-section=.comment
+                          --remove-section=.note)
+  endif()
+endforeach()
 
 # ---- The ondo library ----
 # Every target that ondo links must be in the export set (or be an imported

@@ -8,11 +8,11 @@
 
 #include "render/AnimationFile.h"
 #include "render/ContextChoice.h"
+#include "render/MeshChecks.h"
 #include "output/OutputFile.h"
 #include "render/PicturePng.h"
 #include "render/RenderOutput.h"
 #include "ondo/md2/MD2Animations.h"
-#include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/md2/MD2Outline.h"
 #include "ondo/skins/SkinList.h"
 #include "ondo/skins/SkinLookup.h"
@@ -68,9 +68,9 @@ std::string SequenceNames(const Model& model)
 // A mesh read although it does not say it is an MD2 file of version 8.
 void WarnOfFormat(const std::string& path, const ondo::MD2Model& model, std::vector<std::string>& warnings)
 {
-    const std::string caveat = ondo::FormatCaveat(model.header);
-    if (!caveat.empty())
-        warnings.push_back(path + ": " + caveat);
+    const std::string warning = FormatWarning(path, model.header);
+    if (!warning.empty())
+        warnings.push_back(warning);
 }
 
 } // namespace
@@ -112,11 +112,8 @@ bool RenderJob::Prepare(std::string& error)
 bool RenderJob::OpenStage(int width, int height, std::string& error)
 {
     const uint64_t triangles = TriangleCount(stage.model) + TriangleCount(stage.weapon);
-    if (request.contextUse == ContextUse::OneSmallPicture && triangles > kMostThumbnailTriangles) {
-        error = request.model + ": " + std::to_string(triangles) + " triangles: more than the " +
-                std::to_string(kMostThumbnailTriangles) + " a thumbnail draws";
+    if (!WithinThumbnailTriangles(request, triangles, error))
         return false;
-    }
     if (!stage.Open(width, height, ContextForWork(request.contextUse, triangles))) {
         error = "no off-screen OpenGL context of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels could be made";
@@ -158,12 +155,12 @@ bool RenderJob::LoadInputs(std::string& error)
 {
     firstFrameHeld = 0;
     if (!stage.LoadModel(request.model.c_str(), sceneModelScale)) {
-        error = request.model + ": not an MD2 model that loads: " + stage.model.GetLoadFailure();
+        error = NotAModelThatLoads(request.model, stage.model.GetLoadFailure());
         return false;
     }
     WarnOfFormat(request.model, stage.model, warnings);
     if (!request.weapon.empty() && !stage.LoadWeapon(request.weapon.c_str(), sceneModelScale)) {
-        error = request.weapon + ": not an MD2 model that loads: " + stage.weapon.GetLoadFailure();
+        error = NotAModelThatLoads(request.weapon, stage.weapon.GetLoadFailure());
         return false;
     }
     if (!request.weapon.empty())
@@ -229,7 +226,7 @@ template <class Model>
 bool RenderJob::ChooseFramesOf(const Model& model, std::string& error)
 {
     if (model.GetFrameCount() == 0) {
-        error = request.model + ": the model has no frames";
+        error = NoFrames(request.model);
         return false;
     }
     FrameRun chosen;

@@ -8,64 +8,28 @@
 // sandbox. A refused input exits with 1 and writes no file. A skin too large
 // for the thumbnail's size, or one that does not load, leaves the model
 // untextured, with the reason on stderr.
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <cstdio>
+//
+// This program links no OpenGL: it checks the command line and the model,
+// so that a file it refuses is answered before OSMesa and LLVM are loaded,
+// and hands the same command line to md2stage-draw-thumbnail, which draws
+// (render/DrawingProgram.h).
 #include <string>
+#include <vector>
 
-#include "ondo/textures/ImageLimits.h"
-#include "render/RenderJob.h"
-
-namespace {
-
-const int largestThumbnail = 1024;
-
-// The largest skin a thumbnail of size pixels decodes, as the side of a
-// square: eight times the size, for the skin wraps the whole model, but never
-// less than the 2048 x 2048 of the largest skins models come with, whose
-// decoding takes a small part of a thumbnail's time.
-DWORD LargestSkinSquare(int size)
-{
-    const DWORD kEveryUsualSkin = 2048;
-    return std::clamp(8 * static_cast<DWORD>(size), kEveryUsualSkin, ondo::kLargestSkinSquare);
-}
-
-} // namespace
+#include "render/DrawingProgram.h"
+#include "render/MeshChecks.h"
+#include "thumbnailer/ThumbnailCommandLine.h"
 
 int main(int argc, char** argv)
 {
-    CLI::App app("Thumbnails of MD2 models for file managers.", "md2stage-thumbnailer");
-    int size = 0;
     RenderRequest request;
-    app.add_option("-s,--size", size, "The thumbnail's width and height in pixels")
-        ->required()
-        ->check(CLI::PositiveNumber);
-    app.add_option("INPUT", request.model, "The MD2 model")->required();
-    app.add_option("OUTPUT", request.output, "The PNG to write")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? 0 : 2;
-    }
-
-    request.width = request.height = std::min(size, largestThumbnail);
-    request.largestSkinSquare = LargestSkinSquare(request.width);
-    request.transparent = true;
-    request.fit = true;
-    request.contextUse = ContextUse::OneSmallPicture;
-    // The job is left for the system to take back at the exit: softpipe's
-    // context maps some hundred megabytes for its texture caches, and
-    // unmapping them one by one took a sixth of a thumbnail's time.
-    static RenderJob* const job = new RenderJob(request);
+    int exitCode = 0;
+    if (!ReadThumbnailCommandLine(argc, argv, request, exitCode))
+        return exitCode;
     std::string error;
-    const bool done = job->Run(error);
-    for (const std::string& warning : job->Warnings())
-        std::fprintf(stderr, "md2stage-thumbnailer: warning: %s\n", warning.c_str());
-    if (!done) {
-        std::fprintf(stderr, "md2stage-thumbnailer: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    std::vector<std::string> warnings;
+    if (!CheckMeshes(request, error, warnings))
+        return AnswerThumbnail(false, error, warnings);
+    StartDrawingProgram("md2stage-draw-thumbnail", "md2stage-thumbnailer", argv);
+    return 1;
 }

@@ -39,7 +39,7 @@ std::vector<std::string> CurrentEnvironment()
     return variables;
 }
 
-double SecondsToExit(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+double SecondsToExit(const std::vector<std::string>& command, const std::vector<std::string>& environment, int exitCode)
 {
     std::vector<std::string> words = command;
     std::vector<std::string> variables = environment;
@@ -57,7 +57,7 @@ double SecondsToExit(const std::vector<std::string>& command, const std::vector<
         waitpid(child, &status, 0);
     const double end = MonotonicSeconds();
     posix_spawn_file_actions_destroy(&actions);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != exitCode)
         return -1.0;
     return end - start;
 }

@@ -16,8 +16,8 @@ std::vector<std::string> CurrentEnvironment();
 // Runs command (its first word a path or a name on PATH) with the whole
 // given environment, its standard output and error to /dev/null. The
 // seconds from spawn to exit; negative when it did not start or exited with
-// other than 0.
+// other than exitCode.
 double SecondsToExit(const std::vector<std::string>& command,
-                     const std::vector<std::string>& environment = CurrentEnvironment());
+                     const std::vector<std::string>& environment = CurrentEnvironment(), int exitCode = 0);
 
 } // namespace bench

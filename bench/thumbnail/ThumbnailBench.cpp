@@ -1,7 +1,8 @@
 // Pictures without a window, process start to exit: md2stage-thumbnailer
 // -s 256 of the default model and of a 6 MB model against f3d (Debian's)
 // rendering the same mesh, exported to OBJ by assimp, to a 256 x 256 PNG;
-// and md2stage-cli render of one frame at 350 x 477. Each run is spawned
+// and md2stage-cli render of one frame at 350 x 477; both programs refusing
+// a truncated copy of the default model. Each run is spawned
 // with the clock started right before posix_spawn and stopped when it has
 // exited; a run that fails or writes no picture ends its benchmark with an
 // error. Each comparison runs twice: with Mesa's shader cache turned off for
@@ -104,6 +105,36 @@ void RunToExit(benchmark::State& state, std::vector<std::string> command)
     }
 }
 
+// A run that refuses its input: exit code 1, no picture.
+void RunRefused(benchmark::State& state, std::vector<std::string> command)
+{
+    for (auto _ : state) {
+        const double seconds = bench::SecondsToExit(command, Environment(Conditions{false, false}), 1);
+        if (seconds < 0) {
+            state.SkipWithError(("the run did not refuse its input: " + command[0]).c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// The thumbnail and the render of a model cut inside its triangles.
+void RegisterRefusals(const bench::BenchModel& model, const std::string& output)
+{
+    const formats::Bytes cut(model.bytes.begin(), model.bytes.begin() + 2000);
+    const std::string truncated = bench::WriteScratchFile("truncated.md2", cut);
+    const std::pair<const char*, std::vector<std::string>> rows[] = {
+        {"thumbnail/refused/ours", {MD2BENCH_THUMBNAILER, "-s", "256", truncated, output}},
+        {"render/refused/ours", {MD2BENCH_CLI, "render", truncated, "-o", output}},
+    };
+    for (const auto& row : rows) {
+        benchmark::RegisterBenchmark(row.first, RunRefused, row.second)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 // ufoai-data's male soldier (1007 frames) beside the copy of it that holds
 // its first frame alone, which a picture of that frame draws; and info over
 // the game's 859 models beside cat of the same files, the page cache warm.
@@ -170,6 +201,7 @@ int main(int argc, char** argv)
              {MD2BENCH_CLI, "render", meshes[0].path, "--skin", skin, "--weapon", resources + "/weapon.md2",
               "--weapon-skin", resources + "/weapon.pcx", "--size", "350x477", "-o", output},
              output, false);
+    RegisterRefusals(model, output);
     RegisterGameModels(output);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,15 +3,18 @@
 # sandbox that shows /usr alone, read-only, with the input copied to a fixed
 # name under /tmp, no network, no home folder, no display. The binary is
 # installed the way `cmake --install` with the default prefix lays it out,
-# as /usr/local/bin/md2stage-thumbnailer (its prefix folder bound there over
-# an empty /usr/local), after checking that it needs nothing of the build
-# tree: no RUNPATH, and every library it loads from /usr.
-#   thumbnailer_sandbox.sh <md2stage-thumbnailer> <default model> <malformed fixtures writer> <regressions folder>
+# as /usr/local/bin/md2stage-thumbnailer and the program that draws for it,
+# /usr/local/libexec/md2stage/md2stage-draw-thumbnail (their prefix folder
+# bound there over an empty /usr/local), after checking that they need
+# nothing of the build tree: no RUNPATH, and every library they load from /usr.
+#   thumbnailer_sandbox.sh <md2stage-thumbnailer> <md2stage-draw-thumbnail> <default model>
+#                          <malformed fixtures writer> <regressions folder>
 set -euo pipefail
 thumbnailer=$1
-model=$2
-malformed_writer=$3
-regressions=$4
+drawer=$2
+model=$3
+malformed_writer=$4
+regressions=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -22,13 +25,16 @@ if ! bwrap --ro-bind /usr /usr --symlink usr/lib /lib --symlink usr/lib64 /lib64
     exit 77
 fi
 
-mkdir -p "$work/prefix/bin" "$work/out"
+mkdir -p "$work/prefix/bin" "$work/prefix/libexec/md2stage" "$work/out"
 install -m 755 "$thumbnailer" "$work/prefix/bin/md2stage-thumbnailer"
-if readelf -d "$work/prefix/bin/md2stage-thumbnailer" | grep -qE 'RUNPATH|RPATH'; then
-    fail "the binary carries a library path of the build"
-fi
-outside=$(ldd "$work/prefix/bin/md2stage-thumbnailer" | awk '$3 ~ /^\// && $3 !~ /^\/(usr\/)?lib/ { print $3 }')
-[ -z "$outside" ] || fail "libraries from outside /usr: $outside"
+install -m 755 "$drawer" "$work/prefix/libexec/md2stage/md2stage-draw-thumbnail"
+for binary in "$work/prefix/bin/md2stage-thumbnailer" "$work/prefix/libexec/md2stage/md2stage-draw-thumbnail"; do
+    if readelf -d "$binary" | grep -qE 'RUNPATH|RPATH'; then
+        fail "$(basename "$binary") carries a library path of the build"
+    fi
+    outside=$(ldd "$binary" | awk '$3 ~ /^\// && $3 !~ /^\/(usr\/)?lib/ { print $3 }')
+    [ -z "$outside" ] || fail "$(basename "$binary"): libraries from outside /usr: $outside"
+done
 
 # What the sanitizer build needs inside: its options, and the suppressions
 # they name, bound at a fixed place outside the sandbox's /tmp (a checkout

@@ -35,11 +35,11 @@ float NormalisedTexCoord(int16_t texel, int32_t skinSize)
 
 // The loader's scene axes (x front, y up, z right) to glTF's (z front, y up,
 // x left): exact, a move and a negation.
-void ToGltfAxes(const float scene[3], std::vector<float>& out)
+void ToGltfAxes(const float scene[3], float* out)
 {
-    out.push_back(-scene[2]);
-    out.push_back(scene[1]);
-    out.push_back(scene[0]);
+    out[0] = -scene[2];
+    out[1] = scene[1];
+    out[2] = scene[0];
 }
 
 // Below this share of the sum of its faces' lengths a vertex's summed normal
@@ -49,40 +49,60 @@ const double kCancelledShare = 1e-6;
 // Where a vertex's faces point opposite ways (back-to-back faces) their
 // normals cancel: the loader's single-precision sum is then rounding noise,
 // whose direction jumps from frame to frame. Summed in double precision the
-// faces give zero there; such a vertex gets the zero normal.
-void ZeroCancelledNormals(const ondo::MD2Model& model, const ondo::MD2Vertex* vertices, std::vector<float>& normals)
-{
-    const size_t count = static_cast<size_t>(model.header.numVertices);
-    std::vector<double> sums(3 * count, 0.0);
-    std::vector<double> lengths(count, 0.0);
-    for (int32_t i = 0; i < model.header.numTriangles; ++i) {
-        const int16_t* index = model.GetTriangles()[i].vertexIndex;
-        double p[3][3];
-        for (int k = 0; k < 3; ++k) {
-            for (int axis = 0; axis < 3; ++axis)
-                p[k][axis] = vertices[index[k]].position[axis];
-        }
-        const double u[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-        const double v[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
-        const double n[3] = {v[1] * u[2] - v[2] * u[1], v[2] * u[0] - v[0] * u[2], v[0] * u[1] - v[1] * u[0]};
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int k = 0; k < 3; ++k) {
-            const size_t at = static_cast<size_t>(index[k]);
-            for (int axis = 0; axis < 3; ++axis)
-                sums[3 * at + axis] += n[axis];
-            lengths[at] += length;
-        }
-    }
-    for (size_t v = 0; v < count; ++v) {
-        const double* sum = &sums[3 * v];
-        const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-        if (lengths[v] > 0.0 && length <= kCancelledShare * lengths[v])
-            std::fill(normals.begin() + static_cast<std::ptrdiff_t>(3 * v),
-                      normals.begin() + static_cast<std::ptrdiff_t>(3 * v + 3), 0.0f);
-    }
-}
+// faces give zero there; such a vertex gets the zero normal. The sums are
+// kept from frame to frame, so that a model of many frames allocates them
+// once.
+class CancelledNormals {
+public:
+    explicit CancelledNormals(const ondo::MD2Model& model)
+        : model_(model), count_(static_cast<size_t>(model.header.numVertices)), sums_(3 * count_), lengths_(count_)
+    { }
 
-ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
+    // Zeroes the normals (x, y, z of each vertex) where the frame's faces cancel.
+    void Zero(const ondo::MD2Vertex* vertices, float* normals)
+    {
+        Sum(vertices);
+        for (size_t v = 0; v < count_; ++v) {
+            const double* sum = &sums_[3 * v];
+            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+            if (lengths_[v] > 0.0 && length <= kCancelledShare * lengths_[v])
+                std::fill(normals + 3 * v, normals + 3 * v + 3, 0.0f);
+        }
+    }
+
+private:
+    // Each vertex's sum of its faces' normals and of their lengths.
+    void Sum(const ondo::MD2Vertex* vertices)
+    {
+        std::fill(sums_.begin(), sums_.end(), 0.0);
+        std::fill(lengths_.begin(), lengths_.end(), 0.0);
+        const ondo::MD2Triangle* triangles = model_.GetTriangles();
+        for (int32_t i = 0; i < model_.header.numTriangles; ++i) {
+            const int16_t* index = triangles[i].vertexIndex;
+            const float* p0 = vertices[index[0]].position;
+            const float* p1 = vertices[index[1]].position;
+            const float* p2 = vertices[index[2]].position;
+            const double ux = double(p2[0]) - p0[0], uy = double(p2[1]) - p0[1], uz = double(p2[2]) - p0[2];
+            const double vx = double(p2[0]) - p1[0], vy = double(p2[1]) - p1[1], vz = double(p2[2]) - p1[2];
+            const double nx = vy * uz - vz * uy, ny = vz * ux - vx * uz, nz = vx * uy - vy * ux;
+            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            for (int k = 0; k < 3; ++k) {
+                double* sum = &sums_[3 * static_cast<size_t>(index[k])];
+                sum[0] += nx;
+                sum[1] += ny;
+                sum[2] += nz;
+                lengths_[static_cast<size_t>(index[k])] += length;
+            }
+        }
+    }
+
+    const ondo::MD2Model& model_;
+    size_t count_;
+    std::vector<double> sums_;
+    std::vector<double> lengths_;
+};
+
+ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index, CancelledNormals& cancelled)
 {
     ExportFrame frame;
     char name[17];
@@ -93,15 +113,15 @@ ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
     std::copy(stored.scale, stored.scale + 3, quantisation.scale);
     std::copy(stored.translate, stored.translate + 3, quantisation.translate);
     frame.quantisation = quantisation;
-    const uint32_t count = static_cast<uint32_t>(model.header.numVertices);
-    frame.positions.reserve(3 * count);
-    frame.normals.reserve(3 * count);
-    const ondo::MD2Vertex* vertices = model.GetFrames()[index].vertices.get();
-    for (uint32_t v = 0; v < count; ++v) {
-        ToGltfAxes(vertices[v].position, frame.positions);
-        ToGltfAxes(vertices[v].normal, frame.normals);
+    const size_t count = static_cast<size_t>(model.header.numVertices);
+    frame.positions.resize(3 * count);
+    frame.normals.resize(3 * count);
+    const ondo::MD2Vertex* vertices = stored.vertices.get();
+    for (size_t v = 0; v < count; ++v) {
+        ToGltfAxes(vertices[v].position, &frame.positions[3 * v]);
+        ToGltfAxes(vertices[v].normal, &frame.normals[3 * v]);
     }
-    ZeroCancelledNormals(model, vertices, frame.normals);
+    cancelled.Zero(vertices, frame.normals.data());
     return frame;
 }
 
@@ -252,8 +272,10 @@ ExportMesh MeshOf(const ExportSource& source, uint32_t end)
     mesh.vertexCount = static_cast<uint32_t>(header.numVertices);
     mesh.skinWidth = header.skinWidth;
     mesh.skinHeight = header.skinHeight;
+    CancelledNormals cancelled(model);
+    mesh.frames.reserve(end);
     for (uint32_t frame = 0; frame < end; ++frame)
-        mesh.frames.push_back(FrameOf(model, frame));
+        mesh.frames.push_back(FrameOf(model, frame, cancelled));
     for (int32_t i = 0; i < header.numTriangles; ++i)
         mesh.triangles.push_back(TriangleOf(model.GetTriangles()[i]));
     TakeStoredTexels(model, mesh);

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include "export/ChunkPipe.h"
@@ -190,24 +189,30 @@ uint64_t BufferBytes(const ExportModel& model, const UnweldedMesh& modelMesh, co
     return bytes;
 }
 
+// What tinygltf writes of buffer 0, which holds no data here: an empty data
+// URI. The text can be nothing else, as every quote inside a JSON string is
+// escaped.
+const char* const kEmptyBufferEntry =
+    "\"buffers\":[{\"byteLength\":0,\"uri\":\"data:application/octet-stream;base64,\"}]";
+
 // The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's
-// JSON of the asset without its buffer, which has no data here, and the
-// buffer's entry with its length added to it as JSON.
-std::string GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes)
+// JSON of the asset, written once, with the buffer's entry giving its length
+// instead.
+std::string GlbJson(const tinygltf::Model& gltf, uint64_t bufferBytes)
 {
-    std::vector<tinygltf::Buffer> buffers;
-    buffers.swap(gltf.buffers);
     std::ostringstream text;
     tinygltf::TinyGLTF writer;
-    const bool written = writer.WriteGltfSceneToStream(&gltf, text, false, false);
-    buffers.swap(gltf.buffers);
-    if (!written)
+    if (!writer.WriteGltfSceneToStream(&gltf, text, false, false))
         throw std::runtime_error("tinygltf wrote no JSON");
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    nlohmann::json buffer;
-    buffer["byteLength"] = bufferBytes;
-    json["buffers"] = nlohmann::json::array({buffer});
-    return json.dump();
+    std::string json = text.str();
+    const std::string emptyEntry = kEmptyBufferEntry;
+    const size_t at = json.find(emptyEntry);
+    if (at == std::string::npos)
+        throw std::runtime_error("tinygltf wrote the buffer in an unknown form");
+    json.replace(at, emptyEntry.size(), "\"buffers\":[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
+    if (!json.empty() && json.back() == '\n') // the end of tinygltf's text
+        json.pop_back();
+    return json;
 }
 
 // Below this size a buffer is written on the calling thread after the JSON:
@@ -218,7 +223,7 @@ const uint64_t kOverlappedBuffer = 16u << 20;
 // without a copy of it in memory. A large buffer's bytes are made on a
 // second thread while the JSON is serialised and while the chunks before
 // them are written.
-bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
+bool WriteBinary(const tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
     if (buffer.Size() < kOverlappedBuffer) {
         WriteGlbHead(GlbJson(gltf, buffer.Size()), buffer.Size(), out);

@@ -49,57 +49,97 @@ const double kCancelledShare = 1e-6;
 // Where a vertex's faces point opposite ways (back-to-back faces) their
 // normals cancel: the loader's single-precision sum is then rounding noise,
 // whose direction jumps from frame to frame. Summed in double precision the
-// faces give zero there; such a vertex gets the zero normal. The sums are
-// kept from frame to frame, so that a model of many frames allocates them
-// once.
+// faces give zero there; such a vertex gets the zero normal. The faces of
+// each vertex are listed once for all frames, in triangle order, so that a
+// frame takes its faces' normals in one pass and sums them vertex by vertex
+// in registers, in the order of adding each face to its three corners.
 class CancelledNormals {
 public:
     explicit CancelledNormals(const ondo::MD2Model& model)
-        : model_(model), count_(static_cast<size_t>(model.header.numVertices)), sums_(3 * count_), lengths_(count_)
-    { }
+        : model_(model),
+          firstFace_(static_cast<size_t>(model.header.numVertices) + 1, 0),
+          faceOf_(3 * static_cast<size_t>(model.header.numTriangles)),
+          faces_(static_cast<size_t>(model.header.numTriangles))
+    {
+        const ondo::MD2Triangle* triangles = model.GetTriangles();
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            for (int16_t vertex : triangles[i].vertexIndex)
+                ++firstFace_[static_cast<size_t>(vertex) + 1];
+        }
+        for (size_t v = 1; v < firstFace_.size(); ++v)
+            firstFace_[v] += firstFace_[v - 1];
+        std::vector<uint32_t> next(firstFace_.begin(), firstFace_.end() - 1);
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            for (int16_t vertex : triangles[i].vertexIndex)
+                faceOf_[next[static_cast<size_t>(vertex)]++] = static_cast<uint32_t>(i);
+        }
+    }
 
     // Zeroes the normals (x, y, z of each vertex) where the frame's faces cancel.
     void Zero(const ondo::MD2Vertex* vertices, float* normals)
     {
-        Sum(vertices);
-        for (size_t v = 0; v < count_; ++v) {
-            const double* sum = &sums_[3 * v];
-            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-            if (lengths_[v] > 0.0 && length <= kCancelledShare * lengths_[v])
+        TakeFaces(vertices);
+        for (size_t v = 0; v + 1 < firstFace_.size(); ++v) {
+            if (Cancelled(v))
                 std::fill(normals + 3 * v, normals + 3 * v + 3, 0.0f);
         }
     }
 
 private:
-    // Each vertex's sum of its faces' normals and of their lengths.
-    void Sum(const ondo::MD2Vertex* vertices)
+    struct Face {
+        double x, y, z; // n = v x u with u = P2 - P0 and v = P2 - P1
+        double bound;   // |x| + |y| + |z|, no less than the length of n
+    };
+
+    static double LengthOf(const Face& face) { return std::sqrt(face.x * face.x + face.y * face.y + face.z * face.z); }
+
+    // Whether the vertex's summed normal is at most kCancelledShare of the
+    // sum of its faces' lengths. A sum longer than twice that share of the
+    // faces' bounds, which are no shorter than their lengths, is far from
+    // cancelled whatever the rounding: the square roots of the lengths are
+    // taken only for the few vertices it leaves open.
+    bool Cancelled(size_t v) const
     {
-        std::fill(sums_.begin(), sums_.end(), 0.0);
-        std::fill(lengths_.begin(), lengths_.end(), 0.0);
+        double x = 0.0, y = 0.0, z = 0.0, bounds = 0.0;
+        for (uint32_t corner = firstFace_[v]; corner < firstFace_[v + 1]; ++corner) {
+            const Face& face = faces_[faceOf_[corner]];
+            x += face.x;
+            y += face.y;
+            z += face.z;
+            bounds += face.bound;
+        }
+        const double squared = x * x + y * y + z * z;
+        const double farBound = 2 * kCancelledShare * bounds;
+        if (squared > farBound * farBound)
+            return false;
+        double lengths = 0.0;
+        for (uint32_t corner = firstFace_[v]; corner < firstFace_[v + 1]; ++corner)
+            lengths += LengthOf(faces_[faceOf_[corner]]);
+        return lengths > 0.0 && std::sqrt(squared) <= kCancelledShare * lengths;
+    }
+
+    void TakeFaces(const ondo::MD2Vertex* vertices)
+    {
         const ondo::MD2Triangle* triangles = model_.GetTriangles();
-        for (int32_t i = 0; i < model_.header.numTriangles; ++i) {
+        for (size_t i = 0; i < faces_.size(); ++i) {
             const int16_t* index = triangles[i].vertexIndex;
             const float* p0 = vertices[index[0]].position;
             const float* p1 = vertices[index[1]].position;
             const float* p2 = vertices[index[2]].position;
             const double ux = double(p2[0]) - p0[0], uy = double(p2[1]) - p0[1], uz = double(p2[2]) - p0[2];
             const double vx = double(p2[0]) - p1[0], vy = double(p2[1]) - p1[1], vz = double(p2[2]) - p1[2];
-            const double nx = vy * uz - vz * uy, ny = vz * ux - vx * uz, nz = vx * uy - vy * ux;
-            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-            for (int k = 0; k < 3; ++k) {
-                double* sum = &sums_[3 * static_cast<size_t>(index[k])];
-                sum[0] += nx;
-                sum[1] += ny;
-                sum[2] += nz;
-                lengths_[static_cast<size_t>(index[k])] += length;
-            }
+            Face& face = faces_[i];
+            face.x = vy * uz - vz * uy;
+            face.y = vz * ux - vx * uz;
+            face.z = vx * uy - vy * ux;
+            face.bound = std::fabs(face.x) + std::fabs(face.y) + std::fabs(face.z);
         }
     }
 
     const ondo::MD2Model& model_;
-    size_t count_;
-    std::vector<double> sums_;
-    std::vector<double> lengths_;
+    std::vector<uint32_t> firstFace_; // of each vertex in faceOf_, and the end
+    std::vector<uint32_t> faceOf_;    // the triangle of each corner, grouped by vertex
+    std::vector<Face> faces_;         // of the current frame
 };
 
 ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index, CancelledNormals& cancelled)

@@ -10,6 +10,7 @@
 #include "export/ExportFormats.h"
 #include "export/ExportModel.h"
 #include "export/MD2Output.h"
+#include "export/PngEncoder.h"
 #include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinList.h"
@@ -57,12 +58,20 @@ struct PendingSkins {
     }
 };
 
+// What a skin is loaded for: a glTF embeds a skin without a file as a PNG,
+// which is encoded while the model is converted.
+enum class SkinUse { Gltf, MD2 };
+
+SkinUse SkinUseOf(const ConversionRequest& request) { return IsMD2Path(request.output) ? SkinUse::MD2 : SkinUse::Gltf; }
+
 // The skin of the file; null with the reason when it does not load.
-std::shared_ptr<const SkinImage> LoadSkin(const std::string& path, std::string& reason)
+std::shared_ptr<const SkinImage> LoadSkin(const std::string& path, SkinUse use, std::string& reason)
 {
     auto skin = std::make_shared<SkinImage>();
     if (!LoadSkinImage(path, *skin, reason))
         return nullptr;
+    if (use == SkinUse::Gltf)
+        StartEncodingPng(*skin);
     return skin;
 }
 
@@ -88,7 +97,7 @@ std::vector<std::string> StoredSkinFiles(const std::string& meshPath, const ondo
 
 // The stored skins that are found and load, as the variants of a mesh that
 // has more than one; the default skin, at defaultPath, is shared with them.
-void AddVariants(const std::string& meshPath, const std::string& defaultPath, ondo::SkinLookup& lookup,
+void AddVariants(const std::string& meshPath, const std::string& defaultPath, SkinUse use, ondo::SkinLookup& lookup,
                  LoadedModel& loaded, ConversionResult& result)
 {
     const std::vector<std::string> files = StoredSkinFiles(meshPath, loaded.mesh, lookup);
@@ -100,7 +109,7 @@ void AddVariants(const std::string& meshPath, const std::string& defaultPath, on
             continue;
         }
         std::string reason;
-        std::shared_ptr<const SkinImage> skin = LoadSkin(file, reason);
+        std::shared_ptr<const SkinImage> skin = LoadSkin(file, use, reason);
         // A variant's decoding is waited for here: one that fails is left out.
         if (skin && skin->decoding.valid())
             reason = DecodingRefusal(*skin);
@@ -132,14 +141,14 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
     if (!caveat.empty())
         result.warnings.push_back({meshPath, caveat});
     if (!skinPath.empty()) {
-        loaded.skin = LoadSkin(skinPath, reason);
+        loaded.skin = LoadSkin(skinPath, SkinUseOf(request), reason);
         if (!loaded.skin) {
             result.refusal = {skinPath, reason};
             return false;
         }
         if (loaded.skin->decoding.valid())
             pending.skins.push_back({loaded.skin, skinPath, meshPath, true, result.warnings.size()});
-        AddVariants(meshPath, skinPath, lookup, loaded, result);
+        AddVariants(meshPath, skinPath, SkinUseOf(request), lookup, loaded, result);
         return true;
     }
     const std::string found = lookup.Find(meshPath.c_str(), loaded.mesh);
@@ -147,12 +156,12 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         result.warnings.push_back({meshPath, "no skin found by its stored names or beside it: untextured"});
         return true;
     }
-    loaded.skin = LoadSkin(found, reason);
+    loaded.skin = LoadSkin(found, SkinUseOf(request), reason);
     if (!loaded.skin)
         result.warnings.push_back({found, reason + ": " + meshPath + " is untextured"});
     else if (loaded.skin->decoding.valid())
         pending.skins.push_back({loaded.skin, found, meshPath, false, result.warnings.size()});
-    AddVariants(meshPath, found, lookup, loaded, result);
+    AddVariants(meshPath, found, SkinUseOf(request), lookup, loaded, result);
     return true;
 }
 

@@ -28,16 +28,34 @@ const char* const kVariants = "KHR_materials_variants";
 // memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
+// The skin's file as it is, or the PNG of its pixels, as a view of the
+// buffer. The model's skins outlive the buffer's writing.
+int AddImageView(GltfBuffer& buffer, const SkinImage& skin, std::string& mimeType)
+{
+    if (!skin.file.empty()) {
+        mimeType = skin.fileMimeType;
+        return buffer.AddBorrowedView(skin.file, 0);
+    }
+    mimeType = "image/png";
+    // The encoder fails only for want of memory.
+    if (skin.png.valid()) {
+        const std::vector<uint8_t>& png = skin.png.get();
+        if (png.empty())
+            throw std::bad_alloc();
+        return buffer.AddBorrowedView(png, 0);
+    }
+    std::vector<uint8_t> png = EncodePng(skin);
+    if (png.empty())
+        throw std::bad_alloc();
+    return buffer.AddView(std::move(png), 0);
+}
+
 // A skin's image in the buffer, sampled as the viewer's texture is.
 int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
-    const EmbeddedImage embedded = EmbedSkin(skin);
-    if (embedded.bytes.empty())
-        throw std::bad_alloc(); // the encoder fails only for want of memory
     tinygltf::Image image;
     image.name = Utf8Text(skin.name);
-    image.mimeType = embedded.mimeType;
-    image.bufferView = buffer.AddView(embedded.bytes.data(), embedded.bytes.size(), 0);
+    image.bufferView = AddImageView(buffer, skin, image.mimeType);
     gltf.images.push_back(image);
 
     if (gltf.samplers.empty()) {

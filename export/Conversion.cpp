@@ -11,6 +11,7 @@
 #include "export/ExportModel.h"
 #include "export/MD2Output.h"
 #include "export/PngEncoder.h"
+#include "ondo/files/GamePaths.h"
 #include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinList.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct LoadedModel {
     ondo::MD2Model mesh;
+    std::vector<uint8_t> file;             // the model file's bytes, read once, for its normal indices
     std::shared_ptr<const SkinImage> skin; // null: untextured
     std::vector<std::shared_ptr<const SkinImage>> variants;
 };
@@ -122,13 +124,28 @@ void AddVariants(const std::string& meshPath, const std::string& defaultPath, Sk
         loaded.variants.clear();
 }
 
+// The model file, read once and loaded from its bytes; where it cannot be
+// read, the loader says why.
+bool LoadModelBytes(const std::string& path, float scale, LoadedModel& loaded, std::string& reason)
+{
+    std::string unreadable;
+    if (!ondo::ReadGameFile(path, loaded.file, unreadable) || loaded.file.size() > 0xFFFFFFFFu) {
+        loaded.file.clear();
+        return LoadModelFile(path, scale, loaded.mesh, reason);
+    }
+    if (loaded.mesh.LoadFromMemory(loaded.file.data(), static_cast<uint32_t>(loaded.file.size()), scale))
+        return true;
+    reason = loaded.mesh.GetLoadFailure();
+    return false;
+}
+
 // The mesh and its skin; false with the refusal. A skin given that does
 // not load is refused; one the lookup finds that does not load is warned of.
 bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const ConversionRequest& request,
                 ondo::SkinLookup& lookup, LoadedModel& loaded, PendingSkins& pending, ConversionResult& result)
 {
     std::string reason;
-    if (!LoadModelFile(meshPath, request.scale, loaded.mesh, reason)) {
+    if (!LoadModelBytes(meshPath, request.scale, loaded, reason)) {
         result.refusal = {meshPath, reason};
         return false;
     }
@@ -311,7 +328,7 @@ bool LoadExportModel(const ConversionRequest& request, ExportModel& exported, Pe
         weaponSource = {&weapon->mesh, FileStem(request.weapon), weapon->skin, weapon->variants};
     exported = BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, animations, request.fps);
     exported.md2 = MD2OptionsFor(request, model.mesh.header.skinWidth, model.mesh.header.skinHeight);
-    AttachStoredNormalIndices(request.model, exported.model);
+    AttachNormalIndices(model.file, exported.model);
     return true;
 }
 

@@ -326,7 +326,8 @@ bool LoadExportModel(const ConversionRequest& request, ExportModel& exported, Pe
     ExportSource weaponSource;
     if (weapon)
         weaponSource = {&weapon->mesh, FileStem(request.weapon), weapon->skin, weapon->variants};
-    exported = BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, animations, request.fps);
+    exported =
+        BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, animations, request.fps, request.threads);
     exported.md2 = MD2OptionsFor(request, model.mesh.header.skinWidth, model.mesh.header.skinHeight);
     AttachNormalIndices(model.file, exported.model);
     return true;

@@ -29,6 +29,7 @@ struct ConversionRequest {
     GltfInputOptions gltfInput;         // for a .glb or .gltf model (its fps is the request's)
     MD2WriteOptions md2Output;          // for an .md2 output (its scale is the request's)
     std::string engine;                 // an .md2 output the engine of this name does not load is refused
+    unsigned threads = 1;               // that the conversion of a large model may use
 };
 
 struct FileMessage {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -300,8 +301,34 @@ void TakeStoredTexels(const ondo::MD2Model& model, ExportMesh& mesh)
     }
 }
 
+// Below this many vertices in all frames a model's frames are copied on
+// one thread: starting others would cost more than they save.
+const uint64_t kVerticesForThreads = 200000;
+
+// Frames 0 to end - 1 of the model; those of a model of many vertices in
+// runs of neighbouring frames on up to threads threads.
+std::vector<ExportFrame> FramesOf(const ondo::MD2Model& model, uint32_t end, unsigned threads)
+{
+    const uint64_t vertices = static_cast<uint64_t>(end) * static_cast<uint64_t>(model.header.numVertices);
+    const uint32_t runs = vertices < kVerticesForThreads ? 1 : std::max(1u, std::min<uint32_t>(threads, end));
+    std::vector<ExportFrame> frames(end);
+    const CancelledNormals faces(model);
+    const auto copyRun = [&model, &frames, &faces, end, runs](uint32_t run) {
+        CancelledNormals cancelled(faces); // the face lists, and sums of its own
+        for (uint32_t frame = end * run / runs; frame < end * (run + 1) / runs; ++frame)
+            frames[frame] = FrameOf(model, frame, cancelled);
+    };
+    std::vector<std::future<void>> others;
+    for (uint32_t run = 1; run < runs; ++run)
+        others.push_back(std::async(std::launch::async, copyRun, run));
+    copyRun(0);
+    for (std::future<void>& other : others)
+        other.get();
+    return frames;
+}
+
 // The mesh with the model's frames first to end - 1.
-ExportMesh MeshOf(const ExportSource& source, uint32_t end)
+ExportMesh MeshOf(const ExportSource& source, uint32_t end, unsigned threads)
 {
     const ondo::MD2Model& model = *source.model;
     const ondo::MD2Header& header = model.header;
@@ -312,10 +339,7 @@ ExportMesh MeshOf(const ExportSource& source, uint32_t end)
     mesh.vertexCount = static_cast<uint32_t>(header.numVertices);
     mesh.skinWidth = header.skinWidth;
     mesh.skinHeight = header.skinHeight;
-    CancelledNormals cancelled(model);
-    mesh.frames.reserve(end);
-    for (uint32_t frame = 0; frame < end; ++frame)
-        mesh.frames.push_back(FrameOf(model, frame, cancelled));
+    mesh.frames = FramesOf(model, end, threads);
     for (int32_t i = 0; i < header.numTriangles; ++i)
         mesh.triangles.push_back(TriangleOf(model.GetTriangles()[i]));
     TakeStoredTexels(model, mesh);
@@ -359,13 +383,13 @@ std::string ExportRefusal(const ondo::MD2Model& model)
 }
 
 ExportModel BuildExportModel(const ExportSource& model, const ExportSource* weapon,
-                             const std::vector<ondo::Animation>& animations, float fps)
+                             const std::vector<ondo::Animation>& animations, float fps, unsigned threads)
 {
     ExportModel exported;
     const uint32_t frames = model.model->GetFrameCount();
-    exported.model = MeshOf(model, frames);
+    exported.model = MeshOf(model, frames, threads);
     if (weapon)
-        exported.weapon = MeshOf(*weapon, std::min(frames, weapon->model->GetFrameCount()));
+        exported.weapon = MeshOf(*weapon, std::min(frames, weapon->model->GetFrameCount()), threads);
     const std::vector<std::string> names = ExportAnimationNames(animations);
     exported.sequences.push_back({names[0], 0, frames});
     for (size_t i = 0; i < animations.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "export/ChunkPipe.h"
 #include "export/GlbChunks.h"
+#include "export/GlbJson.h"
 #include "export/GltfAnimation.h"
 #include "export/GltfBuffer.h"
 #include "export/GltfMesh.h"
@@ -207,32 +208,6 @@ uint64_t BufferBytes(const ExportModel& model, const UnweldedMesh& modelMesh, co
     return bytes;
 }
 
-// What tinygltf writes of buffer 0, which holds no data here: an empty data
-// URI. The text can be nothing else, as every quote inside a JSON string is
-// escaped.
-const char* const kEmptyBufferEntry =
-    "\"buffers\":[{\"byteLength\":0,\"uri\":\"data:application/octet-stream;base64,\"}]";
-
-// The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's
-// JSON of the asset, written once, with the buffer's entry giving its length
-// instead.
-std::string GlbJson(const tinygltf::Model& gltf, uint64_t bufferBytes)
-{
-    std::ostringstream text;
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&gltf, text, false, false))
-        throw std::runtime_error("tinygltf wrote no JSON");
-    std::string json = text.str();
-    const std::string emptyEntry = kEmptyBufferEntry;
-    const size_t at = json.find(emptyEntry);
-    if (at == std::string::npos)
-        throw std::runtime_error("tinygltf wrote the buffer in an unknown form");
-    json.replace(at, emptyEntry.size(), "\"buffers\":[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
-    if (!json.empty() && json.back() == '\n') // the end of tinygltf's text
-        json.pop_back();
-    return json;
-}
-
 // Below this size a buffer is written on the calling thread after the JSON:
 // handing it over costs more than making it alongside saves.
 const uint64_t kOverlappedBuffer = 16u << 20;
@@ -241,7 +216,7 @@ const uint64_t kOverlappedBuffer = 16u << 20;
 // without a copy of it in memory. A large buffer's bytes are made on a
 // second thread while the JSON is serialised and while the chunks before
 // them are written.
-bool WriteBinary(const tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
+bool WriteBinary(tinygltf::Model& gltf, const GltfBuffer& buffer, std::ostream& out)
 {
     if (buffer.Size() < kOverlappedBuffer) {
         WriteGlbHead(GlbJson(gltf, buffer.Size()), buffer.Size(), out);

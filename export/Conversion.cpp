@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -124,28 +126,80 @@ void AddVariants(const std::string& meshPath, const std::string& defaultPath, Sk
         loaded.variants.clear();
 }
 
-// The model file, read once and loaded from its bytes; where it cannot be
-// read, the loader says why.
-bool LoadModelBytes(const std::string& path, float scale, LoadedModel& loaded, std::string& reason)
+// The model file's bytes, read once for the load and its normal indices;
+// false when it cannot be read.
+bool ReadModelBytes(const std::string& path, LoadedModel& loaded)
 {
     std::string unreadable;
-    if (!ondo::ReadGameFile(path, loaded.file, unreadable) || loaded.file.size() > 0xFFFFFFFFu) {
-        loaded.file.clear();
+    if (ondo::ReadGameFile(path, loaded.file, unreadable) && loaded.file.size() <= 0xFFFFFFFFu)
+        return true;
+    loaded.file.clear();
+    return false;
+}
+
+// The model, from its bytes where they were read; otherwise the loader says
+// why it does not load.
+bool LoadModel(const std::string& path, float scale, LoadedModel& loaded, std::string& reason)
+{
+    if (loaded.file.empty())
         return LoadModelFile(path, scale, loaded.mesh, reason);
-    }
     if (loaded.mesh.LoadFromMemory(loaded.file.data(), static_cast<uint32_t>(loaded.file.size()), scale))
         return true;
     reason = loaded.mesh.GetLoadFailure();
     return false;
 }
 
+// A model's skin looked up and loaded while the model loads, so that a large
+// PNG's decoding, the longest part of it, starts at once: found from the
+// stored names, which the model's first frame alone holds as the whole model
+// does. Not looked up when that frame does not load.
+struct EarlySkin {
+    bool lookedUp = false;
+    std::string path; // given or found; empty for none found
+    std::shared_ptr<const SkinImage> skin;
+    std::string reason; // why the skin does not load
+};
+
+EarlySkin LookUpSkinEarly(const std::string& meshPath, const std::string& skinPath, SkinUse use, float scale,
+                          ondo::SkinLookup& lookup)
+{
+    EarlySkin early;
+    early.path = skinPath;
+    if (early.path.empty()) {
+        ondo::MD2Model firstFrame;
+        if (!firstFrame.LoadFrameFromFile(meshPath.c_str(), scale, 0))
+            return early;
+        early.path = lookup.Find(meshPath.c_str(), firstFrame);
+    }
+    early.lookedUp = true;
+    if (!early.path.empty())
+        early.skin = LoadSkin(early.path, use, early.reason);
+    return early;
+}
+
+// The skin at path: the one loaded early, else loaded now.
+std::shared_ptr<const SkinImage> TakeSkin(const EarlySkin& early, const std::string& path, SkinUse use,
+                                          std::string& reason)
+{
+    if (!early.lookedUp || early.path != path)
+        return LoadSkin(path, use, reason);
+    reason = early.reason;
+    return early.skin;
+}
+
 // The mesh and its skin; false with the refusal. A skin given that does
 // not load is refused; one the lookup finds that does not load is warned of.
+// A conversion of a few threads looks its skin up while the mesh loads.
 bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const ConversionRequest& request,
                 ondo::SkinLookup& lookup, LoadedModel& loaded, PendingSkins& pending, ConversionResult& result)
 {
+    const SkinUse use = SkinUseOf(request);
+    std::future<EarlySkin> lookingUp;
+    if (ReadModelBytes(meshPath, loaded) && request.threads > 1)
+        lookingUp =
+            std::async(std::launch::async, LookUpSkinEarly, meshPath, skinPath, use, request.scale, std::ref(lookup));
     std::string reason;
-    if (!LoadModelBytes(meshPath, request.scale, loaded, reason)) {
+    if (!LoadModel(meshPath, request.scale, loaded, reason)) {
         result.refusal = {meshPath, reason};
         return false;
     }
@@ -154,31 +208,32 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         result.refusal = {meshPath, reason};
         return false;
     }
+    const EarlySkin early = lookingUp.valid() ? lookingUp.get() : EarlySkin();
     const std::string caveat = ondo::FormatCaveat(loaded.mesh.header);
     if (!caveat.empty())
         result.warnings.push_back({meshPath, caveat});
     if (!skinPath.empty()) {
-        loaded.skin = LoadSkin(skinPath, SkinUseOf(request), reason);
+        loaded.skin = TakeSkin(early, skinPath, use, reason);
         if (!loaded.skin) {
             result.refusal = {skinPath, reason};
             return false;
         }
         if (loaded.skin->decoding.valid())
             pending.skins.push_back({loaded.skin, skinPath, meshPath, true, result.warnings.size()});
-        AddVariants(meshPath, skinPath, SkinUseOf(request), lookup, loaded, result);
+        AddVariants(meshPath, skinPath, use, lookup, loaded, result);
         return true;
     }
-    const std::string found = lookup.Find(meshPath.c_str(), loaded.mesh);
+    const std::string found = early.lookedUp ? early.path : lookup.Find(meshPath.c_str(), loaded.mesh);
     if (found.empty()) {
         result.warnings.push_back({meshPath, "no skin found by its stored names or beside it: untextured"});
         return true;
     }
-    loaded.skin = LoadSkin(found, SkinUseOf(request), reason);
+    loaded.skin = TakeSkin(early, found, use, reason);
     if (!loaded.skin)
         result.warnings.push_back({found, reason + ": " + meshPath + " is untextured"});
     else if (loaded.skin->decoding.valid())
         pending.skins.push_back({loaded.skin, found, meshPath, false, result.warnings.size()});
-    AddVariants(meshPath, found, SkinUseOf(request), lookup, loaded, result);
+    AddVariants(meshPath, found, use, lookup, loaded, result);
     return true;
 }
 

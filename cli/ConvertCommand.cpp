@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "cli/Commands.h"
 #include "export/Conversion.h"
@@ -77,9 +78,14 @@ ConversionRequest RequestOf(const ConvertOptions& options)
     return request;
 }
 
+// One model's conversion takes a few threads for the work of its frames; a
+// batch converts a model on each of its threads instead.
+const unsigned kOneModelThreads = 4;
+
 int ConvertOne(const ConvertOptions& options)
 {
     ConversionRequest request = RequestOf(options);
+    request.threads = std::max(1u, std::min(kOneModelThreads, std::thread::hardware_concurrency()));
     request.model = ThroughGameFolder(options.inputs.front());
     request.skin = ThroughGameFolder(options.skin);
     request.weapon = ThroughGameFolder(options.weapon);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -10,6 +12,8 @@
 #include "export/ExportFormats.h"
 #include "export/ExportModel.h"
 #include "export/MD2Output.h"
+#include "export/PngEncoder.h"
+#include "ondo/files/GamePaths.h"
 #include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2LoadChecks.h"
 #include "ondo/skins/SkinList.h"
@@ -22,6 +26,7 @@ namespace {
 
 struct LoadedModel {
     ondo::MD2Model mesh;
+    std::vector<uint8_t> file;             // the model file's bytes, read once, for its normal indices
     std::shared_ptr<const SkinImage> skin; // null: untextured
     std::vector<std::shared_ptr<const SkinImage>> variants;
 };
@@ -57,12 +62,20 @@ struct PendingSkins {
     }
 };
 
+// What a skin is loaded for: a glTF embeds a skin without a file as a PNG,
+// which is encoded while the model is converted.
+enum class SkinUse { Gltf, MD2 };
+
+SkinUse SkinUseOf(const ConversionRequest& request) { return IsMD2Path(request.output) ? SkinUse::MD2 : SkinUse::Gltf; }
+
 // The skin of the file; null with the reason when it does not load.
-std::shared_ptr<const SkinImage> LoadSkin(const std::string& path, std::string& reason)
+std::shared_ptr<const SkinImage> LoadSkin(const std::string& path, SkinUse use, std::string& reason)
 {
     auto skin = std::make_shared<SkinImage>();
     if (!LoadSkinImage(path, *skin, reason))
         return nullptr;
+    if (use == SkinUse::Gltf)
+        StartEncodingPng(*skin);
     return skin;
 }
 
@@ -88,7 +101,7 @@ std::vector<std::string> StoredSkinFiles(const std::string& meshPath, const ondo
 
 // The stored skins that are found and load, as the variants of a mesh that
 // has more than one; the default skin, at defaultPath, is shared with them.
-void AddVariants(const std::string& meshPath, const std::string& defaultPath, ondo::SkinLookup& lookup,
+void AddVariants(const std::string& meshPath, const std::string& defaultPath, SkinUse use, ondo::SkinLookup& lookup,
                  LoadedModel& loaded, ConversionResult& result)
 {
     const std::vector<std::string> files = StoredSkinFiles(meshPath, loaded.mesh, lookup);
@@ -100,7 +113,7 @@ void AddVariants(const std::string& meshPath, const std::string& defaultPath, on
             continue;
         }
         std::string reason;
-        std::shared_ptr<const SkinImage> skin = LoadSkin(file, reason);
+        std::shared_ptr<const SkinImage> skin = LoadSkin(file, use, reason);
         // A variant's decoding is waited for here: one that fails is left out.
         if (skin && skin->decoding.valid())
             reason = DecodingRefusal(*skin);
@@ -113,13 +126,80 @@ void AddVariants(const std::string& meshPath, const std::string& defaultPath, on
         loaded.variants.clear();
 }
 
+// The model file's bytes, read once for the load and its normal indices;
+// false when it cannot be read.
+bool ReadModelBytes(const std::string& path, LoadedModel& loaded)
+{
+    std::string unreadable;
+    if (ondo::ReadGameFile(path, loaded.file, unreadable) && loaded.file.size() <= 0xFFFFFFFFu)
+        return true;
+    loaded.file.clear();
+    return false;
+}
+
+// The model, from its bytes where they were read; otherwise the loader says
+// why it does not load.
+bool LoadModel(const std::string& path, float scale, LoadedModel& loaded, std::string& reason)
+{
+    if (loaded.file.empty())
+        return LoadModelFile(path, scale, loaded.mesh, reason);
+    if (loaded.mesh.LoadFromMemory(loaded.file.data(), static_cast<uint32_t>(loaded.file.size()), scale))
+        return true;
+    reason = loaded.mesh.GetLoadFailure();
+    return false;
+}
+
+// A model's skin looked up and loaded while the model loads, so that a large
+// PNG's decoding, the longest part of it, starts at once: found from the
+// stored names, which the model's first frame alone holds as the whole model
+// does. Not looked up when that frame does not load.
+struct EarlySkin {
+    bool lookedUp = false;
+    std::string path; // given or found; empty for none found
+    std::shared_ptr<const SkinImage> skin;
+    std::string reason; // why the skin does not load
+};
+
+EarlySkin LookUpSkinEarly(const std::string& meshPath, const std::string& skinPath, SkinUse use, float scale,
+                          ondo::SkinLookup& lookup)
+{
+    EarlySkin early;
+    early.path = skinPath;
+    if (early.path.empty()) {
+        ondo::MD2Model firstFrame;
+        if (!firstFrame.LoadFrameFromFile(meshPath.c_str(), scale, 0))
+            return early;
+        early.path = lookup.Find(meshPath.c_str(), firstFrame);
+    }
+    early.lookedUp = true;
+    if (!early.path.empty())
+        early.skin = LoadSkin(early.path, use, early.reason);
+    return early;
+}
+
+// The skin at path: the one loaded early, else loaded now.
+std::shared_ptr<const SkinImage> TakeSkin(const EarlySkin& early, const std::string& path, SkinUse use,
+                                          std::string& reason)
+{
+    if (!early.lookedUp || early.path != path)
+        return LoadSkin(path, use, reason);
+    reason = early.reason;
+    return early.skin;
+}
+
 // The mesh and its skin; false with the refusal. A skin given that does
 // not load is refused; one the lookup finds that does not load is warned of.
+// A conversion of a few threads looks its skin up while the mesh loads.
 bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const ConversionRequest& request,
                 ondo::SkinLookup& lookup, LoadedModel& loaded, PendingSkins& pending, ConversionResult& result)
 {
+    const SkinUse use = SkinUseOf(request);
+    std::future<EarlySkin> lookingUp;
+    if (ReadModelBytes(meshPath, loaded) && request.threads > 1)
+        lookingUp =
+            std::async(std::launch::async, LookUpSkinEarly, meshPath, skinPath, use, request.scale, std::ref(lookup));
     std::string reason;
-    if (!LoadModelFile(meshPath, request.scale, loaded.mesh, reason)) {
+    if (!LoadModel(meshPath, request.scale, loaded, reason)) {
         result.refusal = {meshPath, reason};
         return false;
     }
@@ -128,31 +208,32 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
         result.refusal = {meshPath, reason};
         return false;
     }
+    const EarlySkin early = lookingUp.valid() ? lookingUp.get() : EarlySkin();
     const std::string caveat = ondo::FormatCaveat(loaded.mesh.header);
     if (!caveat.empty())
         result.warnings.push_back({meshPath, caveat});
     if (!skinPath.empty()) {
-        loaded.skin = LoadSkin(skinPath, reason);
+        loaded.skin = TakeSkin(early, skinPath, use, reason);
         if (!loaded.skin) {
             result.refusal = {skinPath, reason};
             return false;
         }
         if (loaded.skin->decoding.valid())
             pending.skins.push_back({loaded.skin, skinPath, meshPath, true, result.warnings.size()});
-        AddVariants(meshPath, skinPath, lookup, loaded, result);
+        AddVariants(meshPath, skinPath, use, lookup, loaded, result);
         return true;
     }
-    const std::string found = lookup.Find(meshPath.c_str(), loaded.mesh);
+    const std::string found = early.lookedUp ? early.path : lookup.Find(meshPath.c_str(), loaded.mesh);
     if (found.empty()) {
         result.warnings.push_back({meshPath, "no skin found by its stored names or beside it: untextured"});
         return true;
     }
-    loaded.skin = LoadSkin(found, reason);
+    loaded.skin = TakeSkin(early, found, use, reason);
     if (!loaded.skin)
         result.warnings.push_back({found, reason + ": " + meshPath + " is untextured"});
     else if (loaded.skin->decoding.valid())
         pending.skins.push_back({loaded.skin, found, meshPath, false, result.warnings.size()});
-    AddVariants(meshPath, found, lookup, loaded, result);
+    AddVariants(meshPath, found, use, lookup, loaded, result);
     return true;
 }
 
@@ -300,9 +381,10 @@ bool LoadExportModel(const ConversionRequest& request, ExportModel& exported, Pe
     ExportSource weaponSource;
     if (weapon)
         weaponSource = {&weapon->mesh, FileStem(request.weapon), weapon->skin, weapon->variants};
-    exported = BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, animations, request.fps);
+    exported =
+        BuildExportModel(modelSource, weapon ? &weaponSource : nullptr, animations, request.fps, request.threads);
     exported.md2 = MD2OptionsFor(request, model.mesh.header.skinWidth, model.mesh.header.skinHeight);
-    AttachStoredNormalIndices(request.model, exported.model);
+    AttachNormalIndices(model.file, exported.model);
     return true;
 }
 

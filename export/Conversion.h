@@ -31,6 +31,7 @@ struct ConversionRequest {
     MD2WriteOptions md2Output;          // for an .md2 output (its scale is the request's)
     GltfWriteOptions gltfOutput;        // for a .glb or .gltf output
     std::string engine;                 // an .md2 output the engine of this name does not load is refused
+    unsigned threads = 1;               // that the conversion of a large model may use
 };
 
 struct FileMessage {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -35,11 +36,11 @@ float NormalisedTexCoord(int16_t texel, int32_t skinSize)
 
 // The loader's scene axes (x front, y up, z right) to glTF's (z front, y up,
 // x left): exact, a move and a negation.
-void ToGltfAxes(const float scene[3], std::vector<float>& out)
+void ToGltfAxes(const float scene[3], float* out)
 {
-    out.push_back(-scene[2]);
-    out.push_back(scene[1]);
-    out.push_back(scene[0]);
+    out[0] = -scene[2];
+    out[1] = scene[1];
+    out[2] = scene[0];
 }
 
 // Below this share of the sum of its faces' lengths a vertex's summed normal
@@ -49,40 +50,100 @@ const double kCancelledShare = 1e-6;
 // Where a vertex's faces point opposite ways (back-to-back faces) their
 // normals cancel: the loader's single-precision sum is then rounding noise,
 // whose direction jumps from frame to frame. Summed in double precision the
-// faces give zero there; such a vertex gets the zero normal.
-void ZeroCancelledNormals(const ondo::MD2Model& model, const ondo::MD2Vertex* vertices, std::vector<float>& normals)
-{
-    const size_t count = static_cast<size_t>(model.header.numVertices);
-    std::vector<double> sums(3 * count, 0.0);
-    std::vector<double> lengths(count, 0.0);
-    for (int32_t i = 0; i < model.header.numTriangles; ++i) {
-        const int16_t* index = model.GetTriangles()[i].vertexIndex;
-        double p[3][3];
-        for (int k = 0; k < 3; ++k) {
-            for (int axis = 0; axis < 3; ++axis)
-                p[k][axis] = vertices[index[k]].position[axis];
+// faces give zero there; such a vertex gets the zero normal. The faces of
+// each vertex are listed once for all frames, in triangle order, so that a
+// frame takes its faces' normals in one pass and sums them vertex by vertex
+// in registers, in the order of adding each face to its three corners.
+class CancelledNormals {
+public:
+    explicit CancelledNormals(const ondo::MD2Model& model)
+        : model_(model),
+          firstFace_(static_cast<size_t>(model.header.numVertices) + 1, 0),
+          faceOf_(3 * static_cast<size_t>(model.header.numTriangles)),
+          faces_(static_cast<size_t>(model.header.numTriangles))
+    {
+        const ondo::MD2Triangle* triangles = model.GetTriangles();
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            for (int16_t vertex : triangles[i].vertexIndex)
+                ++firstFace_[static_cast<size_t>(vertex) + 1];
         }
-        const double u[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-        const double v[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
-        const double n[3] = {v[1] * u[2] - v[2] * u[1], v[2] * u[0] - v[0] * u[2], v[0] * u[1] - v[1] * u[0]};
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int k = 0; k < 3; ++k) {
-            const size_t at = static_cast<size_t>(index[k]);
-            for (int axis = 0; axis < 3; ++axis)
-                sums[3 * at + axis] += n[axis];
-            lengths[at] += length;
+        for (size_t v = 1; v < firstFace_.size(); ++v)
+            firstFace_[v] += firstFace_[v - 1];
+        std::vector<uint32_t> next(firstFace_.begin(), firstFace_.end() - 1);
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            for (int16_t vertex : triangles[i].vertexIndex)
+                faceOf_[next[static_cast<size_t>(vertex)]++] = static_cast<uint32_t>(i);
         }
     }
-    for (size_t v = 0; v < count; ++v) {
-        const double* sum = &sums[3 * v];
-        const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-        if (lengths[v] > 0.0 && length <= kCancelledShare * lengths[v])
-            std::fill(normals.begin() + static_cast<std::ptrdiff_t>(3 * v),
-                      normals.begin() + static_cast<std::ptrdiff_t>(3 * v + 3), 0.0f);
-    }
-}
 
-ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
+    // Zeroes the normals (x, y, z of each vertex) where the frame's faces cancel.
+    void Zero(const ondo::MD2Vertex* vertices, float* normals)
+    {
+        TakeFaces(vertices);
+        for (size_t v = 0; v + 1 < firstFace_.size(); ++v) {
+            if (Cancelled(v))
+                std::fill(normals + 3 * v, normals + 3 * v + 3, 0.0f);
+        }
+    }
+
+private:
+    struct Face {
+        double x, y, z; // n = v x u with u = P2 - P0 and v = P2 - P1
+        double bound;   // |x| + |y| + |z|, no less than the length of n
+    };
+
+    static double LengthOf(const Face& face) { return std::sqrt(face.x * face.x + face.y * face.y + face.z * face.z); }
+
+    // Whether the vertex's summed normal is at most kCancelledShare of the
+    // sum of its faces' lengths. A sum longer than twice that share of the
+    // faces' bounds, which are no shorter than their lengths, is far from
+    // cancelled whatever the rounding: the square roots of the lengths are
+    // taken only for the few vertices it leaves open.
+    bool Cancelled(size_t v) const
+    {
+        double x = 0.0, y = 0.0, z = 0.0, bounds = 0.0;
+        for (uint32_t corner = firstFace_[v]; corner < firstFace_[v + 1]; ++corner) {
+            const Face& face = faces_[faceOf_[corner]];
+            x += face.x;
+            y += face.y;
+            z += face.z;
+            bounds += face.bound;
+        }
+        const double squared = x * x + y * y + z * z;
+        const double farBound = 2 * kCancelledShare * bounds;
+        if (squared > farBound * farBound)
+            return false;
+        double lengths = 0.0;
+        for (uint32_t corner = firstFace_[v]; corner < firstFace_[v + 1]; ++corner)
+            lengths += LengthOf(faces_[faceOf_[corner]]);
+        return lengths > 0.0 && std::sqrt(squared) <= kCancelledShare * lengths;
+    }
+
+    void TakeFaces(const ondo::MD2Vertex* vertices)
+    {
+        const ondo::MD2Triangle* triangles = model_.GetTriangles();
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            const int16_t* index = triangles[i].vertexIndex;
+            const float* p0 = vertices[index[0]].position;
+            const float* p1 = vertices[index[1]].position;
+            const float* p2 = vertices[index[2]].position;
+            const double ux = double(p2[0]) - p0[0], uy = double(p2[1]) - p0[1], uz = double(p2[2]) - p0[2];
+            const double vx = double(p2[0]) - p1[0], vy = double(p2[1]) - p1[1], vz = double(p2[2]) - p1[2];
+            Face& face = faces_[i];
+            face.x = vy * uz - vz * uy;
+            face.y = vz * ux - vx * uz;
+            face.z = vx * uy - vy * ux;
+            face.bound = std::fabs(face.x) + std::fabs(face.y) + std::fabs(face.z);
+        }
+    }
+
+    const ondo::MD2Model& model_;
+    std::vector<uint32_t> firstFace_; // of each vertex in faceOf_, and the end
+    std::vector<uint32_t> faceOf_;    // the triangle of each corner, grouped by vertex
+    std::vector<Face> faces_;         // of the current frame
+};
+
+ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index, CancelledNormals& cancelled)
 {
     ExportFrame frame;
     char name[17];
@@ -93,15 +154,15 @@ ExportFrame FrameOf(const ondo::MD2Model& model, uint32_t index)
     std::copy(stored.scale, stored.scale + 3, quantisation.scale);
     std::copy(stored.translate, stored.translate + 3, quantisation.translate);
     frame.quantisation = quantisation;
-    const uint32_t count = static_cast<uint32_t>(model.header.numVertices);
-    frame.positions.reserve(3 * count);
-    frame.normals.reserve(3 * count);
-    const ondo::MD2Vertex* vertices = model.GetFrames()[index].vertices.get();
-    for (uint32_t v = 0; v < count; ++v) {
-        ToGltfAxes(vertices[v].position, frame.positions);
-        ToGltfAxes(vertices[v].normal, frame.normals);
+    const size_t count = static_cast<size_t>(model.header.numVertices);
+    frame.positions.resize(3 * count);
+    frame.normals.resize(3 * count);
+    const ondo::MD2Vertex* vertices = stored.vertices.get();
+    for (size_t v = 0; v < count; ++v) {
+        ToGltfAxes(vertices[v].position, &frame.positions[3 * v]);
+        ToGltfAxes(vertices[v].normal, &frame.normals[3 * v]);
     }
-    ZeroCancelledNormals(model, vertices, frame.normals);
+    cancelled.Zero(vertices, frame.normals.data());
     return frame;
 }
 
@@ -240,8 +301,34 @@ void TakeStoredTexels(const ondo::MD2Model& model, ExportMesh& mesh)
     }
 }
 
+// Below this many vertices in all frames a model's frames are copied on
+// one thread: starting others would cost more than they save.
+const uint64_t kVerticesForThreads = 200000;
+
+// Frames 0 to end - 1 of the model; those of a model of many vertices in
+// runs of neighbouring frames on up to threads threads.
+std::vector<ExportFrame> FramesOf(const ondo::MD2Model& model, uint32_t end, unsigned threads)
+{
+    const uint64_t vertices = static_cast<uint64_t>(end) * static_cast<uint64_t>(model.header.numVertices);
+    const uint32_t runs = vertices < kVerticesForThreads ? 1 : std::max(1u, std::min<uint32_t>(threads, end));
+    std::vector<ExportFrame> frames(end);
+    const CancelledNormals faces(model);
+    const auto copyRun = [&model, &frames, &faces, end, runs](uint32_t run) {
+        CancelledNormals cancelled(faces); // the face lists, and sums of its own
+        for (uint32_t frame = end * run / runs; frame < end * (run + 1) / runs; ++frame)
+            frames[frame] = FrameOf(model, frame, cancelled);
+    };
+    std::vector<std::future<void>> others;
+    for (uint32_t run = 1; run < runs; ++run)
+        others.push_back(std::async(std::launch::async, copyRun, run));
+    copyRun(0);
+    for (std::future<void>& other : others)
+        other.get();
+    return frames;
+}
+
 // The mesh with the model's frames first to end - 1.
-ExportMesh MeshOf(const ExportSource& source, uint32_t end)
+ExportMesh MeshOf(const ExportSource& source, uint32_t end, unsigned threads)
 {
     const ondo::MD2Model& model = *source.model;
     const ondo::MD2Header& header = model.header;
@@ -252,8 +339,7 @@ ExportMesh MeshOf(const ExportSource& source, uint32_t end)
     mesh.vertexCount = static_cast<uint32_t>(header.numVertices);
     mesh.skinWidth = header.skinWidth;
     mesh.skinHeight = header.skinHeight;
-    for (uint32_t frame = 0; frame < end; ++frame)
-        mesh.frames.push_back(FrameOf(model, frame));
+    mesh.frames = FramesOf(model, end, threads);
     for (int32_t i = 0; i < header.numTriangles; ++i)
         mesh.triangles.push_back(TriangleOf(model.GetTriangles()[i]));
     TakeStoredTexels(model, mesh);
@@ -297,13 +383,13 @@ std::string ExportRefusal(const ondo::MD2Model& model)
 }
 
 ExportModel BuildExportModel(const ExportSource& model, const ExportSource* weapon,
-                             const std::vector<ondo::Animation>& animations, float fps)
+                             const std::vector<ondo::Animation>& animations, float fps, unsigned threads)
 {
     ExportModel exported;
     const uint32_t frames = model.model->GetFrameCount();
-    exported.model = MeshOf(model, frames);
+    exported.model = MeshOf(model, frames, threads);
     if (weapon)
-        exported.weapon = MeshOf(*weapon, std::min(frames, weapon->model->GetFrameCount()));
+        exported.weapon = MeshOf(*weapon, std::min(frames, weapon->model->GetFrameCount()), threads);
     const std::vector<std::string> names = ExportAnimationNames(animations);
     exported.sequences.push_back({names[0], 0, frames});
     for (size_t i = 0; i < animations.size(); ++i) {

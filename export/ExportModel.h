@@ -105,9 +105,10 @@ std::string ExportRefusal(const ondo::MD2Model& model);
 // them: all frames, then each of animations (a table's, else the frame
 // names'), named as ExportAnimationNames names them, at the fps a table
 // gives (held within the export's rates), else at fps. Both models must pass
-// ExportRefusal; the animations must lie within the model's frames.
+// ExportRefusal; the animations must lie within the model's frames. The
+// frames of a large model are copied on up to threads threads.
 ExportModel BuildExportModel(const ExportSource& model, const ExportSource* weapon,
-                             const std::vector<ondo::Animation>& animations, float fps);
+                             const std::vector<ondo::Animation>& animations, float fps, unsigned threads = 1);
 
 // The names of an export's animations: "[All]", then each animation's as
 // the viewer's overlay names it (at most 16 characters), in UTF-8 (bytes

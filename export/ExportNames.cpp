@@ -1,6 +1,7 @@
 // Unique and portable names of an export.
 #include "export/ExportNames.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -21,15 +22,21 @@ std::vector<std::string> UniqueNames(const std::vector<std::string>& names, cons
     // name a later entry has.
     std::unordered_set<std::string> given(unique.begin(), unique.end());
     std::unordered_set<std::string> used;
+    // The number each name that came again tries next: those below it were
+    // taken, and stay taken, so a name given many times costs no more than
+    // its own repeats.
+    std::unordered_map<std::string, int> nextRepeat;
     for (std::string& name : unique) {
         if (used.insert(name).second)
             continue;
         const std::string base = name;
-        for (int repeat = 2;; ++repeat) {
+        int& repeat = nextRepeat.try_emplace(base, 2).first->second;
+        for (;; ++repeat) {
             name = base + "-" + std::to_string(repeat);
             if (given.count(name) == 0 && used.insert(name).second)
                 break;
         }
+        ++repeat;
     }
     return unique;
 }

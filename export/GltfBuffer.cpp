@@ -72,6 +72,21 @@ int GltfBuffer::AddView(const void* bytes, size_t size, int target)
     return view;
 }
 
+int GltfBuffer::AddView(std::vector<unsigned char>&& bytes, int target)
+{
+    const int view = AddGeneratedView(bytes.size(), target, nullptr);
+    views_.back().bytes = std::move(bytes);
+    return view;
+}
+
+int GltfBuffer::AddBorrowedView(const std::vector<unsigned char>& bytes, int target)
+{
+    const std::vector<unsigned char>* borrowed = &bytes;
+    return AddGeneratedView(bytes.size(), target, [borrowed](std::ostream& out) {
+        out.write(reinterpret_cast<const char*>(borrowed->data()), static_cast<std::streamsize>(borrowed->size()));
+    });
+}
+
 int GltfBuffer::AddAccessor(int view, size_t byteOffset, size_t count, int components, const float* min,
                             const float* max)
 {

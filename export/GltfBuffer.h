@@ -26,6 +26,10 @@ public:
     // A view of size bytes, copied now; target is TINYGLTF_TARGET_ARRAY_BUFFER,
     // TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER or 0 for none. Returns its index.
     int AddView(const void* bytes, size_t size, int target);
+    // The same, of bytes it takes.
+    int AddView(std::vector<unsigned char>&& bytes, int target);
+    // A view of bytes that the caller keeps, unchanged, until the buffer is written.
+    int AddBorrowedView(const std::vector<unsigned char>& bytes, int target);
     // A view whose size bytes write writes when the buffer is written;
     // byteStride 0 leaves it out (tightly packed elements).
     int AddGeneratedView(size_t size, int target, Writer write, size_t byteStride = 0);

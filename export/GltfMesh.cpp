@@ -90,6 +90,18 @@ bool NamesChanged(const std::vector<ExportFrame>& frames, const tinygltf::Value&
     return false;
 }
 
+// Two lowercase hexadecimal digits a byte.
+std::string HexDigits(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex(2 * bytes.size(), '0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        hex[2 * i] = digits[bytes[i] >> 4];
+        hex[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return hex;
+}
+
 // What an MD2 held that glTF does not, so that glTF to MD2 gives it back:
 // each frame's scale and translate, the MD2 vertex of each glTF vertex,
 // the file's texels of each corner and the frames' own names.
@@ -97,6 +109,7 @@ void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::
 {
     const std::vector<ExportFrame>& frames = source.frames;
     tinygltf::Value::Array quantisation;
+    quantisation.reserve(frames.size());
     for (const ExportFrame& frame : frames) {
         if (!frame.quantisation)
             return;
@@ -108,6 +121,7 @@ void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::
         quantisation.emplace_back(std::move(values));
     }
     tinygltf::Value::Array vertices;
+    vertices.reserve(mesh.sourceVertex.size());
     for (uint32_t v : mesh.sourceVertex)
         vertices.emplace_back(static_cast<int>(v));
     tinygltf::Value::Object md2;
@@ -120,15 +134,9 @@ void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::
         tinygltf::Value(tinygltf::Value::Array{tinygltf::Value(source.skinWidth), tinygltf::Value(source.skinHeight)});
     // Each frame's normal indices, of the MD2's vertices, as hexadecimal digits.
     tinygltf::Value::Array normalIndices;
-    for (const ExportFrame& frame : frames) {
-        static const char digits[] = "0123456789abcdef";
-        std::string hex;
-        for (uint8_t index : frame.normalIndices) {
-            hex += digits[index >> 4];
-            hex += digits[index & 15];
-        }
-        normalIndices.emplace_back(hex);
-    }
+    normalIndices.reserve(frames.size());
+    for (const ExportFrame& frame : frames)
+        normalIndices.emplace_back(HexDigits(frame.normalIndices));
     if (!frames.front().normalIndices.empty())
         md2["normalIndices"] = tinygltf::Value(std::move(normalIndices));
     // The texels the file stores, s and t of each corner in the indices'
@@ -147,9 +155,7 @@ void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::
             names.emplace_back(Utf8Text(frame.name));
         md2["frameNames"] = tinygltf::Value(std::move(names));
     }
-    tinygltf::Value::Object object = extras.Get<tinygltf::Value::Object>();
-    object["md2"] = tinygltf::Value(std::move(md2));
-    extras = tinygltf::Value(std::move(object));
+    extras.Get<tinygltf::Value::Object>()["md2"] = tinygltf::Value(std::move(md2));
 }
 
 } // namespace

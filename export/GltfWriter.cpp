@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include "export/ChunkPipe.h"
 #include "export/GlbChunks.h"
+#include "export/GlbJson.h"
 #include "export/GltfAnimation.h"
 #include "export/GltfBuffer.h"
 #include "export/GltfMesh.h"
@@ -30,16 +30,34 @@ const char* const kVariants = "KHR_materials_variants";
 // memory, in base64 too; the same bound on both hosts keeps them alike.
 const uint64_t kLargestBuffer = uint64_t(1) << 30;
 
+// The skin's file as it is, or the PNG of its pixels, as a view of the
+// buffer. The model's skins outlive the buffer's writing.
+int AddImageView(GltfBuffer& buffer, const SkinImage& skin, std::string& mimeType)
+{
+    if (!skin.file.empty()) {
+        mimeType = skin.fileMimeType;
+        return buffer.AddBorrowedView(skin.file, 0);
+    }
+    mimeType = "image/png";
+    // The encoder fails only for want of memory.
+    if (skin.png.valid()) {
+        const std::vector<uint8_t>& png = skin.png.get();
+        if (png.empty())
+            throw std::bad_alloc();
+        return buffer.AddBorrowedView(png, 0);
+    }
+    std::vector<uint8_t> png = EncodePng(skin);
+    if (png.empty())
+        throw std::bad_alloc();
+    return buffer.AddView(std::move(png), 0);
+}
+
 // A skin's image in the buffer, sampled as the viewer's texture is.
 int AddTexture(tinygltf::Model& gltf, GltfBuffer& buffer, const SkinImage& skin)
 {
-    const EmbeddedImage embedded = EmbedSkin(skin);
-    if (embedded.bytes.empty())
-        throw std::bad_alloc(); // the encoder fails only for want of memory
     tinygltf::Image image;
     image.name = Utf8Text(skin.name);
-    image.mimeType = embedded.mimeType;
-    image.bufferView = buffer.AddView(embedded.bytes.data(), embedded.bytes.size(), 0);
+    image.bufferView = AddImageView(buffer, skin, image.mimeType);
     gltf.images.push_back(image);
 
     if (gltf.samplers.empty()) {
@@ -193,26 +211,6 @@ uint64_t BufferBytes(const ExportModel& model, const UnweldedMesh& modelMesh, co
     for (const ExportSequence& sequence : model.sequences)
         bytes += AnimationBytes(sequence);
     return bytes;
-}
-
-// The JSON of a GLB whose buffer is to follow as its BIN chunk: tinygltf's
-// JSON of the asset without its buffer, which has no data here, and the
-// buffer's entry with its length added to it as JSON.
-std::string GlbJson(tinygltf::Model& gltf, uint64_t bufferBytes)
-{
-    std::vector<tinygltf::Buffer> buffers;
-    buffers.swap(gltf.buffers);
-    std::ostringstream text;
-    tinygltf::TinyGLTF writer;
-    const bool written = writer.WriteGltfSceneToStream(&gltf, text, false, false);
-    buffers.swap(gltf.buffers);
-    if (!written)
-        throw std::runtime_error("tinygltf wrote no JSON");
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    nlohmann::json buffer;
-    buffer["byteLength"] = bufferBytes;
-    json["buffers"] = nlohmann::json::array({buffer});
-    return json.dump();
 }
 
 // Below this size a buffer is written on the calling thread after the JSON:

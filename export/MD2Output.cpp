@@ -6,7 +6,6 @@
 
 #include "export/MD2Skin.h"
 #include "export/MD2Writer.h"
-#include "ondo/files/GamePaths.h"
 #include "ondo/md2/MD2EngineRules.h"
 
 bool IsMD2Path(const std::string& path)
@@ -28,14 +27,6 @@ MD2WriteOptions MD2OptionsFor(const ConversionRequest& request, int skinWidth, i
     if (IsMD2Path(request.output))
         options.skinName = MD2StoredSkinName(request.output, request.md2Output);
     return options;
-}
-
-void AttachStoredNormalIndices(const std::string& path, ExportMesh& mesh)
-{
-    std::vector<uint8_t> bytes;
-    std::string reason;
-    if (ondo::ReadGameFile(path, bytes, reason))
-        AttachNormalIndices(bytes, mesh);
 }
 
 void AttachNormalIndices(const std::vector<uint8_t>& bytes, ExportMesh& mesh)

@@ -15,12 +15,10 @@ bool IsMD2Path(const std::string& path);
 // output, and the skin size of an MD2 model (0 for one of another format).
 MD2WriteOptions MD2OptionsFor(const ConversionRequest& request, int skinWidth, int skinHeight);
 
-// The normal indices each frame of the MD2 file stores, which the loader
+// The normal indices each frame of the MD2 file's bytes stores, which the loader
 // does not keep (it computes normals of its own): an MD2 written of the
 // model, or a glTF that carries them, keeps them. Nothing for a file that
 // does not read as the loaded model did.
-void AttachStoredNormalIndices(const std::string& path, ExportMesh& mesh);
-// The same from the file's bytes.
 void AttachNormalIndices(const std::vector<uint8_t>& bytes, ExportMesh& mesh);
 
 // The glTF of the request's model; false with the refusal.

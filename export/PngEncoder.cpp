@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -104,16 +105,19 @@ std::vector<uint8_t> EncodePng(const SkinImage& image)
     return png;
 }
 
-EmbeddedImage EmbedSkin(const SkinImage& image)
+void StartEncodingPng(SkinImage& image)
 {
-    EmbeddedImage embedded;
-    if (!image.file.empty()) {
-        embedded.bytes = image.file;
-        embedded.mimeType = image.fileMimeType;
-    } else {
-        embedded.bytes = EncodePng(image);
-    }
-    return embedded;
+    if (!image.file.empty())
+        return;
+    // The thread keeps a copy of the pixels, which no copy of the skin can
+    // take away from under it.
+    SkinImage pixels;
+    pixels.width = image.width;
+    pixels.height = image.height;
+    pixels.channels = image.channels;
+    pixels.fromPalette = image.fromPalette;
+    pixels.pixels = image.pixels;
+    image.png = std::async(std::launch::async, [pixels = std::move(pixels)] { return EncodePng(pixels); });
 }
 
 uint64_t EmbeddedSkinBound(const SkinImage& image)

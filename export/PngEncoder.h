@@ -7,16 +7,12 @@
 
 #include "export/SkinImage.h"
 
-struct EmbeddedImage {
-    std::vector<uint8_t> bytes;
-    const char* mimeType = "image/png";
-};
+// Starts EncodePng of a skin without a file on a thread of its own
+// (SkinImage::png); a skin with a file needs none.
+void StartEncodingPng(SkinImage& image);
 
-// The skin's file as it is (SkinImage::file) where it keeps one, else
-// EncodePng; empty bytes when memory runs out.
-EmbeddedImage EmbedSkin(const SkinImage& image);
-
-// At most the bytes of EmbedSkin's image.
+// At most the bytes of the image a glTF embeds of the skin: its file, or
+// its PNG.
 uint64_t EmbeddedSkinBound(const SkinImage& image);
 
 // The PNG file of the image; the same bytes on every host with the same

@@ -18,9 +18,13 @@ bool IsImagePath(const std::string& path)
     return ondo::ImageFormatOfPath(path.c_str()) != ondo::ImageFormat::Unknown;
 }
 
+namespace {
+
 // The decoders refuse skins past the limits from their headers; an image
-// decoded otherwise is held to the same ones.
-bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error)
+// decoded otherwise is held to the same ones. The size, channels and cut-out
+// texels of the skin as the viewer would upload it; false with the reason.
+bool TakeDecodedShape(const ondo::DecodedImage& decoded, SkinImage& skin, ondo::PreparedUpload& prepared,
+                      std::string& error)
 {
     const std::string sizeRefusal =
         ondo::ImageSizeRefusal(static_cast<uint64_t>(std::max<LONG>(decoded.size.width, 0)),
@@ -30,7 +34,6 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
         return false;
     }
     const DWORD paletteEntries = static_cast<DWORD>(decoded.palette.size() / 4);
-    ondo::PreparedUpload prepared;
     if (!ondo::PrepareUpload(decoded.size.width, decoded.size.height, decoded.bitsPerPixel, decoded.pixels.data(),
                              paletteEntries > 0 ? decoded.palette.data() : nullptr, paletteEntries, prepared)) {
         error = std::to_string(decoded.bitsPerPixel) + " bits per pixel: only 8, 24 and 32 are drawn";
@@ -43,8 +46,12 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
     if (skin.channels == 4 && !skin.cutOut)
         skin.channels = 3;
     skin.fromPalette = decoded.bitsPerPixel == 8 && paletteEntries > 0;
-    if (!skin.file.empty())
-        return true; // embedded as it is: its pixels are not written
+    return true;
+}
+
+// The prepared pixels as PNG rows of the skin's channels.
+void LayOutPixels(const ondo::PreparedUpload& prepared, SkinImage& skin)
+{
     const size_t count = static_cast<size_t>(skin.width) * static_cast<size_t>(skin.height);
     const BYTE* from = prepared.pixels;
     skin.pixels.resize(count * static_cast<size_t>(skin.channels));
@@ -69,6 +76,17 @@ bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::st
         }
         break;
     }
+}
+
+} // namespace
+
+bool SkinFromDecoded(const ondo::DecodedImage& decoded, SkinImage& skin, std::string& error)
+{
+    ondo::PreparedUpload prepared;
+    if (!TakeDecodedShape(decoded, skin, prepared, error))
+        return false;
+    if (skin.file.empty()) // embedded as it is, its pixels are not written
+        LayOutPixels(prepared, skin);
     return true;
 }
 
@@ -94,8 +112,11 @@ void KeepFileBytes(const std::vector<uint8_t>& bytes, SkinImage& skin)
         skin.fileMimeType = "image/jpeg";
 }
 
-// Decodes the stream as the viewer does into the skin; "" or the reason.
-std::string Decode(ondo::Stream& stream, ondo::ImageFormat kind, SkinImage& skin)
+enum class Pixels { LaidOut, Skipped };
+
+// Decodes the stream as the viewer does into the skin, its pixels laid out
+// unless skipped; "" or the reason.
+std::string Decode(ondo::Stream& stream, ondo::ImageFormat kind, SkinImage& skin, Pixels pixels = Pixels::LaidOut)
 {
     ondo::TextureLoaderPtr decoder = ondo::CreateLoader(kind);
     try {
@@ -103,8 +124,13 @@ std::string Decode(ondo::Stream& stream, ondo::ImageFormat kind, SkinImage& skin
         if (!decoder->DecodeImage(stream, decoded))
             return ondo::DecodeFailure(*decoder, ondo::ImageFormatName(kind));
         std::string error;
-        if (!SkinFromDecoded(decoded, skin, error))
+        if (pixels == Pixels::Skipped) {
+            ondo::PreparedUpload prepared;
+            if (!TakeDecodedShape(decoded, skin, prepared, error))
+                return error;
+        } else if (!SkinFromDecoded(decoded, skin, error)) {
             return error;
+        }
     } catch (const std::bad_alloc&) {
         return "too large to decode here";
     }
@@ -125,11 +151,10 @@ bool StartDecoding(std::vector<uint8_t> bytes, ondo::ImageFormat kind, SkinImage
     skin.width = static_cast<int>(header.width);
     skin.height = static_cast<int>(header.height);
     skin.channels = header.channels;
-    skin.decoding = std::async(std::launch::async, [file = std::move(bytes), kind, embedded = skin.file] {
+    skin.decoding = std::async(std::launch::async, [file = std::move(bytes), kind] {
         ondo::BytesStream stream(file);
         SkinImage read;
-        read.file = embedded; // laid out for nothing
-        return Decode(stream, kind, read);
+        return Decode(stream, kind, read, Pixels::Skipped);
     });
     return true;
 }

@@ -31,6 +31,10 @@ struct SkinImage {
     // viewer's decoder reads it; the reason it does not, or "" when it does.
     // Not valid for skins decoded at once.
     std::shared_future<std::string> decoding;
+    // The PNG of the pixels, for a skin without a file that a glTF embeds:
+    // encoded on a thread of its own while the model is converted
+    // (StartEncodingPng, PngEncoder.h); not valid otherwise.
+    std::shared_future<std::vector<uint8_t>> png;
 };
 
 // The reason the skin's decoding refused it, waited for; "" when it was read.

@@ -19,6 +19,8 @@ TEST(ExportNamesTest, RepeatedAndEmptyNamesGetANumber)
         // A number never takes a name another entry has, later ones too.
         {{"a", "a", "a-2"}, {"a", "a-3", "a-2"}},
         {{"frame1", ""}, {"frame1", "frame1-2"}},
+        // A name given many times counts on past the numbers already taken.
+        {{"a", "a", "a", "a-3", "a"}, {"a", "a-2", "a-4", "a-3", "a-5"}},
     };
     for (const Case& c : cases) {
         std::string row;

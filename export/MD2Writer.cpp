@@ -182,14 +182,21 @@ ExportQuantisation QuantisationOf(const Box& box)
     return quantisation;
 }
 
+// The nearest of the 256 steps, halves rounded up. In double the half is
+// added exactly, so the truncation rounds as std::round does, without its
+// call for each of a model's millions of coordinates.
 uint8_t Quantised(float value, float scale, float translate)
 {
     if (scale == 0.0f)
         return 0;
-    const float step = std::round((value - translate) / scale);
+    const float step = (value - translate) / scale;
     if (!std::isfinite(step))
         return 0; // refused before writing; never a conversion of what a byte cannot hold
-    return static_cast<uint8_t>(std::clamp(step, 0.0f, 255.0f));
+    if (step <= 0.0f)
+        return 0;
+    if (step >= 255.0f)
+        return 255;
+    return static_cast<uint8_t>(static_cast<double>(step) + 0.5);
 }
 
 uint8_t NormalIndex(const ExportFrame& frame, uint32_t v)

@@ -172,14 +172,14 @@ const uint32_t kBinChunk = 0x004E4942;  // "BIN\0"
 // the length the header gives and that within the bytes; tinygltf reads
 // them after lighter checks (a binary chunk may reach 8 bytes past the
 // file). Empty when they are sound, else why not.
-std::string GlbLayoutFault(const std::vector<uint8_t>& bytes, size_t& length)
+std::string GlbLayoutFault(const uint8_t* bytes, size_t size, size_t& length)
 {
-    if (bytes.size() < kGlbHeaderSize + kChunkHeaderSize)
+    if (size < kGlbHeaderSize + kChunkHeaderSize)
         return "a GLB shorter than its headers";
     if (LittleEndian32(&bytes[4]) != 2)
         return "a GLB of version " + std::to_string(LittleEndian32(&bytes[4])) + ", not 2";
     length = LittleEndian32(&bytes[8]);
-    if (length > bytes.size())
+    if (length > size)
         return "a GLB of " + std::to_string(length) + " bytes by its header, longer than the file";
     const uint64_t json = LittleEndian32(&bytes[12]);
     if (LittleEndian32(&bytes[16]) != kJsonChunk || json == 0)
@@ -208,7 +208,7 @@ bool IsSafeRelativeUri(const std::string& uri)
     return !HasPart(uri, "..");
 }
 
-bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& folder, tinygltf::Model& model,
+bool ParseGltf(const uint8_t* bytes, size_t size, const std::string& folder, tinygltf::Model& model,
                std::vector<std::string>& warnings, std::string& error)
 {
     Resources resources{folder, &model};
@@ -216,20 +216,18 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& folder, tin
     loader.SetFsCallbacks({FileExists, ExpandFilePath, ReadWholeFile, WriteWholeFile, &resources});
     loader.SetImageLoader(KeepImageBytes, &resources);
     std::string warning;
-    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
     const std::string base = folder.empty() ? std::string("\x01") : folder; // no file lies in "\x01"
     bool parsed;
     if (binary) {
         size_t length = 0;
-        error = GlbLayoutFault(bytes, length);
+        error = GlbLayoutFault(bytes, size, length);
         if (!error.empty())
             return false;
-        parsed = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned int>(length),
-                                             base);
+        parsed = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes, static_cast<unsigned int>(length), base);
     } else {
-        const std::string text(bytes.begin(), bytes.end());
-        parsed = loader.LoadASCIIFromString(&model, &error, &warning, text.c_str(),
-                                            static_cast<unsigned int>(text.size()), base);
+        parsed = loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes),
+                                            static_cast<unsigned int>(size), base);
     }
     if (!warning.empty())
         warnings.push_back(warning);

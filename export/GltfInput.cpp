@@ -15,9 +15,9 @@
 
 #include "export/GltfAccessors.h"
 #include "export/GltfDocument.h"
+#include "export/GltfInputFile.h"
 #include "export/GltfInputKeys.h"
 #include "export/GltfPose.h"
-#include "ondo/files/GamePaths.h"
 
 namespace {
 
@@ -995,30 +995,41 @@ bool IsGltfPath(const std::string& path)
     return ends(".glb") || ends(".gltf");
 }
 
-bool ReadGltfBytes(const std::vector<uint8_t>& bytes, const std::string& folder, const std::string& name,
-                   const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
-                   std::string& error)
+namespace {
+
+bool ReadGltfMemory(const uint8_t* bytes, size_t size, const std::string& folder, const std::string& name,
+                    const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
+                    std::string& error)
 {
     if (!(options.fps > 0.0f) || !std::isfinite(options.fps)) {
         error = "the frame rate is not positive";
         return false;
     }
     tinygltf::Model gltf;
-    if (!ParseGltf(bytes, folder, gltf, warnings, error))
+    if (!ParseGltf(bytes, size, folder, gltf, warnings, error))
         return false;
     model = ExportModel();
     return BuildModel(gltf, folder, name, options, model, warnings, error);
 }
 
+} // namespace
+
+bool ReadGltfBytes(const std::vector<uint8_t>& bytes, const std::string& folder, const std::string& name,
+                   const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
+                   std::string& error)
+{
+    return ReadGltfMemory(bytes.data(), bytes.size(), folder, name, options, model, warnings, error);
+}
+
 bool ReadGltfModel(const std::string& path, const GltfInputOptions& options, ExportModel& model,
                    std::vector<std::string>& warnings, std::string& error)
 {
-    std::vector<uint8_t> bytes;
-    if (!ondo::ReadGameFile(path, bytes, error))
+    GltfFileBytes bytes;
+    if (!bytes.Read(path, error))
         return false;
     const std::filesystem::path file(path);
     std::string folder = file.parent_path().generic_string();
     if (folder.empty())
         folder = ".";
-    return ReadGltfBytes(bytes, folder, file.stem().string(), options, model, warnings, error);
+    return ReadGltfMemory(bytes.Data(), bytes.Size(), folder, file.stem().string(), options, model, warnings, error);
 }

@@ -161,14 +161,17 @@ struct Box {
     }
 };
 
+// The box in glTF's units, then in the file's: a division by a positive
+// scale keeps the order of the values it rounds, so the box of the divided
+// positions is the divided box, without a division for each vertex.
 Box FrameBox(const ExportFrame& frame, uint32_t vertexCount, float scale)
 {
+    Box gltf;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        gltf.Add(&frame.positions[3 * v]);
     Box box;
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-        float file[3];
-        ToFileAxes(&frame.positions[3 * v], scale, file);
-        box.Add(file);
-    }
+    ToFileAxes(gltf.min, scale, box.min);
+    ToFileAxes(gltf.max, scale, box.max);
     return box;
 }
 

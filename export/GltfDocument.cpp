@@ -2,6 +2,7 @@
 #include "export/GltfDocument.h"
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <limits>
 
@@ -218,16 +219,23 @@ bool ParseGltf(const uint8_t* bytes, size_t size, const std::string& folder, tin
     std::string warning;
     const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
     const std::string base = folder.empty() ? std::string("\x01") : folder; // no file lies in "\x01"
-    bool parsed;
+    size_t length = size;
     if (binary) {
-        size_t length = 0;
         error = GlbLayoutFault(bytes, size, length);
         if (!error.empty())
             return false;
-        parsed = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes, static_cast<unsigned int>(length), base);
-    } else {
-        parsed = loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes),
-                                            static_cast<unsigned int>(size), base);
+    }
+    bool parsed = false;
+    // tinygltf throws where a file breaks what it takes for granted (a GLB
+    // buffer of no bytes, for one).
+    try {
+        parsed = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes,
+                                                      static_cast<unsigned int>(length), base)
+                        : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes),
+                                                     static_cast<unsigned int>(length), base);
+    } catch (const std::exception& thrown) {
+        error = std::string("does not parse as glTF: ") + thrown.what();
+        return false;
     }
     if (!warning.empty())
         warnings.push_back(warning);

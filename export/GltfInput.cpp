@@ -760,8 +760,6 @@ bool CarriesNormalIndices(const tinygltf::Model& gltf)
     return false;
 }
 
-// The MD2 frames a glTF of an MD2 carries, each as it was; false when it
-// carries none, or its positions no longer fit them.
 // The morph targets, one a frame, that the named animations show in turn,
 // or all of them when none is named; false when an animation is not one
 // md2stage wrote of the frames.
@@ -788,6 +786,9 @@ bool ChosenTargets(const tinygltf::Model& gltf, const Primitive& primitive, size
     return chosen.size() <= kMostFrames;
 }
 
+// The MD2 frames a glTF of an MD2 carries, each as it was, all of them or
+// those of the animations asked for; false when it carries none, or its
+// positions no longer fit them.
 bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>& primitives, const std::string& folder,
                        const std::string& name, const GltfInputOptions& options, ExportModel& model,
                        std::vector<std::string>& warnings)

@@ -166,12 +166,22 @@ struct Box {
 // positions is the divided box, without a division for each vertex.
 Box FrameBox(const ExportFrame& frame, uint32_t vertexCount, float scale)
 {
-    Box gltf;
-    for (uint32_t v = 0; v < vertexCount; ++v)
-        gltf.Add(&frame.positions[3 * v]);
+    // Each bound in a variable of its own, which the compiler keeps in a register.
+    const float most = std::numeric_limits<float>::max();
+    float minX = most, minY = most, minZ = most, maxX = -most, maxY = -most, maxZ = -most;
+    const float* p = frame.positions.data();
+    for (uint32_t v = 0; v < vertexCount; ++v, p += 3) {
+        minX = std::min(minX, p[0]);
+        minY = std::min(minY, p[1]);
+        minZ = std::min(minZ, p[2]);
+        maxX = std::max(maxX, p[0]);
+        maxY = std::max(maxY, p[1]);
+        maxZ = std::max(maxZ, p[2]);
+    }
+    const float min[3] = {minX, minY, minZ}, max[3] = {maxX, maxY, maxZ};
     Box box;
-    ToFileAxes(gltf.min, scale, box.min);
-    ToFileAxes(gltf.max, scale, box.max);
+    ToFileAxes(min, scale, box.min);
+    ToFileAxes(max, scale, box.max);
     return box;
 }
 

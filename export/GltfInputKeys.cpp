@@ -14,8 +14,8 @@ bool IsNode(const tinygltf::Model& model, int node)
     return node >= 0 && static_cast<size_t>(node) < model.nodes.size();
 }
 
-// Whether moving `ancestor` moves `node`: it is the node or above it.
-bool Places(const tinygltf::Model& model, int ancestor, int node)
+// The node and those above it, whose moves move it.
+std::vector<bool> NodesPlacing(const tinygltf::Model& model, int node)
 {
     std::vector<int> parent(model.nodes.size(), -1);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
@@ -24,13 +24,11 @@ bool Places(const tinygltf::Model& model, int ancestor, int node)
                 parent[static_cast<size_t>(child)] = static_cast<int>(i);
         }
     }
-    // As many steps up as there are nodes: a cycle ends there.
-    for (size_t step = 0; step <= model.nodes.size() && node >= 0; ++step) {
-        if (node == ancestor)
-            return true;
-        node = parent[static_cast<size_t>(node)];
-    }
-    return false;
+    std::vector<bool> placing(model.nodes.size(), false);
+    // Up until a node met already: past the root, or round a cycle.
+    for (; node >= 0 && !placing[static_cast<size_t>(node)]; node = parent[static_cast<size_t>(node)])
+        placing[static_cast<size_t>(node)] = true;
+    return placing;
 }
 
 // The target of each key whose weights are one 1 among zeros; false when a key's are not.
@@ -68,13 +66,17 @@ bool ReadKeyedFrames(const tinygltf::Model& model, int animationIndex, int node,
     const size_t targets = model.meshes[static_cast<size_t>(mesh)].primitives.front().targets.size();
     const tinygltf::Animation& animation = model.animations[static_cast<size_t>(animationIndex)];
     const tinygltf::AnimationSampler* weights = nullptr;
+    std::vector<bool> placing; // made for the first channel that moves a node
     for (const tinygltf::AnimationChannel& channel : animation.channels) {
         if (!IsNode(model, channel.target_node))
             continue; // a channel of no node animates nothing
-        const bool placing =
-            channel.target_path == "translation" || channel.target_path == "rotation" || channel.target_path == "scale";
-        if (placing && Places(model, channel.target_node, node))
-            return false;
+        if (channel.target_path == "translation" || channel.target_path == "rotation" ||
+            channel.target_path == "scale") {
+            if (placing.empty())
+                placing = NodesPlacing(model, node);
+            if (placing[static_cast<size_t>(channel.target_node)])
+                return false;
+        }
         if (channel.target_node != node || channel.target_path != "weights")
             continue;
         if (weights || channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= animation.samplers.size())

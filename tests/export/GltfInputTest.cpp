@@ -10,9 +10,11 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
 
 #include "export/GltfDocument.h"
 #include "export/GltfInput.h"
+#include "export/GltfInputKeys.h"
 #include "export/GltfWriter.h"
 #include "export/MD2Output.h"
 #include "export/MD2Writer.h"
@@ -571,6 +573,120 @@ TEST(GltfInputTest, OurAnimationsComeBackWithExactlyTheirFrames)
         if (row.asked.empty())
             expected = want.frames;
         EXPECT_EQ(got.frames, expected) << label;
+    }
+}
+
+// A glTF whose node 1 (a child of node 0; node 2 stands apart) has a mesh
+// of two morph targets, and one animation of its weights: three keys,
+// showing target 0, target 1, and target 1 held.
+struct KeyedGltf {
+    tinygltf::Model model;
+    std::vector<float> floats = {0.0f, 0.1f, 0.2f, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    KeyedGltf()
+    {
+        model.nodes.resize(3);
+        model.nodes[0].children = {1};
+        model.nodes[1].mesh = 0;
+        model.meshes.resize(1);
+        model.meshes[0].primitives.resize(1);
+        model.meshes[0].primitives[0].targets.resize(2);
+        AddAccessor(0, 3, TINYGLTF_TYPE_SCALAR);  // 0: key times
+        AddAccessor(12, 6, TINYGLTF_TYPE_SCALAR); // 1: weights, two a key
+        AddAccessor(36, 3, TINYGLTF_TYPE_VEC3);   // 2: translations
+        tinygltf::Animation animation;
+        animation.samplers.resize(1);
+        animation.samplers[0].input = 0;
+        animation.samplers[0].output = 1;
+        animation.samplers[0].interpolation = "LINEAR";
+        model.animations.push_back(animation);
+        AddChannel(0, 1, "weights");
+    }
+    void AddAccessor(size_t offset, size_t count, int type)
+    {
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = offset;
+        view.byteLength = count * (type == TINYGLTF_TYPE_VEC3 ? 12 : 4);
+        model.bufferViews.push_back(view);
+        tinygltf::Accessor accessor;
+        accessor.bufferView = static_cast<int>(model.bufferViews.size() - 1);
+        accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        accessor.count = count;
+        accessor.type = type;
+        model.accessors.push_back(accessor);
+    }
+    void AddChannel(int sampler, int node, const char* path)
+    {
+        tinygltf::AnimationChannel channel;
+        channel.sampler = sampler;
+        channel.target_node = node;
+        channel.target_path = path;
+        model.animations[0].channels.push_back(channel);
+    }
+    // A translation channel on the node, keyed as the weights are.
+    void Move(int node)
+    {
+        model.animations[0].samplers.push_back(model.animations[0].samplers[0]);
+        model.animations[0].samplers.back().output = 2;
+        AddChannel(1, node, "translation");
+    }
+    bool Read(KeyedFrames& keyed)
+    {
+        model.buffers.resize(1);
+        model.buffers[0].data.resize(floats.size() * 4);
+        std::memcpy(model.buffers[0].data.data(), floats.data(), model.buffers[0].data.size());
+        return ReadKeyedFrames(model, 0, 1, keyed);
+    }
+};
+
+TEST(GltfInputTest, KeyedFramesAreTheTargetsOfOneHotKeysBeforeTheHeldOne)
+{
+    struct Row {
+        const char* what;
+        void (*change)(KeyedGltf&);
+        bool keyed;
+        std::vector<uint32_t> targets;
+        float lastTime;
+    };
+    const Row rows[] = {
+        {"as md2stage writes it", [](KeyedGltf&) {}, true, {0, 1}, 0.1f},
+        {"a last key of a frame of its own",
+         [](KeyedGltf& g) {
+             g.floats[7] = 1;
+             g.floats[8] = 0;
+         },
+         true,
+         {0, 1, 0},
+         0.2f},
+        {"a node apart moved", [](KeyedGltf& g) { g.Move(2); }, true, {0, 1}, 0.1f},
+        {"the node moved", [](KeyedGltf& g) { g.Move(1); }, false, {}, 0},
+        {"its parent moved", [](KeyedGltf& g) { g.Move(0); }, false, {}, 0},
+        {"a key blending two targets",
+         [](KeyedGltf& g) {
+             g.floats[5] = 0.5f;
+             g.floats[6] = 0.5f;
+         },
+         false,
+         {},
+         0},
+        {"a key of no target", [](KeyedGltf& g) { g.floats[3] = 0; }, false, {}, 0},
+        {"cubic splines",
+         [](KeyedGltf& g) { g.model.animations[0].samplers[0].interpolation = "CUBICSPLINE"; },
+         false,
+         {},
+         0},
+        {"two weights channels", [](KeyedGltf& g) { g.AddChannel(0, 1, "weights"); }, false, {}, 0},
+    };
+    for (const Row& row : rows) {
+        KeyedGltf gltf;
+        row.change(gltf);
+        KeyedFrames keyed;
+        ASSERT_EQ(gltf.Read(keyed), row.keyed) << row.what;
+        if (!row.keyed)
+            continue;
+        EXPECT_EQ(keyed.targets, row.targets) << row.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(keyed.lastTime), row.lastTime) << row.what;
     }
 }
 

@@ -141,6 +141,7 @@ END {
     row("convert, default model, vs our full load", "cli/convert/model/ours", "cli/convert/model/load", "our full load", "")
     row("convert, synthetic 1000 × 2000 × 3996", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/load", "our full load", "3")
     row("convert, synthetic 1000 × 2000 × 3996, vs assimp", "cli/convert/1000x2000/ours", "cli/convert/1000x2000/assimp", "assimp export to GLB (one frame)", "")
+    row("glTF to MD2, synthetic 1000 × 2000 × 3996 (our GLB of it)", "cli/convert-to-md2/1000x2000/ours", "cli/convert/1000x2000/ours", "our MD2 to glTF of it", "1")
     row("start to exit alone (--version)", "cli/start/ours", "", "", "")
     info = "cli/info/800/ours"
     if (info in seen)

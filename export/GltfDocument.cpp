@@ -2,7 +2,9 @@
 #include "export/GltfDocument.h"
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <limits>
 
 #include <tiny_gltf.h>
 
@@ -13,7 +15,8 @@
 namespace {
 
 struct Resources {
-    std::string folder; // empty: no external file is read
+    std::string folder;                     // empty: no external file is read
+    const tinygltf::Model* model = nullptr; // as far as it is parsed: its buffers and views come before its images
 };
 
 bool HasPart(const std::string& path, const std::string& part)
@@ -69,10 +72,30 @@ bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsi
     return false;
 }
 
-// Keeps the encoded bytes: the library's decoders read them later.
-bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
-                    int size, void*)
+// Whether the image's buffer view lies inside its buffer, as tinygltf,
+// which hands over its bytes, does not check.
+bool ImageViewInside(const tinygltf::Image& image, const tinygltf::Model& model)
 {
+    if (image.bufferView < 0)
+        return true; // decoded from its URI
+    if (static_cast<size_t>(image.bufferView) >= model.bufferViews.size())
+        return false;
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(image.bufferView)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
+        return false;
+    const size_t size = model.buffers[static_cast<size_t>(view.buffer)].data.size();
+    return view.byteOffset <= size && view.byteLength <= size - view.byteOffset &&
+           view.byteLength <= static_cast<size_t>(std::numeric_limits<int>::max());
+}
+
+// Keeps the encoded bytes: the library's decoders read them later.
+bool KeepImageBytes(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                    const unsigned char* bytes, int size, void* user)
+{
+    if (!ImageViewInside(*image, *static_cast<Resources*>(user)->model) || size < 0) {
+        *err = "image " + std::to_string(index) + ": its buffer view reaches past its buffer";
+        return false;
+    }
     image->image.assign(bytes, bytes + size);
     image->width = -1; // encoded, not decoded
     return true;
@@ -135,6 +158,48 @@ ondo::ImageFormat FormatOfBytes(const std::vector<uint8_t>& bytes)
     return ondo::ImageFormat::Unknown;
 }
 
+uint32_t LittleEndian32(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
+
+const size_t kGlbHeaderSize = 12;
+const size_t kChunkHeaderSize = 8;
+const uint32_t kJsonChunk = 0x4E4F534A; // "JSON"
+const uint32_t kBinChunk = 0x004E4942;  // "BIN\0"
+
+// The size of a GLB's first two chunks as glTF lays them out, each inside
+// the length the header gives and that within the bytes; tinygltf reads
+// them after lighter checks (a binary chunk may reach 8 bytes past the
+// file). Empty when they are sound, else why not.
+std::string GlbLayoutFault(const uint8_t* bytes, size_t size, size_t& length)
+{
+    if (size < kGlbHeaderSize + kChunkHeaderSize)
+        return "a GLB shorter than its headers";
+    if (LittleEndian32(&bytes[4]) != 2)
+        return "a GLB of version " + std::to_string(LittleEndian32(&bytes[4])) + ", not 2";
+    length = LittleEndian32(&bytes[8]);
+    if (length > size)
+        return "a GLB of " + std::to_string(length) + " bytes by its header, longer than the file";
+    const uint64_t json = LittleEndian32(&bytes[12]);
+    if (LittleEndian32(&bytes[16]) != kJsonChunk || json == 0)
+        return "a GLB whose first chunk is not JSON";
+    const uint64_t jsonEnd = kGlbHeaderSize + kChunkHeaderSize + json;
+    if (jsonEnd > length)
+        return "a GLB whose JSON chunk reaches past its length";
+    if (jsonEnd == length)
+        return ""; // no binary chunk
+    if (jsonEnd + kChunkHeaderSize > length)
+        return "a GLB whose second chunk header reaches past its length";
+    const uint64_t binary = LittleEndian32(&bytes[static_cast<size_t>(jsonEnd)]);
+    if (LittleEndian32(&bytes[static_cast<size_t>(jsonEnd) + 4]) != kBinChunk)
+        return "a GLB whose second chunk is not BIN";
+    if (binary % 4 != 0 || jsonEnd + kChunkHeaderSize + binary > length)
+        return "a GLB whose binary chunk reaches past its length or ends off a 4-byte boundary";
+    return "";
+}
+
 } // namespace
 
 bool IsSafeRelativeUri(const std::string& uri)
@@ -144,24 +209,33 @@ bool IsSafeRelativeUri(const std::string& uri)
     return !HasPart(uri, "..");
 }
 
-bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& folder, tinygltf::Model& model,
+bool ParseGltf(const uint8_t* bytes, size_t size, const std::string& folder, tinygltf::Model& model,
                std::vector<std::string>& warnings, std::string& error)
 {
-    Resources resources{folder};
+    Resources resources{folder, &model};
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({FileExists, ExpandFilePath, ReadWholeFile, WriteWholeFile, &resources});
-    loader.SetImageLoader(KeepImageBytes, nullptr);
+    loader.SetImageLoader(KeepImageBytes, &resources);
     std::string warning;
-    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
     const std::string base = folder.empty() ? std::string("\x01") : folder; // no file lies in "\x01"
-    bool parsed;
+    size_t length = size;
     if (binary) {
-        parsed = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
-                                             static_cast<unsigned int>(bytes.size()), base);
-    } else {
-        const std::string text(bytes.begin(), bytes.end());
-        parsed = loader.LoadASCIIFromString(&model, &error, &warning, text.c_str(),
-                                            static_cast<unsigned int>(text.size()), base);
+        error = GlbLayoutFault(bytes, size, length);
+        if (!error.empty())
+            return false;
+    }
+    bool parsed = false;
+    // tinygltf throws where a file breaks what it takes for granted (a GLB
+    // buffer of no bytes, for one).
+    try {
+        parsed = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes,
+                                                      static_cast<unsigned int>(length), base)
+                        : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes),
+                                                     static_cast<unsigned int>(length), base);
+    } catch (const std::exception& thrown) {
+        error = std::string("does not parse as glTF: ") + thrown.what();
+        return false;
     }
     if (!warning.empty())
         warnings.push_back(warning);

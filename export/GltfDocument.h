@@ -13,9 +13,9 @@ namespace tinygltf {
 class Model;
 }
 
-// The glTF of the bytes: binary when they start with "glTF", else JSON.
-// folder is where external buffers are read from; empty: none are.
-bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& folder, tinygltf::Model& model,
+// The glTF of the size bytes: binary when they start with "glTF", else
+// JSON. folder is where external buffers are read from; empty: none are.
+bool ParseGltf(const uint8_t* bytes, size_t size, const std::string& folder, tinygltf::Model& model,
                std::vector<std::string>& warnings, std::string& error);
 
 // A URI a glTF may name a file beside it with: relative, without "..", a

@@ -15,8 +15,9 @@
 
 #include "export/GltfAccessors.h"
 #include "export/GltfDocument.h"
+#include "export/GltfInputFile.h"
+#include "export/GltfInputKeys.h"
 #include "export/GltfPose.h"
-#include "ondo/files/GamePaths.h"
 
 namespace {
 
@@ -390,7 +391,32 @@ std::vector<Sample> SampleTimes(int animation, double first, double last, double
     return samples;
 }
 
-bool ChooseRuns(const tinygltf::Model& model, const GltfInputOptions& options,
+// The first animation of the name; -1 when there is none.
+int AnimationNamed(const tinygltf::Model& model, const std::string& name)
+{
+    for (size_t i = 0; i < model.animations.size(); ++i) {
+        if (model.animations[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The node of the first primitive whose mesh carries an MD2's frames (a glTF
+// md2stage wrote of an MD2); -1 when none does.
+int CarriedNode(const tinygltf::Model& model, const std::vector<Primitive>& primitives)
+{
+    for (const Primitive& primitive : primitives) {
+        const int mesh = model.nodes[static_cast<size_t>(primitive.node)].mesh;
+        if (model.meshes[static_cast<size_t>(mesh)].extras.Get("md2").IsObject())
+            return primitive.node;
+    }
+    return -1;
+}
+
+// Each animation from its first key to its last; for one md2stage wrote of
+// an MD2's frames (of carriedNode, -1 for none), to the key of its last
+// frame, without the key that holds it.
+bool ChooseRuns(const tinygltf::Model& model, const GltfInputOptions& options, int carriedNode,
                 std::vector<GltfAnimationSampler>& samplers, std::vector<Run>& runs, std::string& error)
 {
     std::vector<int> chosen;
@@ -399,11 +425,7 @@ bool ChooseRuns(const tinygltf::Model& model, const GltfInputOptions& options,
             chosen.push_back(static_cast<int>(i));
     }
     for (const std::string& name : options.animations) {
-        int found = -1;
-        for (size_t i = 0; i < model.animations.size() && found < 0; ++i) {
-            if (model.animations[i].name == name)
-                found = static_cast<int>(i);
-        }
+        const int found = AnimationNamed(model, name);
         if (found < 0) {
             std::string list;
             for (const tinygltf::Animation& animation : model.animations)
@@ -418,9 +440,13 @@ bool ChooseRuns(const tinygltf::Model& model, const GltfInputOptions& options,
         GltfAnimationSampler& sampler = samplers[static_cast<size_t>(index)];
         if (!sampler.Load(model, index, error))
             return false;
+        double last = sampler.LastKey();
+        KeyedFrames keyed;
+        if (carriedNode >= 0 && ReadKeyedFrames(model, index, carriedNode, keyed))
+            last = keyed.lastTime;
         const std::string& name = model.animations[static_cast<size_t>(index)].name;
         runs.push_back({name.empty() ? "anim" + std::to_string(index) : name,
-                        SampleTimes(index, sampler.FirstKey(), sampler.LastKey(), options.fps)});
+                        SampleTimes(index, sampler.FirstKey(), last, options.fps)});
     }
     if (runs.empty())
         runs.push_back({"frame", {{-1, 0.0}}});
@@ -799,13 +825,40 @@ bool CarriesNormalIndices(const tinygltf::Model& gltf)
     return false;
 }
 
-// The MD2 frames a glTF of an MD2 carries, each as it was; false when it
-// carries none, or its positions no longer fit them.
+// The morph targets, one a frame, that the named animations show in turn,
+// or all of them when none is named; false when an animation is not one
+// md2stage wrote of the frames.
+bool ChosenTargets(const tinygltf::Model& gltf, const Primitive& primitive, size_t targets,
+                   const GltfInputOptions& options, std::vector<uint32_t>& chosen)
+{
+    chosen.clear();
+    if (options.animations.empty()) {
+        for (size_t t = 0; t < targets; ++t)
+            chosen.push_back(static_cast<uint32_t>(t));
+        return true;
+    }
+    for (const std::string& name : options.animations) {
+        const int animation = AnimationNamed(gltf, name);
+        KeyedFrames keyed;
+        if (animation < 0 || !ReadKeyedFrames(gltf, animation, primitive.node, keyed))
+            return false;
+        for (uint32_t target : keyed.targets) {
+            if (target >= targets)
+                return false;
+            chosen.push_back(target);
+        }
+    }
+    return chosen.size() <= kMostFrames;
+}
+
+// The MD2 frames a glTF of an MD2 carries, each as it was, all of them or
+// those of the animations asked for; false when it carries none, or its
+// positions no longer fit them.
 bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>& primitives, const std::string& folder,
                        const std::string& name, const GltfInputOptions& options, ExportModel& model,
                        std::vector<std::string>& warnings)
 {
-    if (primitives.size() != 1 || !options.animations.empty())
+    if (primitives.size() != 1)
         return false;
     const Primitive& primitive = primitives.front();
     const tinygltf::Node& node = gltf.nodes[static_cast<size_t>(primitive.node)];
@@ -814,7 +867,9 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     const size_t targets = primitive.targetPositionAccessors.empty() ? primitive.targetPositions.size()
                                                                      : primitive.targetPositionAccessors.size();
     CarriedFrames carried;
-    if (targets == 0 || !ReadCarriedFrames(mesh, targets, vertices, primitive.triangles.size(), carried))
+    std::vector<uint32_t> chosen;
+    if (targets == 0 || !ReadCarriedFrames(mesh, targets, vertices, primitive.triangles.size(), carried) ||
+        !ChosenTargets(gltf, primitive, targets, options, chosen))
         return false;
     // A target's position differences: where they lie in the buffer, else read.
     std::vector<float> read;
@@ -870,7 +925,7 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     out.skinHeight = carried.skinHeight;
     out.texels = carried.texels;
     const bool hasNormals = primitive.normals.size() == primitive.positions.size();
-    for (size_t f = 0; f < targets; ++f) {
+    for (const uint32_t f : chosen) {
         const float* targetPositions = targetPositionsOf(f);
         if (!targetPositions) {
             model = ExportModel();
@@ -935,7 +990,7 @@ bool BuildModel(const tinygltf::Model& gltf, const std::string& folder, const st
                 std::string& error)
 {
     std::vector<Primitive> primitives;
-    if (CarriesNormalIndices(gltf) && options.animations.empty()) {
+    if (CarriesNormalIndices(gltf)) {
         if (!GatherPrimitives(gltf, options, TargetNormals::Skip, primitives, error))
             return false;
         if (BuildCarriedModel(gltf, primitives, folder, name, options, model, warnings))
@@ -949,7 +1004,7 @@ bool BuildModel(const tinygltf::Model& gltf, const std::string& folder, const st
         return true;
     std::vector<GltfAnimationSampler> samplers;
     std::vector<Run> runs;
-    if (!ChooseRuns(gltf, options, samplers, runs, error))
+    if (!ChooseRuns(gltf, options, CarriedNode(gltf, primitives), samplers, runs, error))
         return false;
     size_t vertices = 0, frames = 0;
     for (const Primitive& primitive : primitives)
@@ -1016,30 +1071,41 @@ bool IsGltfPath(const std::string& path)
     return ends(".glb") || ends(".gltf");
 }
 
-bool ReadGltfBytes(const std::vector<uint8_t>& bytes, const std::string& folder, const std::string& name,
-                   const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
-                   std::string& error)
+namespace {
+
+bool ReadGltfMemory(const uint8_t* bytes, size_t size, const std::string& folder, const std::string& name,
+                    const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
+                    std::string& error)
 {
     if (!(options.fps > 0.0f) || !std::isfinite(options.fps)) {
         error = "the frame rate is not positive";
         return false;
     }
     tinygltf::Model gltf;
-    if (!ParseGltf(bytes, folder, gltf, warnings, error))
+    if (!ParseGltf(bytes, size, folder, gltf, warnings, error))
         return false;
     model = ExportModel();
     return BuildModel(gltf, folder, name, options, model, warnings, error);
 }
 
+} // namespace
+
+bool ReadGltfBytes(const std::vector<uint8_t>& bytes, const std::string& folder, const std::string& name,
+                   const GltfInputOptions& options, ExportModel& model, std::vector<std::string>& warnings,
+                   std::string& error)
+{
+    return ReadGltfMemory(bytes.data(), bytes.size(), folder, name, options, model, warnings, error);
+}
+
 bool ReadGltfModel(const std::string& path, const GltfInputOptions& options, ExportModel& model,
                    std::vector<std::string>& warnings, std::string& error)
 {
-    std::vector<uint8_t> bytes;
-    if (!ondo::ReadGameFile(path, bytes, error))
+    GltfFileBytes bytes;
+    if (!bytes.Read(path, error))
         return false;
     const std::filesystem::path file(path);
     std::string folder = file.parent_path().generic_string();
     if (folder.empty())
         folder = ".";
-    return ReadGltfBytes(bytes, folder, file.stem().string(), options, model, warnings, error);
+    return ReadGltfMemory(bytes.Data(), bytes.Size(), folder, file.stem().string(), options, model, warnings, error);
 }

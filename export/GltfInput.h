@@ -9,8 +9,11 @@
 // them. A glTF md2stage wrote of an MD2 carries what the MD2 held (each
 // frame's scale and translate, the MD2 vertex of each glTF vertex, the
 // texels of each corner and the frames' own names): its frames are then
-// its morph targets, each as it was, unless --animation or --mesh asks for
-// others or the positions no longer fit the frames' steps (edited since).
+// its morph targets, each as it was, all of them or those the animations
+// --animation names show in turn, unless --mesh asks for another mesh or
+// the positions no longer fit the frames' steps (edited since). Sampled or
+// not, an animation of such a glTF ends on the key of its last frame: the
+// key after it only holds that frame.
 #pragma once
 
 #include <cstdint>

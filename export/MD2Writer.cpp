@@ -161,14 +161,27 @@ struct Box {
     }
 };
 
+// The box in glTF's units, then in the file's: a division by a positive
+// scale keeps the order of the values it rounds, so the box of the divided
+// positions is the divided box, without a division for each vertex.
 Box FrameBox(const ExportFrame& frame, uint32_t vertexCount, float scale)
 {
-    Box box;
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-        float file[3];
-        ToFileAxes(&frame.positions[3 * v], scale, file);
-        box.Add(file);
+    // Each bound in a variable of its own, which the compiler keeps in a register.
+    const float most = std::numeric_limits<float>::max();
+    float minX = most, minY = most, minZ = most, maxX = -most, maxY = -most, maxZ = -most;
+    const float* p = frame.positions.data();
+    for (uint32_t v = 0; v < vertexCount; ++v, p += 3) {
+        minX = std::min(minX, p[0]);
+        minY = std::min(minY, p[1]);
+        minZ = std::min(minZ, p[2]);
+        maxX = std::max(maxX, p[0]);
+        maxY = std::max(maxY, p[1]);
+        maxZ = std::max(maxZ, p[2]);
     }
+    const float min[3] = {minX, minY, minZ}, max[3] = {maxX, maxY, maxZ};
+    Box box;
+    ToFileAxes(min, scale, box.min);
+    ToFileAxes(max, scale, box.max);
     return box;
 }
 
@@ -182,14 +195,21 @@ ExportQuantisation QuantisationOf(const Box& box)
     return quantisation;
 }
 
+// The nearest of the 256 steps, halves rounded up. In double the half is
+// added exactly, so the truncation rounds as std::round does, without its
+// call for each of a model's millions of coordinates.
 uint8_t Quantised(float value, float scale, float translate)
 {
     if (scale == 0.0f)
         return 0;
-    const float step = std::round((value - translate) / scale);
+    const float step = (value - translate) / scale;
     if (!std::isfinite(step))
         return 0; // refused before writing; never a conversion of what a byte cannot hold
-    return static_cast<uint8_t>(std::clamp(step, 0.0f, 255.0f));
+    if (step <= 0.0f)
+        return 0;
+    if (step >= 255.0f)
+        return 255;
+    return static_cast<uint8_t>(static_cast<double>(step) + 0.5);
 }
 
 uint8_t NormalIndex(const ExportFrame& frame, uint32_t v)

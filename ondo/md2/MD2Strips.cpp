@@ -49,14 +49,45 @@ struct Adjacency {
         return corners[t][0];
     }
 
-    int FreeNeighbours(int t) const
+    // The triangle across each edge of triangle t, used or not, or -1.
+    std::array<int, 3> Neighbours(int t) const
     {
-        int count = 0;
-        for (int k = 0; k < 3; ++k)
-            if (Across(corners[t][(k + 1) % 3], corners[t][k]) >= 0)
-                ++count;
-        return count;
+        std::array<int, 3> across;
+        for (int k = 0; k < 3; ++k) {
+            auto it = byDirectedEdge.find({corners[t][(k + 1) % 3], corners[t][k]});
+            across[k] = it == byDirectedEdge.end() ? -1 : it->second;
+        }
+        return across;
     }
+};
+
+// How many of each triangle's neighbours are not used yet, kept as
+// triangles are used, so that finding the next seed reads no map.
+class FreeNeighbourCounts {
+public:
+    explicit FreeNeighbourCounts(const Adjacency& adj) : counts_(adj.corners.size(), 0), countedBy_(adj.corners.size())
+    {
+        for (size_t t = 0; t < adj.corners.size(); ++t) {
+            for (int across : adj.Neighbours(static_cast<int>(t))) {
+                if (across >= 0) {
+                    ++counts_[t];
+                    countedBy_[static_cast<size_t>(across)].push_back(static_cast<int>(t));
+                }
+            }
+        }
+    }
+
+    int Of(size_t t) const { return counts_[t]; }
+
+    void Use(int t)
+    {
+        for (int neighbour : countedBy_[static_cast<size_t>(t)])
+            --counts_[static_cast<size_t>(neighbour)];
+    }
+
+private:
+    std::vector<int> counts_;
+    std::vector<std::vector<int>> countedBy_; // the triangles that count it, once for each edge
 };
 
 struct Run {
@@ -136,16 +167,14 @@ std::vector<MD2Strip> BuildMD2Strips(const std::vector<MD2StripTriangle>& triang
 {
     const size_t count = triangles.size();
     Adjacency adj(triangles);
+    FreeNeighbourCounts free(adj);
     std::vector<MD2Strip> strips;
     for (size_t remaining = count; remaining > 0;) {
-        // Seed where the mesh is most constrained: fewest free neighbours.
+        // Seed where the mesh is most constrained: the first of the fewest free neighbours.
         int seed = -1, fewest = 4;
-        for (size_t t = 0; t < count; ++t) {
-            if (adj.used[t])
-                continue;
-            int n = adj.FreeNeighbours(static_cast<int>(t));
-            if (n < fewest) {
-                fewest = n;
+        for (size_t t = 0; t < count && fewest > 0; ++t) {
+            if (!adj.used[t] && free.Of(t) < fewest) {
+                fewest = free.Of(t);
                 seed = static_cast<int>(t);
             }
         }
@@ -156,8 +185,10 @@ std::vector<MD2Strip> BuildMD2Strips(const std::vector<MD2StripTriangle>& triang
                     best = candidate;
             }
         }
-        for (int t : best.triangles)
+        for (int t : best.triangles) {
             adj.used[t] = true;
+            free.Use(t);
+        }
         remaining -= best.triangles.size();
 
         MD2Strip strip;

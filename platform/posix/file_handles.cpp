@@ -18,7 +18,10 @@ struct Slot {
 std::mutex tableMutex;
 std::vector<Slot> table;
 
-bool SameFile(const FileEntry& a, const FileEntry& b) { return a.device == b.device && a.inode == b.inode; }
+bool SameFile(const FileEntry& a, const FileEntry& b)
+{
+    return !a.mapping && !b.mapping && a.device == b.device && a.inode == b.inode;
+}
 
 // Each open must allow the access of the other (read needs FILE_SHARE_READ,
 // write FILE_SHARE_WRITE); an open without read or write access never clashes.
@@ -73,7 +76,12 @@ HANDLE AddFileEntry(const FileEntry& file)
     return reinterpret_cast<HANDLE>((index + 1) * kHandleStep);
 }
 
-bool FindFileEntry(HANDLE handle, FileEntry& file) { return CopyFileEntry(handle, file, false); }
+bool FindFileEntry(HANDLE handle, FileEntry& file) { return CopyFileEntry(handle, file, false) && !file.mapping; }
+
+bool FindMappingEntry(HANDLE handle, FileEntry& mapping)
+{
+    return CopyFileEntry(handle, mapping, false) && mapping.mapping;
+}
 
 bool RemoveFileEntry(HANDLE handle, FileEntry& file) { return CopyFileEntry(handle, file, true); }
 
@@ -81,7 +89,7 @@ bool OpensAllowDelete(dev_t device, ino_t inode)
 {
     std::lock_guard<std::mutex> lock(tableMutex);
     for (const Slot& slot : table)
-        if (slot.used && slot.file.device == device && slot.file.inode == inode &&
+        if (slot.used && !slot.file.mapping && slot.file.device == device && slot.file.inode == inode &&
             !(slot.file.shareMode & FILE_SHARE_DELETE))
             return false;
     return true;

@@ -10,8 +10,12 @@
 
 namespace platform {
 
+// An open file, or a file mapping (mapping set: its own descriptor of the
+// file and the mapping's size; it takes part in no share check).
 struct FileEntry {
     int descriptor = -1;
+    bool mapping = false;
+    uint64_t mappingSize = 0;
     bool canRead = false;
     bool canWrite = false;
     DWORD shareMode = 0;
@@ -23,8 +27,12 @@ struct FileEntry {
 // of the same file; returns its handle, or INVALID_HANDLE_VALUE on a clash.
 HANDLE AddFileEntry(const FileEntry& file);
 
-// Copies the open file behind a handle; false for a handle that names none.
+// Copies the open file behind a handle; false for a handle that names none
+// (a mapping is no open file).
 bool FindFileEntry(HANDLE handle, FileEntry& file);
+
+// Copies the file mapping behind a handle; false for a handle that names none.
+bool FindMappingEntry(HANDLE handle, FileEntry& mapping);
 
 // Removes a handle from the table and hands back its file.
 bool RemoveFileEntry(HANDLE handle, FileEntry& file);

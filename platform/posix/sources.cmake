@@ -4,6 +4,7 @@ target_sources(platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_mappings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/global_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_file.cpp

@@ -12,12 +12,15 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
 
 #include "export/GltfDocument.h"
 #include "export/GltfInput.h"
+#include "export/GltfInputKeys.h"
 #include "export/GltfWriter.h"
 #include "export/MD2Output.h"
 #include "export/MD2Writer.h"
+#include "ondo/md2/MD2Animations.h"
 #include "ondo/md2/MD2Model.h"
 
 // The fixtures, compiled in (OutputFixtureFiles.cpp).
@@ -257,6 +260,12 @@ TEST(GltfInputTest, RefusesWhatMD2CannotHoldAndFilesOutsideItsFolder)
          "outside"},
         {"an accessor past its view", [](nlohmann::json& j) { j["accessors"][0]["count"] = 4; }, "past"},
         {"indices of floats", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["indices"] = 0; }, "unsigned"},
+        {"an image past its buffer",
+         [](nlohmann::json& j) {
+             j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 8}, {"byteLength", 4096}});
+             j["images"] = {{{"bufferView", 1}, {"mimeType", "image/png"}}};
+         },
+         "image 0: its buffer view reaches past its buffer"},
     };
     for (const Row& row : rows) {
         TriangleGltf gltf;
@@ -270,6 +279,77 @@ TEST(GltfInputTest, RefusesWhatMD2CannotHoldAndFilesOutsideItsFolder)
             ConvertToMD2(std::vector<uint8_t>(text.begin(), text.end()), GltfInputOptions(), md2, error, "fixtures"))
             << row.what;
         EXPECT_NE(error.find(row.reason), std::string::npos) << row.what << ": " << error;
+    }
+}
+
+void SetU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A GLB of the triangle: its JSON chunk, then its floats as the binary chunk.
+std::vector<uint8_t> TriangleGlb(TriangleGltf& gltf)
+{
+    gltf.Bytes();
+    std::vector<uint8_t> binary(gltf.floats.size() * 4);
+    std::memcpy(binary.data(), gltf.floats.data(), binary.size());
+    gltf.json["buffers"] = {{{"byteLength", binary.size()}}};
+    std::string text = gltf.json.dump();
+    text.append((4 - text.size() % 4) % 4, ' ');
+    std::vector<uint8_t> glb;
+    auto u32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            glb.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    glb.insert(glb.end(), {'g', 'l', 'T', 'F'});
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + binary.size()));
+    u32(static_cast<uint32_t>(text.size()));
+    glb.insert(glb.end(), {'J', 'S', 'O', 'N'});
+    glb.insert(glb.end(), text.begin(), text.end());
+    u32(static_cast<uint32_t>(binary.size()));
+    glb.insert(glb.end(), {'B', 'I', 'N', 0});
+    glb.insert(glb.end(), binary.begin(), binary.end());
+    return glb;
+}
+
+TEST(GltfInputTest, GlbChunksMustLieInsideTheFile)
+{
+    struct Row {
+        const char* what;
+        void (*change)(std::vector<uint8_t>& glb, size_t binaryHeader);
+        const char* reason; // empty: converts
+    };
+    const Row rows[] = {
+        {"sound", [](std::vector<uint8_t>&, size_t) {}, ""},
+        {"version 1", [](std::vector<uint8_t>& g, size_t) { SetU32(g, 4, 1); }, "version 1"},
+        {"longer than the file",
+         [](std::vector<uint8_t>& g, size_t) { SetU32(g, 8, static_cast<uint32_t>(g.size() + 4)); },
+         "longer than the file"},
+        {"first chunk not JSON", [](std::vector<uint8_t>& g, size_t) { g[16] = 'X'; }, "first chunk is not JSON"},
+        {"JSON chunk past the length",
+         [](std::vector<uint8_t>& g, size_t) { SetU32(g, 12, static_cast<uint32_t>(g.size())); },
+         "JSON chunk reaches past"},
+        // Its data starts after its header: 8 bytes more than the file holds.
+        {"binary chunk as long as what follows the JSON",
+         [](std::vector<uint8_t>& g, size_t at) { SetU32(g, at, static_cast<uint32_t>(g.size() - at)); },
+         "binary chunk reaches past"},
+        {"second chunk not BIN", [](std::vector<uint8_t>& g, size_t at) { g[at + 6] = 'X'; },
+         "second chunk is not BIN"},
+    };
+    for (const Row& row : rows) {
+        TriangleGltf gltf;
+        std::vector<uint8_t> glb = TriangleGlb(gltf);
+        const size_t binaryHeader = 20 + (glb[12] | glb[13] << 8 | glb[14] << 16);
+        row.change(glb, binaryHeader);
+        ondo::MD2Model md2;
+        std::string error;
+        const bool reasoned = *row.reason != 0;
+        EXPECT_EQ(ConvertToMD2(glb, GltfInputOptions(), md2, error), !reasoned) << row.what << ": " << error;
+        if (reasoned) {
+            EXPECT_NE(error.find(row.reason), std::string::npos) << row.what << ": " << error;
+        }
     }
 }
 
@@ -483,6 +563,195 @@ TEST(GltfInputTest, OurGltfGivesBackRepeatedAndEmptyFrameNames)
     ASSERT_EQ(back.model.frames.size(), frames.size());
     for (size_t f = 0; f < frames.size(); ++f)
         EXPECT_EQ(back.model.frames[f].name, frames[f].name) << "frame " << f;
+}
+
+// Our glTF of an MD2 ends each animation with a key that holds its last
+// frame. Converted back, an animation gives exactly the frames of its
+// sequence: as the MD2 held them where the glTF still carries them, else
+// sampled, but to the key of the last frame. A foreign glTF (no MD2 extras)
+// is sampled to its last key, the held one included.
+TEST(GltfInputTest, OurAnimationsComeBackWithExactlyTheirFrames)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    const std::vector<ondo::Animation> animations =
+        ondo::ConventionAnimations(source.GetFrames(), source.GetFrameCount());
+    ASSERT_GE(animations.size(), 3u);
+    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, animations, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    std::ostringstream gltf;
+    std::string error;
+    ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
+    const nlohmann::json ours = nlohmann::json::parse(gltf.str());
+    const DrawnMD2 want(std::string(original.begin(), original.end()));
+    const ondo::Animation& stand = animations[0];
+    const ondo::Animation& run = animations[1];
+    const ondo::Animation all{"All", 0, source.GetFrameCount() - 1, 0};
+
+    enum class Kind { Carried, Edited, Foreign };
+    struct Row {
+        Kind kind;
+        std::vector<ondo::Animation> asked; // empty: no --animation
+        size_t frames;                      // how many come back
+    };
+    const std::vector<Row> rows = {
+        {Kind::Carried, {}, source.GetFrameCount()},
+        {Kind::Carried, {run}, run.last - run.first + 1},
+        {Kind::Carried, {all}, source.GetFrameCount()},
+        {Kind::Carried, {run, stand}, (run.last - run.first + 1) + (stand.last - stand.first + 1)},
+        {Kind::Edited, {run}, run.last - run.first + 1},
+        {Kind::Foreign, {run}, run.last - run.first + 2},
+    };
+    for (const Row& row : rows) {
+        nlohmann::json json = ours;
+        nlohmann::json& extras = json["meshes"][0]["extras"];
+        if (row.kind == Kind::Edited)
+            extras["md2"].erase("quantisation"); // its frames no longer carried, but still our glTF
+        if (row.kind == Kind::Foreign)
+            extras.erase("md2");
+        const std::string text = json.dump();
+        GltfInputOptions options;
+        for (const ondo::Animation& animation : row.asked)
+            options.animations.push_back(animation.name);
+        const std::string label = std::to_string(static_cast<int>(row.kind)) + " " +
+                                  (row.asked.empty() ? std::string("all") : row.asked.front().name);
+        ExportModel back;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(
+            ReadGltfBytes(std::vector<uint8_t>(text.begin(), text.end()), "", "model", options, back, warnings, error))
+            << label << ": " << error;
+        back.md2.scale = kScale;
+        back.md2.skinWidth = source.header.skinWidth;
+        back.md2.skinHeight = source.header.skinHeight;
+        std::ostringstream md2;
+        ASSERT_TRUE(WriteMD2(back, md2, error)) << label << ": " << error;
+        const DrawnMD2 got(md2.str());
+        ASSERT_EQ(got.frames.size(), row.frames) << label;
+        if (row.kind != Kind::Carried)
+            continue;
+        std::vector<std::string> expected;
+        for (const ondo::Animation& animation : row.asked)
+            expected.insert(expected.end(), want.frames.begin() + animation.first,
+                            want.frames.begin() + animation.last + 1);
+        if (row.asked.empty())
+            expected = want.frames;
+        EXPECT_EQ(got.frames, expected) << label;
+    }
+}
+
+// A glTF whose node 1 (a child of node 0; node 2 stands apart) has a mesh
+// of two morph targets, and one animation of its weights: three keys,
+// showing target 0, target 1, and target 1 held.
+struct KeyedGltf {
+    tinygltf::Model model;
+    std::vector<float> floats = {0.0f, 0.1f, 0.2f, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    KeyedGltf()
+    {
+        model.nodes.resize(3);
+        model.nodes[0].children = {1};
+        model.nodes[1].mesh = 0;
+        model.meshes.resize(1);
+        model.meshes[0].primitives.resize(1);
+        model.meshes[0].primitives[0].targets.resize(2);
+        AddAccessor(0, 3, TINYGLTF_TYPE_SCALAR);  // 0: key times
+        AddAccessor(12, 6, TINYGLTF_TYPE_SCALAR); // 1: weights, two a key
+        AddAccessor(36, 3, TINYGLTF_TYPE_VEC3);   // 2: translations
+        tinygltf::Animation animation;
+        animation.samplers.resize(1);
+        animation.samplers[0].input = 0;
+        animation.samplers[0].output = 1;
+        animation.samplers[0].interpolation = "LINEAR";
+        model.animations.push_back(animation);
+        AddChannel(0, 1, "weights");
+    }
+    void AddAccessor(size_t offset, size_t count, int type)
+    {
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = offset;
+        view.byteLength = count * (type == TINYGLTF_TYPE_VEC3 ? 12 : 4);
+        model.bufferViews.push_back(view);
+        tinygltf::Accessor accessor;
+        accessor.bufferView = static_cast<int>(model.bufferViews.size() - 1);
+        accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        accessor.count = count;
+        accessor.type = type;
+        model.accessors.push_back(accessor);
+    }
+    void AddChannel(int sampler, int node, const char* path)
+    {
+        tinygltf::AnimationChannel channel;
+        channel.sampler = sampler;
+        channel.target_node = node;
+        channel.target_path = path;
+        model.animations[0].channels.push_back(channel);
+    }
+    // A translation channel on the node, keyed as the weights are.
+    void Move(int node)
+    {
+        model.animations[0].samplers.push_back(model.animations[0].samplers[0]);
+        model.animations[0].samplers.back().output = 2;
+        AddChannel(1, node, "translation");
+    }
+    bool Read(KeyedFrames& keyed)
+    {
+        model.buffers.resize(1);
+        model.buffers[0].data.resize(floats.size() * 4);
+        std::memcpy(model.buffers[0].data.data(), floats.data(), model.buffers[0].data.size());
+        return ReadKeyedFrames(model, 0, 1, keyed);
+    }
+};
+
+TEST(GltfInputTest, KeyedFramesAreTheTargetsOfOneHotKeysBeforeTheHeldOne)
+{
+    struct Row {
+        const char* what;
+        void (*change)(KeyedGltf&);
+        bool keyed;
+        std::vector<uint32_t> targets;
+        float lastTime;
+    };
+    const Row rows[] = {
+        {"as md2stage writes it", [](KeyedGltf&) {}, true, {0, 1}, 0.1f},
+        {"a last key of a frame of its own",
+         [](KeyedGltf& g) {
+             g.floats[7] = 1;
+             g.floats[8] = 0;
+         },
+         true,
+         {0, 1, 0},
+         0.2f},
+        {"a node apart moved", [](KeyedGltf& g) { g.Move(2); }, true, {0, 1}, 0.1f},
+        {"the node moved", [](KeyedGltf& g) { g.Move(1); }, false, {}, 0},
+        {"its parent moved", [](KeyedGltf& g) { g.Move(0); }, false, {}, 0},
+        {"a key blending two targets",
+         [](KeyedGltf& g) {
+             g.floats[5] = 0.5f;
+             g.floats[6] = 0.5f;
+         },
+         false,
+         {},
+         0},
+        {"a key of no target", [](KeyedGltf& g) { g.floats[3] = 0; }, false, {}, 0},
+        {"cubic splines",
+         [](KeyedGltf& g) { g.model.animations[0].samplers[0].interpolation = "CUBICSPLINE"; },
+         false,
+         {},
+         0},
+        {"two weights channels", [](KeyedGltf& g) { g.AddChannel(0, 1, "weights"); }, false, {}, 0},
+    };
+    for (const Row& row : rows) {
+        KeyedGltf gltf;
+        row.change(gltf);
+        KeyedFrames keyed;
+        ASSERT_EQ(gltf.Read(keyed), row.keyed) << row.what;
+        if (!row.keyed)
+            continue;
+        EXPECT_EQ(keyed.targets, row.targets) << row.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(keyed.lastTime), row.lastTime) << row.what;
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_CANT_ACCESS_FILE 1920
 #define ERROR_CANT_RESOLVE_FILENAME 1921
+#define ERROR_INVALID_ADDRESS 487
+#define ERROR_FILE_INVALID 1006
+#define ERROR_MAPPED_ALIGNMENT 1132
 
 #define GENERIC_READ 0x80000000L
 #define GENERIC_WRITE 0x40000000L
@@ -28,6 +31,11 @@
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+
+// File mappings: read-only views of whole files.
+#define PAGE_READONLY 0x02
+#define FILE_MAP_WRITE 0x0002
+#define FILE_MAP_READ 0x0004
 
 // OpenFile styles.
 #define OF_READ 0x00000000
@@ -80,5 +88,15 @@ BOOL WINAPI CloseHandle(HANDLE object);
 BOOL WINAPI DeleteFileA(LPCSTR path);
 HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style);
 HFILE WINAPI _lclose(HFILE file);
+
+// A mapping of a file opened for reading, PAGE_READONLY only and unnamed;
+// null on failure (ERROR_FILE_INVALID for an empty file). Its views stay
+// valid after CloseHandle of the mapping and of the file, until
+// UnmapViewOfFile. A view's offset is a multiple of 64 KiB; bytes 0 maps to
+// the end of the mapping.
+HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect, DWORD maximumSizeHigh,
+                                 DWORD maximumSizeLow, LPCSTR name);
+LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
+BOOL WINAPI UnmapViewOfFile(LPCVOID view);
 
 #endif // RC_INVOKED

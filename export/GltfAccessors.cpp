@@ -173,6 +173,20 @@ double AccessorStep(const tinygltf::Model& model, int index)
     }
 }
 
+const unsigned char* BufferViewBytes(const tinygltf::Model& model, int view, size_t& size)
+{
+    size = 0;
+    if (view < 0 || static_cast<size_t>(view) >= model.bufferViews.size())
+        return nullptr;
+    const size_t length = model.bufferViews[static_cast<size_t>(view)].byteLength;
+    size_t stride = 0;
+    std::string error;
+    const unsigned char* bytes = ViewBytes(model, view, 0, length, 1, stride, error);
+    if (bytes)
+        size = length;
+    return bytes;
+}
+
 size_t AccessorCount(const tinygltf::Model& model, int accessor)
 {
     if (accessor < 0 || static_cast<size_t>(accessor) >= model.accessors.size())

@@ -33,5 +33,9 @@ const float* FloatsInPlace(const tinygltf::Model& model, int accessor, int compo
 // is no accessor of that index.
 double AccessorStep(const tinygltf::Model& model, int accessor);
 
+// The bytes of a buffer view and their number; null when there is no view
+// of that index or it does not lie inside its buffer.
+const unsigned char* BufferViewBytes(const tinygltf::Model& model, int view, size_t& size);
+
 // The number of elements of the accessor; 0 when there is none of that index.
 size_t AccessorCount(const tinygltf::Model& model, int accessor);

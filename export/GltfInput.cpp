@@ -655,10 +655,26 @@ int HexValue(char c)
     return -1;
 }
 
-// The frames' normal indices, two hexadecimal digits each; none at all
-// when any frame's do not read.
-void ReadCarriedNormalIndices(const tinygltf::Value& frames, size_t targets, CarriedFrames& carried)
+// The frames' normal indices: a byte of each MD2 vertex, a frame after the
+// other, in the buffer view that normalIndices names, or, as files written
+// before held them, two hexadecimal digits each in a string a frame. None
+// at all when any frame's do not read.
+void ReadCarriedNormalIndices(const tinygltf::Model& gltf, const tinygltf::Value& frames, size_t targets,
+                              CarriedFrames& carried)
 {
+    if (frames.IsObject()) {
+        const tinygltf::Value& view = frames.Get("bufferView");
+        size_t size = 0;
+        const unsigned char* bytes = view.IsInt() ? BufferViewBytes(gltf, view.Get<int>(), size) : nullptr;
+        if (!bytes || size == 0 || size % targets != 0)
+            return;
+        const size_t perFrame = size / targets;
+        std::vector<std::vector<uint8_t>> all(targets);
+        for (size_t f = 0; f < targets; ++f)
+            all[f].assign(bytes + f * perFrame, bytes + (f + 1) * perFrame);
+        carried.normalIndices = std::move(all);
+        return;
+    }
     if (!frames.IsArray() || frames.ArrayLen() != targets)
         return;
     std::vector<std::vector<uint8_t>> all;
@@ -679,8 +695,8 @@ void ReadCarriedNormalIndices(const tinygltf::Value& frames, size_t targets, Car
     carried.normalIndices = std::move(all);
 }
 
-bool ReadCarriedFrames(const tinygltf::Mesh& mesh, size_t targets, size_t vertices, size_t corners,
-                       CarriedFrames& carried)
+bool ReadCarriedFrames(const tinygltf::Model& gltf, const tinygltf::Mesh& mesh, size_t targets, size_t vertices,
+                       size_t corners, CarriedFrames& carried)
 {
     const tinygltf::Value& md2 = mesh.extras.Get("md2");
     const tinygltf::Value& names = mesh.extras.Get("targetNames");
@@ -709,7 +725,7 @@ bool ReadCarriedFrames(const tinygltf::Mesh& mesh, size_t targets, size_t vertic
             return false;
         carried.md2Vertex.push_back(static_cast<uint32_t>(index.Get<int>()));
     }
-    ReadCarriedNormalIndices(md2.Get("normalIndices"), targets, carried);
+    ReadCarriedNormalIndices(gltf, md2.Get("normalIndices"), targets, carried);
     ReadCarriedNames(md2.Get("frameNames"), targets, carried);
     ReadCarriedTexels(md2.Get("texels"), corners, carried);
     if (md2.Get("axes").IsString())
@@ -819,7 +835,8 @@ void PlaceNormal(const Placement& placement, const float* local, float* out)
 bool CarriesNormalIndices(const tinygltf::Model& gltf)
 {
     for (const tinygltf::Mesh& mesh : gltf.meshes) {
-        if (mesh.extras.Get("md2").Get("normalIndices").IsArray())
+        const tinygltf::Value& normalIndices = mesh.extras.Get("md2").Get("normalIndices");
+        if (normalIndices.IsArray() || normalIndices.IsObject())
             return true;
     }
     return false;
@@ -868,7 +885,7 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
                                                                      : primitive.targetPositionAccessors.size();
     CarriedFrames carried;
     std::vector<uint32_t> chosen;
-    if (targets == 0 || !ReadCarriedFrames(mesh, targets, vertices, primitive.triangles.size(), carried) ||
+    if (targets == 0 || !ReadCarriedFrames(gltf, mesh, targets, vertices, primitive.triangles.size(), carried) ||
         !ChosenTargets(gltf, primitive, targets, options, chosen))
         return false;
     // A target's position differences: where they lie in the buffer, else read.

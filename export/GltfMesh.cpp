@@ -90,22 +90,30 @@ bool NamesChanged(const std::vector<ExportFrame>& frames, const tinygltf::Value&
     return false;
 }
 
-// Two lowercase hexadecimal digits a byte.
-std::string HexDigits(const std::vector<uint8_t>& bytes)
+// Each frame's normal indices, of the MD2's vertices, a byte each and a
+// frame after the other, in a view of the buffer: -1 when the frames do not
+// all carry as many.
+int AddNormalIndices(const std::vector<ExportFrame>& frames, GltfBuffer& buffer)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex(2 * bytes.size(), '0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        hex[2 * i] = digits[bytes[i] >> 4];
-        hex[2 * i + 1] = digits[bytes[i] & 15];
+    const size_t perFrame = frames.front().normalIndices.size();
+    if (perFrame == 0)
+        return -1;
+    for (const ExportFrame& frame : frames) {
+        if (frame.normalIndices.size() != perFrame)
+            return -1;
     }
-    return hex;
+    const std::vector<ExportFrame>* allFrames = &frames;
+    return buffer.AddGeneratedView(perFrame * frames.size(), 0, [allFrames](std::ostream& out) {
+        for (const ExportFrame& frame : *allFrames)
+            out.write(reinterpret_cast<const char*>(frame.normalIndices.data()),
+                      static_cast<std::streamsize>(frame.normalIndices.size()));
+    });
 }
 
 // What an MD2 held that glTF does not, so that glTF to MD2 gives it back:
 // each frame's scale and translate, the MD2 vertex of each glTF vertex,
 // the file's texels of each corner and the frames' own names.
-void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::Value& extras)
+void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, GltfBuffer& buffer, tinygltf::Value& extras)
 {
     const std::vector<ExportFrame>& frames = source.frames;
     tinygltf::Value::Array quantisation;
@@ -132,13 +140,12 @@ void AddMD2Extras(const ExportMesh& source, const UnweldedMesh& mesh, tinygltf::
     md2["vertices"] = tinygltf::Value(std::move(vertices));
     md2["skinSize"] =
         tinygltf::Value(tinygltf::Value::Array{tinygltf::Value(source.skinWidth), tinygltf::Value(source.skinHeight)});
-    // Each frame's normal indices, of the MD2's vertices, as hexadecimal digits.
-    tinygltf::Value::Array normalIndices;
-    normalIndices.reserve(frames.size());
-    for (const ExportFrame& frame : frames)
-        normalIndices.emplace_back(HexDigits(frame.normalIndices));
-    if (!frames.front().normalIndices.empty())
-        md2["normalIndices"] = tinygltf::Value(std::move(normalIndices));
+    const int normalIndices = AddNormalIndices(frames, buffer);
+    if (normalIndices >= 0) {
+        tinygltf::Value::Object view;
+        view["bufferView"] = tinygltf::Value(normalIndices);
+        md2["normalIndices"] = tinygltf::Value(std::move(view));
+    }
     // The texels the file stores, s and t of each corner in the indices'
     // order: the texture coordinates are those the viewer draws with.
     if (source.texels.size() == 6 * source.triangles.size()) {
@@ -288,7 +295,7 @@ int AddMorphMesh(tinygltf::Model& gltf, GltfBuffer& buffer, const ExportMesh& so
     gltfMesh.name = Utf8Text(source.name);
     gltfMesh.primitives.push_back(std::move(primitive));
     gltfMesh.extras = TargetNames(source.frames);
-    AddMD2Extras(source, mesh, gltfMesh.extras);
+    AddMD2Extras(source, mesh, buffer, gltfMesh.extras);
     gltf.meshes.push_back(std::move(gltfMesh));
     return static_cast<int>(gltf.meshes.size() - 1);
 }

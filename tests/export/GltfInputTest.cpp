@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -502,6 +503,58 @@ TEST(GltfInputTest, QuantisedFramesFinerThanTheIntegersAreSampled)
             << error;
         ASSERT_FALSE(back.model.frames.empty());
         EXPECT_EQ(back.model.frames[0].quantisation.has_value(), finest > 1e-3f) << "a frame's step of " << finest;
+    }
+}
+
+// The normal indices lie in a view of the buffer; files written before held
+// them as hexadecimal digits, and are read alike. A view that is not there
+// leaves them to be worked out from the normals.
+TEST(GltfInputTest, NormalIndicesComeFromTheirViewOrFromHexadecimalDigits)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    std::ostringstream gltf;
+    std::string error;
+    ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
+    const nlohmann::json written = nlohmann::json::parse(gltf.str());
+    ASSERT_TRUE(written["meshes"][0]["extras"]["md2"]["normalIndices"].contains("bufferView"));
+
+    nlohmann::json hex = written;
+    nlohmann::json digits = nlohmann::json::array();
+    for (const ExportFrame& frame : exported.model.frames) {
+        std::string text;
+        for (uint8_t index : frame.normalIndices) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02x", index);
+            text += pair;
+        }
+        digits.push_back(text);
+    }
+    hex["meshes"][0]["extras"]["md2"]["normalIndices"] = digits;
+    nlohmann::json missing = written;
+    missing["meshes"][0]["extras"]["md2"]["normalIndices"]["bufferView"] = 999;
+
+    const struct {
+        const char* name;
+        const nlohmann::json& json;
+        bool carried;
+    } cases[] = {{"in a view", written, true}, {"as digits", hex, true}, {"a view not there", missing, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.json.dump();
+        ExportModel back;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(ReadGltfBytes(std::vector<uint8_t>(text.begin(), text.end()), "", "model", GltfInputOptions(), back,
+                                  warnings, error))
+            << error;
+        ASSERT_EQ(back.model.frames.size(), exported.model.frames.size());
+        bool same = true;
+        for (size_t f = 0; f < back.model.frames.size(); ++f)
+            same = same && back.model.frames[f].normalIndices == exported.model.frames[f].normalIndices;
+        EXPECT_EQ(same, c.carried);
     }
 }
 

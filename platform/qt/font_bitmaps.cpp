@@ -77,55 +77,81 @@ struct Glyph {
     std::vector<GLubyte> rows; // bottom row first, each padded to whole bytes
 };
 
-Glyph Rasterise(QChar character, const QFont& font, QImage& canvas, int ascent)
+// The smallest rectangle of lit canvas pixels; empty when none is lit.
+QRect InkBounds(const QImage& canvas)
 {
-    Glyph glyph;
-    QFontMetricsF metrics(font, &canvas);
-    glyph.advance = static_cast<float>(std::round(metrics.horizontalAdvance(character)));
-    if (character.isNull() || !character.isPrint() || character.isSpace())
-        return glyph;
+    const int width = canvas.width();
+    const int height = canvas.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = canvas.constScanLine(y);
+        int first = 0;
+        while (first < width && row[first] < 128)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (row[last] < 128)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
-    const int margin = canvas.width() / 4;
-    const QPoint origin(margin, margin + ascent);
-    canvas.fill(0);
+// Draws each glyph on one canvas with one painter, which stays open for the
+// whole font: opening a painter per glyph costs more than the glyph.
+class GlyphRasteriser {
+public:
+    GlyphRasteriser(QImage& target, const QFont& font, int ascent)
+        : canvas(target),
+          metrics(font, &target),
+          painter(&target),
+          origin(target.width() / 4, target.width() / 4 + ascent)
     {
-        QPainter painter(&canvas);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(origin, QString(character));
     }
-    int left = canvas.width(), right = -1, top = canvas.height(), bottom = -1;
-    for (int y = 0; y < canvas.height(); ++y) {
-        const uchar* row = canvas.constScanLine(y);
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (row[x] >= 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return glyph;
 
-    glyph.width = right - left + 1;
-    glyph.height = bottom - top + 1;
-    // glBitmap's origin is measured from the bitmap's lower left corner; the
-    // pen sits on the baseline, between image rows origin.y - 1 and origin.y.
-    glyph.xOrigin = static_cast<float>(origin.x() - left);
-    glyph.yOrigin = static_cast<float>(bottom + 1 - origin.y());
-    int bytesPerRow = (glyph.width + 7) / 8;
-    glyph.rows.assign(static_cast<size_t>(bytesPerRow * glyph.height), 0);
-    for (int r = 0; r < glyph.height; ++r) {
-        const uchar* source = canvas.constScanLine(bottom - r);
-        GLubyte* target = &glyph.rows[static_cast<size_t>(r * bytesPerRow)];
-        for (int x = 0; x < glyph.width; ++x)
-            if (source[left + x] >= 128)
-                target[x / 8] = static_cast<GLubyte>(target[x / 8] | (0x80 >> (x % 8)));
+    Glyph Rasterise(QChar character)
+    {
+        Glyph glyph;
+        glyph.advance = static_cast<float>(std::round(metrics.horizontalAdvance(character)));
+        if (character.isNull() || !character.isPrint() || character.isSpace())
+            return glyph;
+
+        painter.fillRect(canvas.rect(), Qt::black);
+        painter.drawText(origin, QString(character));
+        const QRect ink = InkBounds(canvas);
+        if (ink.isEmpty())
+            return glyph;
+
+        glyph.width = ink.width();
+        glyph.height = ink.height();
+        // glBitmap's origin is measured from the bitmap's lower left corner; the
+        // pen sits on the baseline, between image rows origin.y - 1 and origin.y.
+        glyph.xOrigin = static_cast<float>(origin.x() - ink.left());
+        glyph.yOrigin = static_cast<float>(ink.bottom() + 1 - origin.y());
+        int bytesPerRow = (glyph.width + 7) / 8;
+        glyph.rows.assign(static_cast<size_t>(bytesPerRow * glyph.height), 0);
+        for (int r = 0; r < glyph.height; ++r) {
+            const uchar* source = canvas.constScanLine(ink.bottom() - r) + ink.left();
+            GLubyte* target = &glyph.rows[static_cast<size_t>(r * bytesPerRow)];
+            for (int x = 0; x < glyph.width; ++x)
+                if (source[x] >= 128)
+                    target[x / 8] = static_cast<GLubyte>(target[x / 8] | (0x80 >> (x % 8)));
+        }
+        return glyph;
     }
-    return glyph;
-}
+
+private:
+    QImage& canvas;
+    QFontMetricsF metrics;
+    QPainter painter;
+    const QPoint origin;
+};
 
 } // namespace
 
@@ -153,8 +179,9 @@ BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    GlyphRasteriser rasteriser(canvas, qtFont, ascent);
     for (DWORD i = 0; i < count; ++i) {
-        Glyph glyph = Rasterise(CharacterOfCode(first + i), qtFont, canvas, ascent);
+        Glyph glyph = rasteriser.Rasterise(CharacterOfCode(first + i));
         glNewList(listBase + i, GL_COMPILE);
         // Mesa drops the advance of a listed glBitmap without an image, so an
         // empty glyph (the space) still passes a pointer.

@@ -44,7 +44,8 @@ protected:
         PlatformTest::TearDown();
     }
 
-    void BuildArial14()
+    // Codes first to first + count - 1 into lists from listBase (0 for base).
+    void BuildArial14(DWORD first = 0, DWORD count = 255, GLuint listBase = 0)
     {
         HFONT font = CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "ARIAL");
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(memory);
         HGDIOBJ previous = SelectObject(memory, font);
         ASSERT_TRUE(previous);
-        EXPECT_TRUE(wglUseFontBitmapsA(memory, 0, 255, base));
+        EXPECT_TRUE(wglUseFontBitmapsA(memory, first, count, listBase ? listBase : base));
         EXPECT_EQ(static_cast<HGDIOBJ>(font), SelectObject(memory, previous));
         EXPECT_TRUE(DeleteObject(font));
         EXPECT_TRUE(DeleteDC(memory));
@@ -63,27 +64,36 @@ protected:
     // are compared to a hundredth of a pixel; a glyph moves it by whole pixels.
     static constexpr float samePosition = 0.01f;
 
-    float Advance(unsigned char character)
+    float Advance(unsigned char character) { return ListAdvance(base + character); }
+
+    float ListAdvance(GLuint list)
     {
         glRasterPos2i(10, 20);
-        glCallList(base + character);
+        glCallList(list);
         GLfloat position[4] = {};
         glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
         return position[0] - 10.0f;
     }
 
-    // Rows (from the bottom) of the lit pixels after drawing `character` at (10, 20).
-    void InkRows(unsigned char character, int& lowest, int& highest)
+    // The window's red channel after drawing display list `list` at (10, 20).
+    std::vector<GLubyte> Drawn(GLuint list)
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1, 1, 1);
         glRasterPos2i(10, 20);
-        glCallList(base + character);
+        glCallList(list);
         std::vector<GLubyte> pixels(static_cast<size_t>(width * height));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // Rows (from the bottom) of the lit pixels after drawing `character` at (10, 20).
+    void InkRows(unsigned char character, int& lowest, int& highest)
+    {
+        const std::vector<GLubyte> pixels = Drawn(base + character);
         lowest = height;
         highest = -1;
         for (int y = 0; y < height; ++y)
@@ -142,6 +152,19 @@ TEST_F(FontTest, GlyphsSitOnTheBaselineWithinTheCellHeight)
     int lowest = 0, highest = 0;
     InkRows(' ', lowest, highest);
     EXPECT_LT(highest, lowest) << "a space draws nothing";
+}
+
+// The glyphs of one font share a canvas; each must come out as it does alone.
+TEST_F(FontTest, AGlyphIsTheSameAloneAsAfterOthers)
+{
+    BuildArial14();
+    const GLuint alone = glGenLists(1);
+    const unsigned char characters[] = {'.', 'i', 'l', 'y', 0xE9};
+    for (unsigned char c : characters) {
+        BuildArial14(c, 1, alone);
+        EXPECT_EQ(Drawn(base + c), Drawn(alone)) << "code " << int(c);
+        EXPECT_NEAR(Advance(c), ListAdvance(alone), samePosition) << "code " << int(c);
+    }
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <map>
 #include <unordered_map>
 
 #include "export/ExportNames.h"
+#include "export/FrameRuns.h"
 #include "export/Utf8Text.h"
 
 namespace {
@@ -301,29 +301,18 @@ void TakeStoredTexels(const ondo::MD2Model& model, ExportMesh& mesh)
     }
 }
 
-// Below this many vertices in all frames a model's frames are copied on
-// one thread: starting others would cost more than they save.
-const uint64_t kVerticesForThreads = 200000;
-
 // Frames 0 to end - 1 of the model; those of a model of many vertices in
 // runs of neighbouring frames on up to threads threads.
 std::vector<ExportFrame> FramesOf(const ondo::MD2Model& model, uint32_t end, unsigned threads)
 {
-    const uint64_t vertices = static_cast<uint64_t>(end) * static_cast<uint64_t>(model.header.numVertices);
-    const uint32_t runs = vertices < kVerticesForThreads ? 1 : std::max(1u, std::min<uint32_t>(threads, end));
     std::vector<ExportFrame> frames(end);
     const CancelledNormals faces(model);
-    const auto copyRun = [&model, &frames, &faces, end, runs](uint32_t run) {
+    ForRunsOfFrames(end, static_cast<size_t>(model.header.numVertices), threads, [&](size_t first, size_t last) {
         CancelledNormals cancelled(faces); // the face lists, and sums of its own
-        for (uint32_t frame = end * run / runs; frame < end * (run + 1) / runs; ++frame)
-            frames[frame] = FrameOf(model, frame, cancelled);
-    };
-    std::vector<std::future<void>> others;
-    for (uint32_t run = 1; run < runs; ++run)
-        others.push_back(std::async(std::launch::async, copyRun, run));
-    copyRun(0);
-    for (std::future<void>& other : others)
-        other.get();
+        for (size_t frame = first; frame < last; ++frame)
+            frames[frame] = FrameOf(model, static_cast<uint32_t>(frame), cancelled);
+        return true;
+    });
     return frames;
 }
 

@@ -13,6 +13,7 @@
 
 #include <tiny_gltf.h>
 
+#include "export/FrameRuns.h"
 #include "export/GltfAccessors.h"
 #include "export/GltfDocument.h"
 #include "export/GltfInputFile.h"
@@ -889,8 +890,7 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
         !ChosenTargets(gltf, primitive, targets, options, chosen))
         return false;
     // A target's position differences: where they lie in the buffer, else read.
-    std::vector<float> read;
-    auto targetPositionsOf = [&](size_t f) -> const float* {
+    auto targetPositionsOf = [&](size_t f, std::vector<float>& read) -> const float* {
         if (primitive.targetPositionAccessors.empty())
             return primitive.targetPositions[f].size() == 3 * vertices ? primitive.targetPositions[f].data() : nullptr;
         const int accessor = primitive.targetPositionAccessors[f];
@@ -906,7 +906,8 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     auto add = [](const std::vector<float>& base, const std::vector<float>& target, size_t i) {
         return i < target.size() ? base[i] + target[i] : base[i];
     };
-    const float* firstTarget = targetPositionsOf(0);
+    std::vector<float> firstRead;
+    const float* firstTarget = targetPositionsOf(0, firstRead);
     if (!firstTarget)
         return false;
     const Placement placement = PlacementOf(
@@ -942,13 +943,12 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
     out.skinHeight = carried.skinHeight;
     out.texels = carried.texels;
     const bool hasNormals = primitive.normals.size() == primitive.positions.size();
-    for (const uint32_t f : chosen) {
-        const float* targetPositions = targetPositionsOf(f);
-        if (!targetPositions) {
-            model = ExportModel();
+    const std::vector<float> none;
+    // Frame f of the glTF's targets; read holds a target that does not lie in place.
+    auto carriedFrame = [&](uint32_t f, std::vector<float>& read, ExportFrame& frame) {
+        const float* targetPositions = targetPositionsOf(f, read);
+        if (!targetPositions)
             return false;
-        }
-        ExportFrame frame;
         frame.name = carried.names[f];
         frame.quantisation =
             ExportQuantisation{{carried.quantisation[f][0], carried.quantisation[f][1], carried.quantisation[f][2]},
@@ -958,7 +958,6 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
         frame.positions.resize(3 * static_cast<size_t>(md2Vertices));
         if (frame.normalIndices.empty())
             frame.normals.resize(3 * static_cast<size_t>(md2Vertices));
-        static const std::vector<float> none;
         const std::vector<float>& targetNormals =
             f < primitive.targetNormals.size() ? primitive.targetNormals[f] : none;
         for (size_t v = 0; v < vertices; ++v) {
@@ -982,7 +981,19 @@ bool BuildCarriedModel(const tinygltf::Model& gltf, const std::vector<Primitive>
                 normal[2] = xFront ? n[0] : n[2];
             }
         }
-        out.frames.push_back(std::move(frame));
+        return true;
+    };
+    out.frames.resize(chosen.size());
+    if (!ForRunsOfFrames(chosen.size(), vertices, options.threads, [&](size_t first, size_t end) {
+            std::vector<float> read;
+            for (size_t i = first; i < end; ++i) {
+                if (!carriedFrame(chosen[i], read, out.frames[i]))
+                    return false;
+            }
+            return true;
+        })) {
+        model = ExportModel();
+        return false;
     }
     for (size_t v = 0; v < vertices; ++v) {
         const bool has = primitive.texCoords.size() >= 2 * (v + 1);

@@ -27,6 +27,7 @@ struct GltfInputOptions {
     std::vector<std::string> animations; // these, in this order; empty: every animation
     float fps = 10.0f;                   // frames a second the animations are sampled at
     float scale = 0.03f;                 // glTF units per MD2 unit, for the MD2 frames a glTF carries
+    unsigned threads = 1;                // that the frames of a large model are built on
 };
 
 // The file ends in .glb or .gltf, in any case.

@@ -24,6 +24,7 @@ MD2WriteOptions MD2OptionsFor(const ConversionRequest& request, int skinWidth, i
     options.scale = request.scale;
     options.skinWidth = skinWidth;
     options.skinHeight = skinHeight;
+    options.threads = request.threads;
     if (IsMD2Path(request.output))
         options.skinName = MD2StoredSkinName(request.output, request.md2Output);
     return options;
@@ -53,6 +54,7 @@ void AttachNormalIndices(const std::vector<uint8_t>& bytes, ExportMesh& mesh)
 bool LoadGltfExportModel(const ConversionRequest& request, ExportModel& model, ConversionResult& result)
 {
     GltfInputOptions options = request.gltfInput;
+    options.threads = request.threads;
     options.fps = request.fps;
     options.scale = request.scale;
     std::vector<std::string> warnings;

@@ -12,4 +12,5 @@ struct MD2WriteOptions {
     std::string palette;            // a PCX whose palette a PCX skin maps to; empty: one made for the image
     int skinWidth = 0;              // the skin size of the header; 0: the mesh's, else the skin image's, else 256
     int skinHeight = 0;
+    unsigned threads = 1; // that the frames of a large model are packed on
 };

@@ -7,7 +7,9 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
+#include "export/FrameRuns.h"
 #include "ondo/md2/MD2NormalTable.h"
 #include "ondo/md2/MD2Strips.h"
 
@@ -222,15 +224,26 @@ uint8_t NormalIndex(const ExportFrame& frame, uint32_t v)
     return ondo::NearestMD2Normal(n[2], n[0], n[1]);
 }
 
-void WriteFrame(Bytes& out, const ExportFrame& frame, uint32_t vertexCount, float scale,
-                const ExportQuantisation& quantisation)
+void PutF32(char* at, float value)
 {
-    for (float value : quantisation.scale)
-        out.F32(value);
-    for (float value : quantisation.translate)
-        out.F32(value);
-    out.Text(frame.name.substr(0, kMD2FrameNameLength), kFrameNameSize);
-    char* packed = out.Grow(4 * static_cast<size_t>(vertexCount));
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(bits >> (8 * i));
+}
+
+// A frame's record at `at`: scale, translate, name, then its packed vertices.
+void PackFrame(char* at, const ExportFrame& frame, uint32_t vertexCount, float scale,
+               const ExportQuantisation& quantisation)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        PutF32(at + 4 * axis, quantisation.scale[axis]);
+        PutF32(at + 12 + 4 * axis, quantisation.translate[axis]);
+    }
+    const size_t nameLength = std::min(frame.name.size(), kMD2FrameNameLength);
+    std::memset(at + 24, 0, kFrameNameSize);
+    std::memcpy(at + 24, frame.name.data(), nameLength);
+    char* packed = at + 24 + kFrameNameSize;
     for (uint32_t v = 0; v < vertexCount; ++v) {
         float file[3];
         ToFileAxes(&frame.positions[3 * v], scale, file);
@@ -239,6 +252,35 @@ void WriteFrame(Bytes& out, const ExportFrame& frame, uint32_t vertexCount, floa
                 static_cast<char>(Quantised(file[axis], quantisation.scale[axis], quantisation.translate[axis]));
         packed[4 * v + 3] = static_cast<char>(NormalIndex(frame, v));
     }
+}
+
+// Every frame's record, a frame after the other; those of a model of many
+// vertices in runs of neighbouring frames on up to the options' threads.
+void WriteFrames(Bytes& out, const ExportMesh& mesh, const MD2WriteOptions& options)
+{
+    const std::vector<ExportFrame>& frames = mesh.frames;
+    const uint32_t frameCount = static_cast<uint32_t>(frames.size());
+    const size_t frameSize = 24 + kFrameNameSize + 4 * static_cast<size_t>(mesh.vertexCount);
+    Box shared;
+    if (options.sharedBounds) {
+        for (const ExportFrame& frame : frames) {
+            const Box box = FrameBox(frame, mesh.vertexCount, options.scale);
+            shared.Add(box.min);
+            shared.Add(box.max);
+        }
+    }
+    char* start = out.Grow(frameSize * frameCount);
+    ForRunsOfFrames(frameCount, mesh.vertexCount, options.threads, [&](size_t first, size_t end) {
+        for (size_t f = first; f < end; ++f) {
+            const ExportFrame& frame = frames[f];
+            const ExportQuantisation quantisation =
+                options.sharedBounds
+                    ? QuantisationOf(shared)
+                    : frame.quantisation.value_or(QuantisationOf(FrameBox(frame, mesh.vertexCount, options.scale)));
+            PackFrame(start + f * frameSize, frame, mesh.vertexCount, options.scale, quantisation);
+        }
+        return true;
+    });
 }
 
 void WriteGLCommands(Bytes& out, const std::vector<ondo::MD2StripTriangle>& triangles, const TexCoords& texCoords,
@@ -345,7 +387,6 @@ bool WriteMD2(const ExportModel& model, std::ostream& out, std::string& error)
         return false;
     }
     const std::vector<ondo::MD2StripTriangle> triangles = MD2Triangles(mesh, texCoords);
-    const float scale = model.md2.scale;
 
     Bytes bytes;
     // The blocks before the GL commands, and as many again for them as the triangle list takes.
@@ -368,21 +409,7 @@ bool WriteMD2(const ExportModel& model, std::ostream& out, std::string& error)
             bytes.I16(static_cast<int16_t>(corner.texCoord));
     }
     const int32_t offsetFrames = bytes.Size();
-    Box shared;
-    if (model.md2.sharedBounds) {
-        for (const ExportFrame& frame : mesh.frames) {
-            const Box box = FrameBox(frame, mesh.vertexCount, scale);
-            shared.Add(box.min);
-            shared.Add(box.max);
-        }
-    }
-    for (const ExportFrame& frame : mesh.frames) {
-        const ExportQuantisation quantisation =
-            model.md2.sharedBounds
-                ? QuantisationOf(shared)
-                : frame.quantisation.value_or(QuantisationOf(FrameBox(frame, mesh.vertexCount, scale)));
-        WriteFrame(bytes, frame, mesh.vertexCount, scale, quantisation);
-    }
+    WriteFrames(bytes, mesh, model.md2);
     const int32_t offsetGLCommands = bytes.Size();
     if (model.md2.glCommands)
         WriteGLCommands(bytes, triangles, texCoords, size);

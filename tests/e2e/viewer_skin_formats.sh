@@ -33,6 +33,8 @@ for file in skin.png skin.tga skin-bottom-up.tga skin.jpg; do
     load_skin "$WORK/red.pcx"
     wait_for 10 changes_from pcx "red-before-$name" || fail "the red skin did not replace the warrior's"
     load_skin "$WORK/$file"
+    # Two equal shots alone could still be the red skin, before the file is drawn.
+    wait_for 10 changes_from "red-before-$name" "loaded-$name" || fail "$file did not replace the red skin"
     wait_for 10 settles "$name" || fail "the picture did not settle after loading $file"
     count=$(differing pcx "$name" "$(scene_region pcx)")
     echo "$file: $count pixels differ from the PCX skin's picture"

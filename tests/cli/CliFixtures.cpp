@@ -12,6 +12,12 @@ namespace fs = std::filesystem;
 
 namespace clitest {
 
+void LoadFixture(ondo::MD2Model& model, const formats::MD2File& fixture)
+{
+    const formats::Bytes bytes = formats::WriteMD2(fixture);
+    ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0.03f), 1);
+}
+
 formats::MD2File SeamModel(const std::vector<std::string>& frameNames)
 {
     formats::MD2File model;

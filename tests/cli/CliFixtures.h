@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "ondo/md2/MD2Model.h"
 #include "tools/formats/Formats.h"
 
 namespace clitest {
+
+// The fixture's bytes loaded into model at the glTF output's scale, as a
+// test's fatal failure when they do not load.
+void LoadFixture(ondo::MD2Model& model, const formats::MD2File& fixture);
 
 // A square of two triangles whose frames move it along x and tilt it, so
 // that every frame differs; named after frameNames. Vertex 0 meets its two

@@ -30,16 +30,11 @@
 
 namespace {
 
+using clitest::LoadFixture;
 using clitest::Numbered;
 using clitest::SeamModel;
 
 const float kScale = 0.03f;
-
-void Load(ondo::MD2Model& model, const formats::MD2File& fixture)
-{
-    const formats::Bytes bytes = formats::WriteMD2(fixture);
-    ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kScale), 1);
-}
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b)
 {
@@ -98,7 +93,7 @@ void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expe
 TEST(GltfExportTest, EveryFrameIsTheBasePlusItsMorphTarget)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     ASSERT_EQ(gltf.meshes.size(), 1u);
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
@@ -112,7 +107,7 @@ TEST(GltfExportTest, EveryFrameIsTheBasePlusItsMorphTarget)
 TEST(GltfExportTest, AVertexMetWithTwoTextureCoordinatesBecomesTwoVertices)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand1"}));
+    LoadFixture(model, SeamModel({"stand1"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
     const std::vector<float> texCoords = clitest::Floats(gltf, primitive.attributes.at("TEXCOORD_0"));
@@ -132,7 +127,7 @@ TEST(GltfExportTest, AVertexMetWithTwoTextureCoordinatesBecomesTwoVertices)
 TEST(GltfExportTest, FacesTurnCounterClockwiseTowardsTheirNormals)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand1"}));
+    LoadFixture(model, SeamModel({"stand1"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
     const std::vector<float> p = clitest::CornerPositions(gltf, primitive, -1);
@@ -153,7 +148,7 @@ TEST(GltfExportTest, FacesTurnCounterClockwiseTowardsTheirNormals)
 TEST(GltfExportTest, NormalsAreUnitLengthAndFollowTheFrames)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Numbered("stand", 4)));
+    LoadFixture(model, SeamModel(Numbered("stand", 4)));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
     const std::vector<float> base = clitest::Floats(gltf, primitive.attributes.at("NORMAL"));
@@ -195,7 +190,7 @@ TEST(GltfExportTest, ANormalOfNoLengthPointsUpAndOneOffUnitLengthIsScaled)
 TEST(GltfExportTest, MorphTargetsAreNamedAfterTheFrames)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand01", "stand02", "pain1"}));
+    LoadFixture(model, SeamModel({"stand01", "stand02", "pain1"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
     ASSERT_TRUE(names.IsArray());
@@ -209,7 +204,8 @@ TEST(GltfExportTest, AnimationsAreAllFramesThenEachSequenceLastingFramesOverFps)
 {
     ondo::MD2Model model;
     // Frames 0 and 1 belong to no sequence: all frames hold them, no sequence does.
-    Load(model, SeamModel(Concat({"1", "2"}, Concat(Numbered("stand", 3), Concat(Numbered("run", 2), {"stand9"})))));
+    LoadFixture(model,
+                SeamModel(Concat({"1", "2"}, Concat(Numbered("stand", 3), Concat(Numbered("run", 2), {"stand9"})))));
     for (float fps : {10.0f, 24.0f, 7.5f}) {
         const tinygltf::Model gltf = ReadBack(Exported(model, {fps}));
         struct Expected {
@@ -238,7 +234,7 @@ TEST(GltfExportTest, AnimationsAreAllFramesThenEachSequenceLastingFramesOverFps)
 TEST(GltfExportTest, ATablesAnimationsPlayTheirFramesAtTheTablesFps)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Numbered("frame", 10)));
+    LoadFixture(model, SeamModel(Numbered("frame", 10)));
     const std::vector<ondo::Animation> table = {{"walk", 2, 6, 15.0f}, {"stand", 0, 3, 0.0f},
                                                 {"end", 8, 9, 20.0f},  {"slow", 1, 1, 1e-30f},
                                                 {"fast", 4, 5, 1e6f},  {"a_rather_long_animation_name", 0, 0, 0.0f}};
@@ -275,8 +271,8 @@ TEST(GltfExportTest, ATablesAnimationsPlayTheirFramesAtTheTablesFps)
 TEST(GltfExportTest, NumberedVariantsAreAnimationsOfTheirOwn)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand01", "stand02", "pain101", "pain102", "pain201", "pain202", "pain203", "pain301",
-                           "pain304"}));
+    LoadFixture(model, SeamModel({"stand01", "stand02", "pain101", "pain102", "pain201", "pain202", "pain203",
+                                  "pain301", "pain304"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const std::vector<std::pair<std::string, size_t>> expected = {
         {"[All]", 9}, {"stand", 2}, {"pain1", 2}, {"pain2", 3}, {"pain3", 2}};
@@ -293,7 +289,7 @@ TEST(GltfExportTest, NumberedVariantsAreAnimationsOfTheirOwn)
 TEST(GltfExportTest, KeysWeighOneFrameEachAndTheLastHoldsTheLastFrame)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Animation* run = clitest::AnimationNamed(gltf, "run");
     ASSERT_NE(run, nullptr);
@@ -314,8 +310,8 @@ TEST(GltfExportTest, WeightsAreSparseWithOneValueAKey)
 {
     ondo::MD2Model model;
     ondo::MD2Model weapon;
-    Load(model, SeamModel(Concat(Numbered("stand", 30), Numbered("run", 20))));
-    Load(weapon, SeamModel(Numbered("w", 40)));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 30), Numbered("run", 20))));
+    LoadFixture(weapon, SeamModel(Numbered("w", 40)));
     const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, &weapon}));
     for (const tinygltf::Animation& animation : gltf.animations) {
         for (int node : {0, 1}) {
@@ -336,7 +332,7 @@ TEST(GltfExportTest, WeightsAreSparseWithOneValueAKey)
 TEST(GltfExportTest, AllFramesAreLeftOutWhenAnAnimationPlaysThemAtTheSameRate)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Numbered("idle", 4)));
+    LoadFixture(model, SeamModel(Numbered("idle", 4)));
     const struct {
         float tableFps;
         std::vector<std::string> names;
@@ -395,8 +391,8 @@ TEST(GltfExportTest, PlaysTheModelAndWeaponAsTheViewerDoes)
 {
     ondo::MD2Model model;
     ondo::MD2Model weapon;
-    Load(model, SeamModel(Concat(Numbered("stand", 4), Concat(Numbered("run", 3), {"pain1"}))));
-    Load(weapon, SeamModel(Numbered("w", 5)));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 4), Concat(Numbered("run", 3), {"pain1"}))));
+    LoadFixture(weapon, SeamModel(Numbered("w", 5)));
     const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, &weapon}));
     ASSERT_EQ(gltf.nodes.size(), 2u);
     const tinygltf::Primitive& modelPrimitive = gltf.meshes[gltf.nodes[0].mesh].primitives[0];
@@ -450,8 +446,8 @@ TEST(GltfExportTest, AWeaponOfAllTheFramesIsNeverScaled)
 {
     ondo::MD2Model model;
     ondo::MD2Model weapon;
-    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
-    Load(weapon, SeamModel(Numbered("w", 5)));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    LoadFixture(weapon, SeamModel(Numbered("w", 5)));
     const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, &weapon}));
     for (const tinygltf::Animation& animation : gltf.animations) {
         EXPECT_NE(clitest::SamplerOf(animation, 1, "weights"), nullptr) << animation.name;
@@ -462,7 +458,7 @@ TEST(GltfExportTest, AWeaponOfAllTheFramesIsNeverScaled)
 TEST(GltfExportTest, AModelOfOneFramePlaysItInEveryAnimation)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand"}));
+    LoadFixture(model, SeamModel({"stand"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     EXPECT_EQ(gltf.meshes[0].primitives[0].targets.size(), 1u);
     ASSERT_EQ(gltf.animations.size(), 1u) << "all frames are the one animation's";
@@ -476,7 +472,7 @@ TEST(GltfExportTest, AModelOfOneFramePlaysItInEveryAnimation)
 TEST(GltfExportTest, TextEmbedsTheBufferAndHoldsWhatBinaryHolds)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Numbered("stand", 3)));
+    LoadFixture(model, SeamModel(Numbered("stand", 3)));
     const std::string text = Exported(model, {10.0f, GltfContainer::Text});
     EXPECT_EQ(text.compare(0, 1, "{"), 0);
     const tinygltf::Model fromText = ReadBack(text);
@@ -502,7 +498,7 @@ TEST(GltfExportTest, ALargeBufferMadeAlongsideHoldsWhatTheTextHolds)
     for (uint8_t f = 0; f < 250; ++f)
         fixture.frames.push_back({{1, 1, 1}, {0, 0, 0}, "f", {{{f, 0, 0, 0}}, {{0, f, 0, 0}}, {{0, 0, 1, 0}}}});
     ondo::MD2Model model;
-    Load(model, fixture);
+    LoadFixture(model, fixture);
 
     const tinygltf::Model fromBinary = ReadBack(Exported(model));
     const tinygltf::Model fromText = ReadBack(Exported(model, {10.0f, GltfContainer::Text}));
@@ -514,7 +510,7 @@ TEST(GltfExportTest, ALargeBufferMadeAlongsideHoldsWhatTheTextHolds)
 TEST(GltfExportTest, TheSameSceneGivesTheSameBytes)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
+    LoadFixture(model, SeamModel(Concat(Numbered("stand", 3), Numbered("run", 2))));
     EXPECT_EQ(Exported(model), Exported(model));
 }
 
@@ -532,7 +528,7 @@ TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
              {static_cast<int16_t>(3 * i), static_cast<int16_t>(3 * i + 1), static_cast<int16_t>(3 * i + 2)}});
     fixture.frames.assign(2000, {{1, 1, 1}, {0, 0, 0}, "f", {{{1, 2, 3, 0}}}});
     ondo::MD2Model model;
-    Load(model, fixture);
+    LoadFixture(model, fixture);
 
     const ExportModel exported =
         BuildExportModel({&model, "model", nullptr, {}}, nullptr, FrameNameAnimations(model), 10.0f);
@@ -546,12 +542,12 @@ TEST(GltfExportTest, AModelWhoseBufferWouldPassOneGibibyteIsRefused)
 TEST(GltfExportTest, AModelWithoutFramesOrTrianglesIsRefused)
 {
     ondo::MD2Model noFrames;
-    Load(noFrames, SeamModel({}));
+    LoadFixture(noFrames, SeamModel({}));
     EXPECT_EQ(ExportRefusal(noFrames), "the model has no frames");
     formats::MD2File fixture = SeamModel({"stand"});
     fixture.triangles.clear();
     ondo::MD2Model noTriangles;
-    Load(noTriangles, fixture);
+    LoadFixture(noTriangles, fixture);
     EXPECT_EQ(ExportRefusal(noTriangles), "the model has no triangles");
 }
 
@@ -597,7 +593,7 @@ TEST(GltfExportTest, TheEmbeddedPngDecodesToTheSkinsPixels)
         {"grey.pcx", formats::WritePcx(grey)},
     };
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand"}));
+    LoadFixture(model, SeamModel({"stand"}));
     for (const Case& c : cases) {
         const SkinImage skin = DecodedFixture(c.bytes, c.name);
         const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, nullptr, &skin}));
@@ -688,7 +684,7 @@ TEST(GltfExportTest, PngAndJpegSkinsAreEmbeddedAsTheirOwnBytesWithoutMetadata)
         {"jpeg-inside.png", jpegWithMetadata, jpeg, "image/jpeg"},
     };
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand"}));
+    LoadFixture(model, SeamModel({"stand"}));
     for (const auto& c : cases) {
         const SkinImage skin = DecodedFixture(c.file, c.name);
         const tinygltf::Model gltf = ReadBack(Exported(model, {10.0f, GltfContainer::Binary, nullptr, &skin}));
@@ -812,7 +808,7 @@ TEST(GltfExportTest, SkinsWithTexelsUnderHalfAlphaAreMasked)
         {"nothing under half", {128, 200, 255, 255, 128, 255, 254, 255}, false},
     };
     ondo::MD2Model model;
-    Load(model, SeamModel({"stand"}));
+    LoadFixture(model, SeamModel({"stand"}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SkinImage skin = DecodedFixture(TgaSkin(c.alpha), "skin.tga");
@@ -862,7 +858,7 @@ TEST(GltfExportTest, NamesThatAreNotUtf8AreReadAsLatin1)
     for (const Case& c : cases)
         frames.push_back(std::string(c.stored) + "1");
     ondo::MD2Model model;
-    Load(model, SeamModel(frames));
+    LoadFixture(model, SeamModel(frames));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
     ASSERT_EQ(names.ArrayLen(), std::size(cases));
@@ -892,7 +888,7 @@ formats::MD2File AxesModel()
 TEST(GltfExportTest, TheModelFacesPlusZ)
 {
     ondo::MD2Model model;
-    Load(model, AxesModel());
+    LoadFixture(model, AxesModel());
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
     const std::vector<float> positions = clitest::Floats(gltf, primitive.attributes.at("POSITION"));
@@ -928,7 +924,7 @@ TEST(GltfExportTest, TheModelFacesPlusZ)
 TEST(GltfExportTest, TargetNamesAreUniqueAndNoneIsEmpty)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"FRAME 000", "FRAME 000", "", "FRAME 000"}));
+    LoadFixture(model, SeamModel({"FRAME 000", "FRAME 000", "", "FRAME 000"}));
     const tinygltf::Model gltf = ReadBack(Exported(model));
     const tinygltf::Value& names = gltf.meshes[0].extras.Get("targetNames");
     const std::vector<std::string> expected = {"FRAME 000", "FRAME 000-2", "frame2", "FRAME 000-3"};
@@ -942,7 +938,7 @@ TEST(GltfExportTest, TargetNamesAreUniqueAndNoneIsEmpty)
 TEST(GltfExportTest, AnimationNamesArePortableWithTheModelsNameInExtras)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel({"a1", "b1", "a2"}));
+    LoadFixture(model, SeamModel({"a1", "b1", "a2"}));
     std::vector<ondo::Animation> animations = {{"attack 1", 0, 0, 0.0f}, {"All", 1, 1, 0.0f}, {"", 2, 2, 0.0f}};
     const tinygltf::Model gltf =
         ReadBack(Exported(model, {10.0f, GltfContainer::Binary, nullptr, nullptr, animations}));
@@ -980,7 +976,7 @@ TEST(GltfExportTest, TextureCoordinatesAreThoseTheViewerDraws)
         if (!withCommands)
             fixture.glCommands.clear();
         ondo::MD2Model model;
-        Load(model, fixture);
+        LoadFixture(model, fixture);
         ASSERT_EQ(model.DrawsGLCommands(), withCommands);
         const tinygltf::Model gltf = ReadBack(Exported(model));
         const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
@@ -1019,7 +1015,7 @@ TEST(GltfExportTest, NormalsOfFacesThatCancelPointUp)
                               {{101, 149, static_cast<uint8_t>(233 - shift), 0}}}};
     }
     ondo::MD2Model model;
-    Load(model, fixture);
+    LoadFixture(model, fixture);
     int noisy = 0; // the loader's normals that are rounding noise rather than zero
     for (uint32_t frame = 0; frame < 3; ++frame) {
         for (int v = 0; v < 3; ++v)

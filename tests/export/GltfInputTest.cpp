@@ -443,6 +443,17 @@ struct DrawnMD2 {
     }
 };
 
+// The default model as the glTF output exports it, with the file's own
+// normal indices, as convert attaches them.
+void ExportDefaultModel(ExportModel& exported)
+{
+    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
+    ondo::MD2Model source;
+    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
+    exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
+    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+}
+
 // Also quantised: the integers' step is far finer than the frames', so
 // rounding to the frames' steps finds every byte again.
 TEST(GltfInputTest, OurGltfOfAnMD2GivesItBack)
@@ -484,11 +495,8 @@ TEST(GltfInputTest, OurGltfOfAnMD2GivesItBack)
 // not taken as it was: the frames are sampled as any glTF's are.
 TEST(GltfInputTest, QuantisedFramesFinerThanTheIntegersAreSampled)
 {
-    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
-    ondo::MD2Model source;
-    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
-    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
-    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    ExportModel exported;
+    ASSERT_NO_FATAL_FAILURE(ExportDefaultModel(exported));
     exported.gltf.quantize = true;
     for (const float finest : {1e-2f, 1e-5f}) {
         exported.model.frames[5].quantisation->scale[1] = finest;
@@ -511,11 +519,8 @@ TEST(GltfInputTest, QuantisedFramesFinerThanTheIntegersAreSampled)
 // leaves them to be worked out from the normals.
 TEST(GltfInputTest, NormalIndicesComeFromTheirViewOrFromHexadecimalDigits)
 {
-    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
-    ondo::MD2Model source;
-    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
-    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
-    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    ExportModel exported;
+    ASSERT_NO_FATAL_FAILURE(ExportDefaultModel(exported));
     std::ostringstream gltf;
     std::string error;
     ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
@@ -562,11 +567,8 @@ TEST(GltfInputTest, NormalIndicesComeFromTheirViewOrFromHexadecimalDigits)
 // node places them, not where its mesh alone has them.
 TEST(GltfInputTest, OurGltfOfAnMD2IsPlacedByItsNode)
 {
-    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
-    ondo::MD2Model source;
-    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
-    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
-    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    ExportModel exported;
+    ASSERT_NO_FATAL_FAILURE(ExportDefaultModel(exported));
     std::ostringstream gltf;
     std::string error;
     ASSERT_TRUE(WriteGltf(exported, GltfContainer::Text, gltf, error)) << error;
@@ -592,11 +594,8 @@ TEST(GltfInputTest, OurGltfOfAnMD2IsPlacedByItsNode)
 // empty one); the frames come back with their own.
 TEST(GltfInputTest, OurGltfGivesBackRepeatedAndEmptyFrameNames)
 {
-    const std::vector<unsigned char>& original = EmbeddedFile("model.md2");
-    ondo::MD2Model source;
-    ASSERT_EQ(source.LoadFromMemory(original.data(), static_cast<uint32_t>(original.size()), kScale), 1);
-    ExportModel exported = BuildExportModel({&source, "model", nullptr, {}}, nullptr, {}, 10.0f);
-    AttachNormalIndices(std::vector<uint8_t>(original.begin(), original.end()), exported.model);
+    ExportModel exported;
+    ASSERT_NO_FATAL_FAILURE(ExportDefaultModel(exported));
     std::vector<ExportFrame>& frames = exported.model.frames;
     frames[1].name = frames[0].name;
     frames[2].name = "";

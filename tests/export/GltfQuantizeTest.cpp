@@ -19,16 +19,11 @@
 
 namespace {
 
+using clitest::LoadFixture;
 using clitest::Numbered;
 using clitest::SeamModel;
 
 const float kScale = 0.03f;
-
-void Load(ondo::MD2Model& model, const formats::MD2File& fixture)
-{
-    const formats::Bytes bytes = formats::WriteMD2(fixture);
-    ASSERT_EQ(model.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kScale), 1);
-}
 
 tinygltf::Model Exported(const ondo::MD2Model& model, bool quantize, const ondo::MD2Model* weapon = nullptr)
 {
@@ -104,7 +99,7 @@ TEST(GltfQuantizeTest, EveryFrameLiesWithinHalfAStepOfTheLoadersPositions)
 {
     for (const PositionCase& row : PositionCases()) {
         ondo::MD2Model model;
-        Load(model, row.fixture);
+        LoadFixture(model, row.fixture);
         const tinygltf::Model gltf = Exported(model, true);
         const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
         const tinygltf::Accessor& base = gltf.accessors[static_cast<size_t>(primitive.attributes.at("POSITION"))];
@@ -145,10 +140,10 @@ TEST(GltfQuantizeTest, NormalsAreBytesWhereAFramesDifferencesFitElseFloats)
 {
     const float even[3] = {0.5f, 0.25f, 1.0f};
     ondo::MD2Model model;
-    Load(model, Moving({{{0, 0, 0}, {20, 0, 0}, {20, 40, 0}, {0, 40, 0}},
-                        {{0, 0, 0}, {20, 0, 3}, {20, 40, 3}, {0, 40, 0}},
-                        {{0, 40, 0}, {20, 40, 0}, {20, 0, 0}, {0, 0, 0}}},
-                       even));
+    LoadFixture(model, Moving({{{0, 0, 0}, {20, 0, 0}, {20, 40, 0}, {0, 40, 0}},
+                               {{0, 0, 0}, {20, 0, 3}, {20, 40, 3}, {0, 40, 0}},
+                               {{0, 40, 0}, {20, 40, 0}, {20, 0, 0}, {0, 0, 0}}},
+                              even));
     const tinygltf::Model gltf = Exported(model, true);
     const tinygltf::Primitive& primitive = gltf.meshes[0].primitives[0];
     const auto type = [&](int accessor) { return gltf.accessors[static_cast<size_t>(accessor)].componentType; };
@@ -176,7 +171,7 @@ TEST(GltfQuantizeTest, NormalsAreBytesWhereAFramesDifferencesFitElseFloats)
 TEST(GltfQuantizeTest, TheExtensionIsRequiredOnlyWhenQuantised)
 {
     ondo::MD2Model model;
-    Load(model, SeamModel(Numbered("stand", 3)));
+    LoadFixture(model, SeamModel(Numbered("stand", 3)));
     const tinygltf::Model floats = Exported(model, false);
     EXPECT_TRUE(floats.extensionsUsed.empty());
     EXPECT_TRUE(floats.extensionsRequired.empty());
@@ -193,8 +188,8 @@ TEST(GltfQuantizeTest, AHiddenWeaponComesBackAtItsNodesScale)
 {
     ondo::MD2Model model;
     ondo::MD2Model weapon;
-    Load(model, SeamModel(Numbered("stand", 6)));
-    Load(weapon, SeamModel(Numbered("w", 3)));
+    LoadFixture(model, SeamModel(Numbered("stand", 6)));
+    LoadFixture(weapon, SeamModel(Numbered("w", 3)));
     const tinygltf::Model gltf = Exported(model, true, &weapon);
     const double scale = gltf.nodes[1].scale.at(0);
     const tinygltf::AnimationSampler* sampler = clitest::SamplerOf(gltf.animations.at(0), 1, "scale");

@@ -152,7 +152,8 @@ bool LoadModel(const std::string& path, float scale, LoadedModel& loaded, std::s
 // A model's skin looked up and loaded while the model loads, so that a large
 // PNG's decoding, the longest part of it, starts at once: found from the
 // stored names, which the model's first frame alone holds as the whole model
-// does. Not looked up when that frame does not load.
+// does, from the file's bytes already read. Not looked up when that frame
+// does not load.
 struct EarlySkin {
     bool lookedUp = false;
     std::string path; // given or found; empty for none found
@@ -160,14 +161,14 @@ struct EarlySkin {
     std::string reason; // why the skin does not load
 };
 
-EarlySkin LookUpSkinEarly(const std::string& meshPath, const std::string& skinPath, SkinUse use, float scale,
-                          ondo::SkinLookup& lookup)
+EarlySkin LookUpSkinEarly(const std::string& meshPath, const std::vector<uint8_t>& file, const std::string& skinPath,
+                          SkinUse use, float scale, ondo::SkinLookup& lookup)
 {
     EarlySkin early;
     early.path = skinPath;
     if (early.path.empty()) {
         ondo::MD2Model firstFrame;
-        if (!firstFrame.LoadFrameFromFile(meshPath.c_str(), scale, 0))
+        if (!firstFrame.LoadFrameFromMemory(file.data(), static_cast<uint32_t>(file.size()), scale, 0))
             return early;
         early.path = lookup.Find(meshPath.c_str(), firstFrame);
     }
@@ -196,8 +197,8 @@ bool LoadInputs(const std::string& meshPath, const std::string& skinPath, const 
     const SkinUse use = SkinUseOf(request);
     std::future<EarlySkin> lookingUp;
     if (ReadModelBytes(meshPath, loaded) && request.threads > 1)
-        lookingUp =
-            std::async(std::launch::async, LookUpSkinEarly, meshPath, skinPath, use, request.scale, std::ref(lookup));
+        lookingUp = std::async(std::launch::async, LookUpSkinEarly, meshPath, std::cref(loaded.file), skinPath, use,
+                               request.scale, std::ref(lookup));
     std::string reason;
     if (!LoadModel(meshPath, request.scale, loaded, reason)) {
         result.refusal = {meshPath, reason};

@@ -96,6 +96,7 @@ public:
     // Loads only that frame of the file, as the copy of the file that holds
     // it alone would load: one frame, the file's other blocks as they are.
     int LoadFrameFromFile(const char* path, float scale, uint32_t frame);
+    int LoadFrameFromMemory(const void* bytes, uint32_t byteCount, float scale, uint32_t frame);
     void Clear();
 
     // Why the last load returned 0, in words that name the count, offset or
@@ -145,7 +146,8 @@ public:
 private:
     int Load(MD2Source& source, float scale);
     int LoadThroughArchive(const char* path, float scale);
-    int LoadWholeFileFrame(const char* path, float scale, uint32_t frame);
+    bool LoadOneFrameCopy(MD2Source& source, float scale, uint32_t frame, int& loaded);
+    int LoadKeptFrame(std::vector<uint8_t>& bytes, float scale, uint32_t frame);
     int Refuse();
     int ReadBlocks(MD2Source& source, float scale);
     int ReadFrames(MD2Source& source, float scale);

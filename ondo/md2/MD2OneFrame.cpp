@@ -110,25 +110,53 @@ int MD2Model::LoadFrameFromFile(const char* path, float scale, uint32_t frame)
             return 0;
         }
         MD2Source source(file);
-        std::vector<uint8_t> copy;
-        try {
-            if (CopyOneFrame(source, frame, copy))
-                return LoadFromMemory(copy.data(), static_cast<uint32_t>(copy.size()), scale);
-        } catch (const std::bad_alloc&) {
-            WriteReason(loadFailure, "the model does not fit in memory");
-            return 0;
-        }
+        int loaded = 0;
+        if (LoadOneFrameCopy(source, scale, frame, loaded))
+            return loaded;
     }
     // Through an archive, or a file whose blocks do not all lie inside it
     // (which the load then refuses for its reason).
-    return LoadWholeFileFrame(path, scale, frame);
-}
-
-int MD2Model::LoadWholeFileFrame(const char* path, float scale, uint32_t frame)
-{
     std::vector<uint8_t> bytes;
     if (!ReadWholeModelFile(path, bytes, loadFailure))
         return 0;
+    return LoadKeptFrame(bytes, scale, frame);
+}
+
+int MD2Model::LoadFrameFromMemory(const void* bytes, uint32_t byteCount, float scale, uint32_t frame)
+{
+    MD2Source source(static_cast<const BYTE*>(bytes), byteCount);
+    int loaded = 0;
+    if (LoadOneFrameCopy(source, scale, frame, loaded))
+        return loaded;
+    try {
+        const uint8_t* first = static_cast<const uint8_t*>(bytes);
+        std::vector<uint8_t> copy(first, first + byteCount);
+        return LoadKeptFrame(copy, scale, frame);
+    } catch (const std::bad_alloc&) {
+        WriteReason(loadFailure, "the model does not fit in memory");
+        return 0;
+    }
+}
+
+// False, without loading, when the source's blocks do not all lie inside it.
+bool MD2Model::LoadOneFrameCopy(MD2Source& source, float scale, uint32_t frame, int& loaded)
+{
+    std::vector<uint8_t> copy;
+    try {
+        if (!CopyOneFrame(source, frame, copy))
+            return false;
+    } catch (const std::bad_alloc&) {
+        WriteReason(loadFailure, "the model does not fit in memory");
+        loaded = 0;
+        return true;
+    }
+    loaded = LoadFromMemory(copy.data(), static_cast<uint32_t>(copy.size()), scale);
+    return true;
+}
+
+// The whole file's bytes with the header pointed at the frame, loaded.
+int MD2Model::LoadKeptFrame(std::vector<uint8_t>& bytes, float scale, uint32_t frame)
+{
     if (!KeepOneFrame(bytes, frame)) {
         WriteReason(loadFailure, "the model has no frame %u", static_cast<unsigned>(frame));
         return 0;

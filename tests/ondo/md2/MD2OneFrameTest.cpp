@@ -101,6 +101,11 @@ TEST(MD2OneFrameTest, LoadsAsTheFileWithThatFrameAloneLoads)
             EXPECT_EQ(model.GetFrameCount(), 1u) << row.what;
             EXPECT_TRUE(ContentOf(model) == ContentOf(expected)) << row.what << ", " << source;
         }
+        ondo::MD2Model fromMemory;
+        ASSERT_TRUE(
+            fromMemory.LoadFrameFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), kViewerScale, row.frame))
+            << row.what << ", from memory: " << fromMemory.GetLoadFailure();
+        EXPECT_TRUE(ContentOf(fromMemory) == ContentOf(expected)) << row.what << ", from memory";
         std::remove(path.c_str());
         std::remove(archive.c_str());
     }
@@ -133,6 +138,12 @@ TEST(MD2OneFrameTest, RefusesWhatTheFileCannotGive)
         if (row.loads) {
             EXPECT_STREQ(model.GetGLCommandFallback(), whole.GetGLCommandFallback()) << row.what;
         }
+        ondo::MD2Model fromMemory;
+        EXPECT_EQ(fromMemory.LoadFrameFromMemory(row.bytes.data(), static_cast<uint32_t>(row.bytes.size()),
+                                                 kViewerScale, row.frame),
+                  row.loads)
+            << row.what << ", from memory";
+        EXPECT_STREQ(fromMemory.GetLoadFailure(), model.GetLoadFailure()) << row.what << ", from memory";
     }
     std::remove(path.c_str());
 }
